@@ -3,7 +3,8 @@ function(tev_warnings target)
     target_compile_options(${target} PRIVATE -Wall -Wextra)
 endfunction()
 
-# A unit test: one gtest binary per subsystem, registered with CTest under the given labels.
+# A test binary (gtest), registered with CTest under its target name (scripts/test builds the TSan
+# stage by those names) and the given labels: unit (also run under ASan+UBSan), integration, tsan.
 # Usage: tev_add_test(NAME name SOURCES ... LIBS ... [LABELS unit integration ...])
 function(tev_add_test)
     cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS;LABELS" ${ARGN})
