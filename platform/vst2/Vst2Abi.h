@@ -139,6 +139,7 @@ enum AudioMasterOpcodes
     audioMasterVersion = 1,
     audioMasterCurrentId = 2,
     audioMasterIdle = 3,
+    audioMasterPinConnected = 4, // deprecated since 2.4; 0 answers "connected"
     audioMasterGetTime = 7,
     audioMasterProcessEvents = 8,
     audioMasterIOChanged = 13,
@@ -157,6 +158,26 @@ enum AudioMasterOpcodes
     audioMasterUpdateDisplay = 42,
     audioMasterBeginEdit = 43,
     audioMasterEndEdit = 44,
+};
+
+// Answers to audioMasterGetCurrentProcessLevel.
+enum VstProcessLevels
+{
+    kVstProcessLevelUnknown = 0,
+    kVstProcessLevelUser = 1,
+    kVstProcessLevelRealtime = 2,
+    kVstProcessLevelPrefetch = 3,
+    kVstProcessLevelOffline = 4,
+};
+
+// Answers to audioMasterGetAutomationState.
+enum VstAutomationStates
+{
+    kVstAutomationUnsupported = 0,
+    kVstAutomationOff = 1,
+    kVstAutomationRead = 2,
+    kVstAutomationWrite = 3,
+    kVstAutomationReadWrite = 4,
 };
 
 enum VstPlugCategory
