@@ -1,0 +1,66 @@
+#pragma once
+
+// Second-order recursive section in double precision, designed from a type number, a frequency
+// in Hz and a q at the section's own sample rate (20000 to 400000 Hz). Types: 1 second-order
+// high-pass, 2 first-order high-pass, 5 band-pass with 0 dB peak, 9 one-pole low-pass.
+// A coefficient change takes effect at the next sample; the section never interpolates.
+// Processing is in place, allocation-free and noexcept; a plain object without pointers.
+class FilterSection
+{
+public:
+    // Creates a disabled section with q 1 and cleared memory; the first update designs it.
+    FilterSection(double rate, unsigned type, double frequency) noexcept;
+
+    // Sets the design rate (outside [20000, 400000] or NaN gives 44100) and redesigns.
+    void setSampleRate(double rate) noexcept;
+    // Redesigns the coefficients from the current fields.
+    void update() noexcept { design(); }
+    // Computes a1, a2, b0, b1, b2 from type, frequency, q and sampleRate.
+    void design() noexcept;
+    // Sets the frequency held to [0.001, 0.499 x sampleRate] and redesigns.
+    void setFrequency(double f) noexcept;
+    // Sets q and redesigns.
+    void setQ(double newQ) noexcept;
+    // Turns the section on (redesigning) if it is off.
+    void enable() noexcept;
+    // Turns the section off (redesigning) if it is on; its memory clears on the next process.
+    void disable() noexcept;
+    // Clears the two input and two output memories.
+    void clear() noexcept { x1 = x2 = y1 = y2 = 0.0; }
+
+    // Filters count samples in place; a disabled section clears its memory and leaves them alone.
+    void process(double* buffer, int count) noexcept;
+
+    // One sample, the same arithmetic as process(&x, 1).
+    double processSample(double x) noexcept
+    {
+        if (enabled == 0)
+        {
+            clear();
+            return x;
+        }
+        return tick(x);
+    }
+
+    // One sample of an enabled section: the recursion with the denormal flush.
+    double tick(double x) noexcept
+    {
+        double y = b2 * x2 + b0 * x + b1 * x1 - a1 * y1 - a2 * y2;
+        y = (y + 1e-36) - 1e-36;
+        x2 = x1;
+        x1 = x;
+        y2 = y1;
+        y1 = y;
+        return y;
+    }
+
+    double sampleRate;
+    unsigned type;
+    double frequency;
+    double q = 1.0;
+    int enabled = 0;
+    double a1 = 0.0, a2 = 0.0;
+    double b0 = 1.0, b1 = 0.0, b2 = 0.0;
+    double x1 = 0.0, x2 = 0.0;
+    double y1 = 0.0, y2 = 0.0;
+};

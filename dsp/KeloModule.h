@@ -1,0 +1,61 @@
+#pragma once
+
+#include "dsp/FilterSection.h"
+
+// Drive module ("Sora") of one channel. processPre raises the level by the drive gain (-16 to
+// +16 dB in 0.01 dB steps), applies the stepped high-pass (20 to 800 Hz) and the optional +6.5 dB
+// air peak at 28 kHz (or just below half the rate); processPost removes the drive gain with the
+// same per-sample factors, adds the make-up gain and applies the output gain. Gains move by a
+// one-pole of about 45 ms. Runs at the internal rate on blocks of at most 64 samples, in place,
+// noexcept and without allocation. Also carries the channel's polarity switch.
+class KeloModule
+{
+public:
+    static constexpr int maxBlock = 64;
+
+    // Start values: rate 44100, unity gains, high-pass and air band off.
+    KeloModule() noexcept;
+
+    // Sets the internal rate; gains jump to their targets and a pending polarity switch happens.
+    void setSampleRate(double rate) noexcept;
+    // Drive from a normalised value: 0 is -16 dB, 0.5 is 0 dB, 1 is +16 dB.
+    void setDrive(double v) noexcept;
+    // High-pass step from a normalised value: off, 20, 30, 50, 70, 100, 140, 200, 280, 400, 560, 800 Hz.
+    void setHighPass(double v) noexcept;
+    // The 28k switch from a normalised value.
+    void set28k(double v) noexcept;
+
+    // Input stage over count (at most 64) samples in place, before the equaliser modules.
+    void processPre(double* buffer, int count) noexcept;
+    // Output stage over the same block, after the equaliser modules.
+    void processPost(double* buffer, int count) noexcept;
+
+    // Carries out a pending polarity switch at the quietest sample, or applies the inversion.
+    void applyPolarity(float* samples, int count) noexcept;
+    // Double variant of applyPolarity.
+    void applyPolarity(double* samples, int count) noexcept;
+    // Switches this (left) module and the right module at the one sample with the smallest
+    // |L| + |R|; the caller clears both pending flags.
+    void applyPolarityPair(float* left, float* right, int count, KeloModule& rightModule) noexcept;
+    // Double variant of applyPolarityPair.
+    void applyPolarityPair(double* left, double* right, int count, KeloModule& rightModule) noexcept;
+
+    double sampleRate = 44100.0;
+    FilterSection highPass;
+    double outputGain = 1.0;
+    double outputGainSmoothed = 1.0;
+    double driveGain = 1.0;
+    double driveGainSmoothed = 1.0;
+    double makeUp = 1.0;
+    double makeUpSmoothed = 1.0;
+    double compensation[maxBlock];
+    double smoothing;
+    FilterSection airBand;
+    int airOn = 0;
+    double airBoost;
+    int polarityInverted = 0;
+    int polarityFlipPending = 0;
+
+private:
+    double smooth(double s, double t) const noexcept { return ((t - s) * smoothing + s + 1e-14) - 1e-14; }
+};

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "dsp/BellBand.h"
+#include "dsp/FilterSection.h"
+#include "dsp/ShelfBand.h"
+#include "dsp/TopRollOffPair.h"
+
+// Equaliser module of one channel: a low band (shelf at 63-300 Hz when switched, else bell), a
+// mid bell and a high band (shelf or bell), each with a stepped frequency whose first step is off
+// and a gain of -16 to +16 dB in 0.25 dB steps, between fixed stages: input transformer, DC
+// blocker, top roll-off, amplifier and output transformer. Band and output gains ramp linearly
+// over 0.15 s. process runs at the internal rate on blocks of at most 64 samples, in place,
+// noexcept and without allocation; setters run on the audio thread between blocks.
+class OroModule
+{
+public:
+    // Rate 96000, bands off, all gains 0 dB, transformers and amplifier in circuit.
+    OroModule() noexcept;
+
+    // Sets the internal rate; gains jump to their targets, no ramp runs afterwards.
+    void setSampleRate(double rate) noexcept;
+    // Amplifier model out of circuit for a normalised value that rounds to 1.
+    void setAmpDisabled(double v) noexcept;
+    // The low band's shelf switch (effective at 63-300 Hz only).
+    void setLowShelf(double v) noexcept;
+    // Low frequency step: off, 550, 430, 370, 300, 200, 120, 82, 63, 33 Hz.
+    void setLowFrequency(double v) noexcept;
+    // Low gain: 0 is -16 dB, 0.5 is 0 dB, 1 is +16 dB, in 0.25 dB steps.
+    void setLowGain(double v) noexcept;
+    // Mid frequency step: off, 5600, 4600, 3800, 3000, 2500, 1800, 1200, 800, 680 Hz.
+    void setMidFrequency(double v) noexcept;
+    // Mid gain, as setLowGain.
+    void setMidGain(double v) noexcept;
+    // High frequency step: off, 28000, 24000, 20000, 17500, 14000, 12000, 10000, 8200, 6800 Hz.
+    void setHighFrequency(double v) noexcept;
+    // High gain, as setLowGain.
+    void setHighGain(double v) noexcept;
+    // Voices the selected bands, sets their interaction and restarts the gain ramp.
+    void updateCoefficients() noexcept;
+    // Brings the DC blocker and the roll-off pair to the module rate and roll-off amount.
+    void updateFixedSections() noexcept;
+
+    // Processes count (at most 64) samples in place.
+    void process(double* buffer, int count) noexcept;
+
+    int proc = 1;
+    double sampleRate = 96000.0;
+    int midOn = 0;
+    double midFrequency = 1000.0;
+    double midGainDb = 0.0;
+    int lowShelf = 0;
+    int lowShelfActive = 0;
+    int lowOn = 0;
+    double lowFrequency = 1000.0;
+    double lowGainDb = 0.0;
+    int highShelf = 0;
+    int highOn = 0;
+    double highFrequency = 1000.0;
+    double highGainDb = 0.0;
+    FilterSection inputLowPass, inputHighPass;
+    FilterSection outputLowPass, outputHighPass;
+    int ampOn = 1;
+    int inputTransformer = 1;
+    int outputTransformer = 1;
+    double ampK;
+    double ampBias = 0.25;
+    FilterSection dcBlocker;
+    TopRollOffPair topRollOff;
+    double topRollOffAmount = 1.0;
+    double midGainValue = 0.5, lowGainValue = 0.5, highGainValue = 0.5;
+    ShelfBand lowShelfBand;
+    ShelfBand highShelfBand;
+    BellBand midBell, highBell, lowBell;
+    double lowGain = 1.0, midGain = 1.0, highGain = 1.0;
+    double lowGainTarget = 1.0, midGainTarget = 1.0, highGainTarget = 1.0;
+    double outputGainTarget = 1.0, outputGain = 1.0;
+    unsigned rampCount = 0;
+    unsigned rampLength = 14400;
+    double lowStep = 0.0, midStep = 0.0, highStep = 0.0, outputStep = 0.0;
+    int bandCode = 0;
+
+private:
+    void updateLowShelfActive() noexcept;
+    template <int Code>
+    void processBands(double* buffer, int count) noexcept;
+};
