@@ -1,0 +1,86 @@
+#include "tools/plughost/CommandLine.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+namespace plughost
+{
+
+CommandLine::CommandLine(std::vector<std::string> valueOptions, std::vector<std::string> flagOptions)
+    : valueNames(std::move(valueOptions)), flagNames(std::move(flagOptions))
+{
+}
+
+bool CommandLine::parse(const std::vector<std::string>& args)
+{
+    for (size_t i = 0; i < args.size(); ++i)
+    {
+        const std::string& arg = args[i];
+        if (arg.size() < 3 || arg.compare(0, 2, "--") != 0)
+        {
+            words.push_back(arg);
+            continue;
+        }
+        std::string name = arg.substr(2);
+        std::string inlineValue;
+        const bool hasInline = name.find('=') != std::string::npos;
+        if (hasInline)
+        {
+            inlineValue = name.substr(name.find('=') + 1);
+            name = name.substr(0, name.find('='));
+        }
+        if (std::find(flagNames.begin(), flagNames.end(), name) != flagNames.end() && !hasInline)
+        {
+            values[name].push_back("");
+        }
+        else if (std::find(valueNames.begin(), valueNames.end(), name) != valueNames.end())
+        {
+            if (!hasInline && i + 1 >= args.size())
+            {
+                problem = "option --" + name + " needs a value";
+                return false;
+            }
+            values[name].push_back(hasInline ? inlineValue : args[++i]);
+        }
+        else
+        {
+            problem = "unknown option " + arg;
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string CommandLine::value(const std::string& name, const std::string& fallback) const
+{
+    const auto found = values.find(name);
+    return found == values.end() ? fallback : found->second.back();
+}
+
+std::vector<std::string> CommandLine::all(const std::string& name) const
+{
+    const auto found = values.find(name);
+    return found == values.end() ? std::vector<std::string>{} : found->second;
+}
+
+bool CommandLine::toDouble(const std::string& text, double& number)
+{
+    if (text.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    number = std::strtod(text.c_str(), &end);
+    return errno == 0 && end == text.c_str() + text.size() && std::isfinite(number);
+}
+
+bool CommandLine::toInt(const std::string& text, long& number)
+{
+    if (text.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    number = std::strtol(text.c_str(), &end, 10);
+    return errno == 0 && end == text.c_str() + text.size();
+}
+
+} // namespace plughost

@@ -1,0 +1,41 @@
+// The arguments of one plughost command: positional words and "--name value" or "--flag" options.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace plughost
+{
+
+// Parses arguments against the options a command knows; options may repeat.
+class CommandLine
+{
+  public:
+    // valueOptions take the next argument as their value; flagOptions take none (names without "--").
+    CommandLine(std::vector<std::string> valueOptions, std::vector<std::string> flagOptions);
+
+    // Splits args; false with error() set on an unknown option or a missing value.
+    bool parse(const std::vector<std::string>& args);
+
+    const std::vector<std::string>& positional() const { return words; }
+    bool has(const std::string& name) const { return values.count(name) != 0; }
+    // The last value given for name, or fallback.
+    std::string value(const std::string& name, const std::string& fallback = "") const;
+    // Every value given for name, in order.
+    std::vector<std::string> all(const std::string& name) const;
+    const std::string& error() const { return problem; }
+
+    // Reads a whole decimal number; false when text is not one.
+    static bool toDouble(const std::string& text, double& number);
+    static bool toInt(const std::string& text, long& number);
+
+  private:
+    std::vector<std::string> valueNames;
+    std::vector<std::string> flagNames;
+    std::vector<std::string> words;
+    std::map<std::string, std::vector<std::string>> values;
+    std::string problem;
+};
+
+} // namespace plughost
