@@ -1,0 +1,28 @@
+// A modal message with an OK button, and a seam through which tests see the messages.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace tev
+{
+
+// Shows a message to the user: MessageBoxW on Windows; on Linux a desktop dialog (zenity) when a
+// display and the tool are there, else a line on standard error. Never call from the audio thread.
+class MessageDialog
+{
+  public:
+    // Receives each message in place of the system (owner window, text, caption).
+    using Recorder = std::function<void(void* owner, const std::string& text, const std::string& caption)>;
+
+    // Shows text with caption and an OK button; owner is the native window it belongs to, or null.
+    static void show(void* owner, const std::string& text, const std::string& caption);
+
+    // Sends every later message to recorder instead of the system; an empty recorder restores it.
+    static void setRecorder(Recorder recorder);
+
+  private:
+    static void showNative(void* owner, const std::string& text, const std::string& caption);
+};
+
+} // namespace tev

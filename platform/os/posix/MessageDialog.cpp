@@ -1,0 +1,26 @@
+#include "platform/os/MessageDialog.h"
+
+#include "platform/os/posix/ChildProcess.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace tev
+{
+
+void MessageDialog::showNative(void*, const std::string& text, const std::string& caption)
+{
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if ((display && *display) || (wayland && *wayland))
+    {
+        // The dialog stays up until the user closes it; we do not wait for it.
+        const int result = ChildProcess::run(
+            "zenity", {"--info", "--no-markup", "--title", caption, "--text", text}, 0);
+        if (result != ChildProcess::kNotStarted)
+            return;
+    }
+    std::fprintf(stderr, "TEV Oro: %s%s%s\n", caption.c_str(), caption.empty() ? "" : ": ", text.c_str());
+}
+
+} // namespace tev
