@@ -148,7 +148,7 @@ int runInfo(const std::vector<std::string>& args)
     if (!line.parse(args) || line.has("help") || line.positional().size() != 1)
     {
         if (!line.error().empty()) complain(line.error());
-        std::cerr << "usage: plughost info <plugin>\n";
+        (line.has("help") ? std::cout : std::cerr) << "usage: plughost info <plugin>\n";
         return line.has("help") ? exitOk : exitUsage;
     }
     auto host = openPlugin(line.positional()[0]);

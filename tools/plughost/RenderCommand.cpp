@@ -26,6 +26,7 @@ const char* const renderUsage =
     "  --channels N           1 or 2 generated channels (default 2)\n"
     "  --rate HZ              sample rate (default 44100, or the input file's)\n"
     "  --block N              block size in samples (default 512)\n"
+    "  --program N            select program N (before the parameters are set)\n"
     "  --param ID=VALUE       set parameter ID to a normalised VALUE from 0 to 1 (repeatable)\n"
     "  --double               process in 64-bit floating point\n"
     "  --raw                  keep the plug-in's latency in the output instead of compensating it\n"
@@ -36,6 +37,7 @@ struct Settings
     Audio input;
     std::string inputText;
     long block = 512;
+    long program = -1; // none chosen
     bool doublePrecision = false;
     bool compensate = true;
     std::vector<std::pair<long, double>> params;
@@ -69,6 +71,11 @@ bool readSettings(const CommandLine& line, Settings& s)
     if (!CommandLine::toInt(line.value("block", "512"), s.block) || s.block < 1 || s.block > 65536)
     {
         complain("--block wants a block size from 1 to 65536, not \"" + line.value("block") + "\"");
+        return false;
+    }
+    if (line.has("program") && (!CommandLine::toInt(line.value("program"), s.program) || s.program < 0))
+    {
+        complain("--program wants a program number from 0, not \"" + line.value("program") + "\"");
         return false;
     }
     for (const std::string& param : line.all("param"))
@@ -229,16 +236,16 @@ void printLevels(const char* kind, const Audio& audio, size_t& nonFinite)
 
 int runRender(const std::vector<std::string>& args)
 {
-    CommandLine line(
-        {"in", "signal", "freq", "seconds", "amplitude", "channels", "rate", "block", "param", "out"},
-        {"double", "raw", "help"});
+    CommandLine line({"in", "signal", "freq", "seconds", "amplitude", "channels", "rate", "block", "program",
+                      "param", "out"},
+                     {"double", "raw", "help"});
     if (!line.parse(args) || line.has("help") || line.positional().size() != 1)
     {
         if (!line.error().empty())
             complain(line.error());
         else if (!line.has("help"))
             complain("render wants exactly one plug-in file");
-        std::cerr << renderUsage;
+        (line.has("help") ? std::cout : std::cerr) << renderUsage;
         return line.has("help") ? exitOk : exitUsage;
     }
     Settings s;
@@ -262,6 +269,12 @@ int runRender(const std::vector<std::string>& args)
     {
         complain("the plug-in does not process 64-bit audio (leave out --double)");
         return exitFailed;
+    }
+    if (s.program >= e->numPrograms)
+    {
+        complain("the plug-in has programs 0 to " + std::to_string(e->numPrograms - 1) + ", not " +
+                 std::to_string(s.program));
+        return exitUsage;
     }
     for (const auto& param : s.params)
         if (param.first < 0 || param.first >= e->numParams)
@@ -288,6 +301,12 @@ int runRender(const std::vector<std::string>& args)
                 s.input.channels.size(), s.input.channels.size() == 1 ? "" : "s", s.input.frames(),
                 static_cast<double>(s.input.frames()) / s.input.rate, s.input.rate);
     std::printf("processing: %s, blocks of %zu samples\n", s.doublePrecision ? "64-bit" : "32-bit", block);
+    if (s.program >= 0)
+    {
+        host->setProgram(static_cast<VstInt32>(s.program));
+        std::printf("program %ld: now at %d \"%s\"\n", s.program, host->getProgram(),
+                    host->getProgramName().c_str());
+    }
     for (const auto& param : s.params)
     {
         const auto id = static_cast<VstInt32>(param.first);

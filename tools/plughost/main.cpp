@@ -35,6 +35,7 @@ struct Command
     const char* usage;
 };
 
+// One line per command; each command's code lives in its own <Name>Command.cpp, declared in Commands.h.
 const Command commands[] = {
     {"info", runInfo, "info <plugin>                 identity, parameters, capabilities, pins, programs"},
     {"render", runRender, "render <plugin> [options]     run a WAV file or a generated signal through it"},

@@ -136,6 +136,26 @@ TEST_F(PlughostCli, CompensatesLatencyInBothPrecisionsAndKeepsItWithRaw)
     }
 }
 
+TEST_F(PlughostCli, ProgramIsSelectedBeforeParameters)
+{
+    const std::string base =
+        std::string("render ") + FAKE_EFFECT + " --signal sine --amplitude 0.5 --seconds 0.1 ";
+    const struct
+    {
+        const char* options;
+        double outputPeakDb;
+    } cases[] = {{"--program 1", -12.04}, {"--program 1 --param 0=0.5", -6.02}, {"--program 0", -6.02}};
+    for (const auto& c : cases)
+    {
+        const Result r = plughost(base + c.options);
+        ASSERT_EQ(r.status, 0) << c.options << "\n" << r.output;
+        EXPECT_NEAR(figure(r.output, "output 1", "peak"), c.outputPeakDb, 0.02) << c.options << "\n"
+                                                                                << r.output;
+    }
+    EXPECT_NE(plughost(base + "--program 1").output.find("program 1: now at 1 \"Prog B\""),
+              std::string::npos);
+}
+
 TEST_F(PlughostCli, MonoFileInMonoFileOut)
 {
     const std::string in = dir + "/mono.wav";
@@ -178,6 +198,8 @@ TEST_F(PlughostCli, BadInputGivesAClearMessageAndAFailingStatus)
         {"render " + fake + " --param 4=0.5", 2, "parameters 0 to 3, not 4"},
         {"render " + fake + " --param 0=1.5", 2, "from 0 to 1"},
         {"render " + fake + " --param 0", 2, "ID=VALUE"},
+        {"render " + fake + " --program 2", 2, "programs 0 to 1, not 2"},
+        {"render " + fake + " --program -1", 2, "--program wants"},
         {"render " + fake + " --signal square", 2, "--signal wants"},
         {"render " + fake + " --freq 30000", 2, "--freq wants"},
         {"render " + fake + " --amplitude 3dB", 2, "--amplitude wants"},
