@@ -1,0 +1,528 @@
+#include "dsp/TemplateProcessor.h"
+
+#include "dsp/KeloModule.h"
+#include "dsp/OroModule.h"
+
+#include <cmath>
+#include <cstring>
+#include <new>
+
+namespace
+{
+constexpr int kSubBlock = 16;
+
+// trunc toward zero as a cast does, but defined for every float: NaN gives 0, the ends saturate.
+int truncToInt(float x) noexcept
+{
+    if (!(x == x))
+        return 0;
+    if (x >= 2147483520.0f)
+        return 2147483647;
+    if (x <= -2147483648.0f)
+        return -2147483647 - 1;
+    return static_cast<int>(x);
+}
+} // namespace
+
+TemplateProcessor::TemplateProcessor()
+    : latencyChanged(false), inputStereo(true), outputStereo(true), oroLeft(new (std::nothrow) OroModule),
+      oroRight(new (std::nothrow) OroModule), keloLeft(new (std::nothrow) KeloModule),
+      keloRight(new (std::nothrow) KeloModule), secondOroLeft(new (std::nothrow) OroModule),
+      secondOroRight(new (std::nothrow) OroModule), power(1), channelOnLeft(1), channelOnRight(1),
+      secondOroOn(0), keloOn(0), polarityDoneAtBaseRate(0), midSide(0), channelMode(2), transformerDisable(0),
+      ampDisable(0), oversamplingMode(2), internalRate(176400.0), latencySamples(120), latencyMs(2.7210884f),
+      lastReportedLatencyMs(-1.0f), currentLeft(work1xLeft), currentRight(work1xRight)
+{
+    updateRouting();
+    resetFilters();
+    designHalfBandFilter(upsampler1.table, 128);
+    designHalfBandFilter(upsampler2.table, 128);
+    designHalfBandFilter(downsampler2x.table, 256);
+    designHalfBandFilter(downsampler4x.table, 64);
+}
+
+TemplateProcessor::~TemplateProcessor()
+{
+    delete oroLeft;
+    delete oroRight;
+    delete keloLeft;
+    delete keloRight;
+    delete secondOroLeft;
+    delete secondOroRight;
+}
+
+void TemplateProcessor::designHalfBandFilter(double* table, int n) noexcept
+{
+    for (int i = 0; i < n / 2; ++i)
+    {
+        double k = 0.5;
+        if (i >= 1)
+            k = std::sin(i * 1.5707963267948966) / (n * std::sin(i * 3.141592653589793 / (n - 1)));
+        const double w = 0.5 * std::cos(i * 6.283185307179586 / (n - 1)) +
+                         0.08 * std::cos(i * 12.566370614359172 / (n - 1)) + 0.42;
+        double h = k * w;
+        if (std::fabs(h) < 1e-16)
+            h = 0.0;
+        h = h * 2.0;
+        table[n / 2 - 1 - i] = h;
+        table[n / 2 - 1 + i] = h;
+    }
+}
+
+void TemplateProcessor::resetFilters() noexcept
+{
+    std::memset(work4xLeft, 0, sizeof(work4xLeft));
+    std::memset(work4xRight, 0, sizeof(work4xRight));
+    std::memset(work2xLeft, 0, sizeof(work2xLeft));
+    std::memset(work2xRight, 0, sizeof(work2xRight));
+    std::memset(work1xLeft, 0, sizeof(work1xLeft));
+    std::memset(work1xRight, 0, sizeof(work1xRight));
+    upsampler1.reset();
+    upsampler2.reset();
+    downsampler4x.reset();
+    downsampler2x.reset();
+}
+
+void TemplateProcessor::setSampleRate(double fs) noexcept
+{
+    int samples = 120;
+    if (fs >= 176400.0)
+    {
+        oversamplingMode = 0;
+        internalRate = fs;
+        samples = 0;
+    }
+    else if (fs >= 88200.0)
+    {
+        oversamplingMode = 1;
+        internalRate = fs * 2.0;
+        samples = 96;
+    }
+    else // below 88200, and NaN
+    {
+        oversamplingMode = 2;
+        internalRate = fs * 4.0;
+        samples = 120;
+    }
+
+    if (oroLeft)
+        oroLeft->setSampleRate(internalRate);
+    if (oroRight)
+        oroRight->setSampleRate(internalRate);
+    if (keloLeft)
+        keloLeft->setSampleRate(internalRate);
+    if (keloRight)
+        keloRight->setSampleRate(internalRate);
+    if (secondOroLeft)
+        secondOroLeft->setSampleRate(internalRate);
+    if (secondOroRight)
+        secondOroRight->setSampleRate(internalRate);
+
+    polarityDoneAtBaseRate = 0;
+    resetFilters();
+
+    latencySamples = samples;
+    latencyChanged = true;
+    latencyMs = static_cast<float>(samples * (1.0 / fs) * 1000.0);
+}
+
+double TemplateProcessor::pollLatencyChange() noexcept
+{
+    const float ms = latencyMs;
+    if (ms == lastReportedLatencyMs)
+        return -1.0;
+    if (lastReportedLatencyMs <= -1.0f)
+        lastReportedLatencyMs -= 1.0f;
+    if (lastReportedLatencyMs <= -10.0f)
+        lastReportedLatencyMs = ms;
+    return ms * 0.001;
+}
+
+void TemplateProcessor::updateRouting() noexcept
+{
+    const int t = 1 - transformerDisable;
+    int firstIn = 1, firstOut = 1, secondIn = 0, secondOut = 0;
+    double amp = 0.0;
+    if (keloOn == 1)
+    {
+        firstIn = t;
+        firstOut = secondOroOn == 1 ? 0 : t;
+        secondOut = secondOroOn == 1 ? t : 0;
+        amp = ampDisable;
+    }
+    else if (secondOroOn == 1)
+    {
+        firstOut = 0;
+        secondOut = 1;
+    }
+    OroModule* const modules[4] = {oroLeft, oroRight, secondOroLeft, secondOroRight};
+    for (int i = 0; i < 4; ++i)
+        if (modules[i])
+        {
+            modules[i]->inputTransformer = i < 2 ? firstIn : secondIn;
+            modules[i]->outputTransformer = i < 2 ? firstOut : secondOut;
+        }
+    for (OroModule* module : modules)
+        if (module)
+            module->setAmpDisabled(amp);
+}
+
+void TemplateProcessor::setParameter(int id, float value) noexcept
+{
+    if (static_cast<unsigned>(id) > 57u)
+        return;
+    const double v = value;
+    const int b = truncToInt(value + 0.5f);
+    if (id < 8)
+    {
+        switch (id)
+        {
+        case 0: power = b; break;
+        case 1: channelOnLeft = 1 - b; break;
+        case 2: channelOnRight = 1 - b; break;
+        case 3: channelMode = truncToInt(value * 4.0f + 0.5f); break;
+        case 4: midSide = b; break;
+        case 5:
+            keloOn = b;
+            updateRouting();
+            break;
+        case 6:
+            secondOroOn = b;
+            updateRouting();
+            break;
+        default: break; // 7, "Link": the controller links the channels
+        }
+        return;
+    }
+
+    const bool left = (id & 1) == 0;
+    if (id < 22)
+    {
+        if (id == 18 || id == 19)
+        {
+            transformerDisable = b;
+            updateRouting();
+            return;
+        }
+        if (id == 20 || id == 21)
+        {
+            ampDisable = b;
+            updateRouting();
+            return;
+        }
+        KeloModule* const kelo = left ? keloLeft : keloRight;
+        if (!kelo)
+            return;
+        switch (id >> 1)
+        {
+        case 4: kelo->setDrive(v); break;
+        case 5: kelo->setHighPass(v); break;
+        case 6:
+        {
+            const double db = truncToInt(value * 3200.0f + 0.5f) * 0.01 - 16.0;
+            kelo->outputGain = std::pow(10.0, db * 0.05);
+            break;
+        }
+        case 7: kelo->set28k(v); break;
+        case 8: kelo->polarityFlipPending = b != kelo->polarityInverted ? 1 : 0; break;
+        default: break;
+        }
+        return;
+    }
+
+    const bool second = id >= 40;
+    OroModule* const oro = second ? (left ? secondOroLeft : secondOroRight) : (left ? oroLeft : oroRight);
+    if (!oro)
+        return;
+    switch ((id - (second ? 40 : 22)) >> 1)
+    {
+    case 0:
+        oro->proc = b;
+        oro->updateCoefficients();
+        break;
+    case 1: oro->setLowShelf(v); break;
+    case 2: oro->setLowFrequency(v); break;
+    case 3: oro->setLowGain(v); break;
+    case 4: oro->setMidFrequency(v); break;
+    case 5: oro->setMidGain(v); break;
+    case 6:
+        oro->highShelf = b;
+        oro->updateCoefficients();
+        break;
+    case 7: oro->setHighFrequency(v); break;
+    case 8: oro->setHighGain(v); break;
+    default: break;
+    }
+}
+
+template <typename Sample>
+void TemplateProcessor::applyPolarityRule(Sample* left, Sample* right, int count) noexcept
+{
+    if (keloLeft && keloRight && channelOnLeft == 1 && channelOnRight == 1 && keloLeft->polarityFlipPending == 1 &&
+        keloRight->polarityFlipPending == 1)
+    {
+        keloLeft->applyPolarityPair(left, right, count, *keloRight);
+        keloLeft->polarityFlipPending = 0;
+        keloRight->polarityFlipPending = 0;
+        return;
+    }
+    if (keloLeft && channelOnLeft == 1)
+        keloLeft->applyPolarity(left, count);
+    if (keloRight && channelOnRight == 1)
+        keloRight->applyPolarity(right, count);
+}
+
+void TemplateProcessor::processChainStereo(double* left, double* right, int count) noexcept
+{
+    if (power == 0)
+        return;
+    const bool onL = channelOnLeft == 1, onR = channelOnRight == 1;
+    if (keloOn == 1)
+    {
+        if (!polarityDoneAtBaseRate)
+            applyPolarityRule(left, right, count);
+        if (keloLeft && onL)
+            keloLeft->processPre(left, count);
+        if (keloRight && onR)
+            keloRight->processPre(right, count);
+    }
+    if (oroLeft && onL)
+        oroLeft->process(left, count);
+    if (oroRight && onR)
+        oroRight->process(right, count);
+    if (secondOroOn == 1)
+    {
+        if (secondOroLeft && onL)
+            secondOroLeft->process(left, count);
+        if (secondOroRight && onR)
+            secondOroRight->process(right, count);
+    }
+    if (keloOn == 1)
+    {
+        if (keloLeft && onL)
+            keloLeft->processPost(left, count);
+        if (keloRight && onR)
+            keloRight->processPost(right, count);
+    }
+}
+
+void TemplateProcessor::processChainMono(double* x, int count) noexcept
+{
+    if (power == 0 || channelOnLeft != 1)
+        return;
+    if (keloOn == 1 && keloLeft)
+    {
+        if (!polarityDoneAtBaseRate)
+            keloLeft->applyPolarity(x, count);
+        keloLeft->processPre(x, count);
+    }
+    if (oroLeft)
+        oroLeft->process(x, count);
+    if (secondOroOn == 1 && secondOroLeft)
+        secondOroLeft->process(x, count);
+    if (keloOn == 1 && keloLeft)
+        keloLeft->processPost(x, count);
+}
+
+template <typename Sample>
+void TemplateProcessor::runStereo(Sample** inputs, Sample** outputs, int n) noexcept
+{
+    polarityDoneAtBaseRate = 0;
+    if (n <= 0)
+        return;
+    Sample* const inL = inputs[0];
+    Sample* const inR = inputStereo ? inputs[1] : inputs[0];
+    Sample* const outL = outputs[0];
+    Sample* const outR = outputs[1];
+
+    // Host-rate polarity pass, only where each channel then carries exactly its own module's
+    // polarity: two distinct input buffers, each read by its own channel. Otherwise the chain
+    // switches each channel in its own internal-rate buffer.
+    if (midSide == 0 && n > kSubBlock && inputStereo && inputs[0] != inputs[1])
+    {
+        polarityDoneAtBaseRate = 1;
+        if (power == 1 && keloOn == 1)
+            applyPolarityRule(inputs[0], inputs[1], n);
+    }
+
+    for (int start = 0; start < n; start += kSubBlock)
+    {
+        const int m = n - start < kSubBlock ? n - start : kSubBlock;
+        int c = m;
+        switch (oversamplingMode)
+        {
+        case 1:
+            upsampler1.interpolate(inL + start, inR + start, work2xLeft, work2xRight, m);
+            currentLeft = work2xLeft;
+            currentRight = work2xRight;
+            c = 2 * m;
+            break;
+        case 2:
+            upsampler1.interpolate(inL + start, inR + start, work2xLeft, work2xRight, m);
+            upsampler2.interpolate(work2xLeft, work2xRight, work4xLeft, work4xRight, 2 * m);
+            currentLeft = work4xLeft;
+            currentRight = work4xRight;
+            c = 4 * m;
+            break;
+        default:
+            for (int i = 0; i < m; ++i)
+            {
+                work1xLeft[i] = static_cast<double>(inL[start + i]);
+                work1xRight[i] = static_cast<double>(inR[start + i]);
+            }
+            currentLeft = work1xLeft;
+            currentRight = work1xRight;
+            break;
+        }
+
+        double* const l = currentLeft;
+        double* const r = currentRight;
+        if (midSide == 1)
+            for (int i = 0; i < c; ++i)
+            {
+                const double a = l[i], b = r[i];
+                l[i] = a + b;
+                r[i] = a - b;
+            }
+        processChainStereo(l, r, c);
+        if (midSide == 1)
+            for (int i = 0; i < c; ++i)
+            {
+                const double a = l[i], b = r[i];
+                l[i] = (a + b) * 0.5;
+                r[i] = (a - b) * 0.5;
+            }
+
+        if (oversamplingMode == 2)
+        {
+            downsampler4x.decimate(work4xLeft, work4xRight, work2xLeft, work2xRight, 4 * m);
+            downsampler2x.decimate(work2xLeft, work2xRight, work1xLeft, work1xRight, 2 * m);
+        }
+        else if (oversamplingMode == 1)
+            downsampler2x.decimate(work2xLeft, work2xRight, work1xLeft, work1xRight, 2 * m);
+
+        Sample* const oL = outL + start;
+        Sample* const oR = outR + start;
+        const int mode = power == 0 ? 2 : channelMode;
+        switch (mode)
+        {
+        case 0:
+            for (int i = 0; i < m; ++i)
+                oL[i] = oR[i] = static_cast<Sample>(work1xLeft[i] + work1xRight[i]);
+            break;
+        case 1:
+            for (int i = 0; i < m; ++i)
+                oL[i] = oR[i] = static_cast<Sample>(work1xLeft[i]);
+            break;
+        case 3:
+            for (int i = 0; i < m; ++i)
+                oL[i] = oR[i] = static_cast<Sample>(work1xRight[i]);
+            break;
+        case 4:
+            for (int i = 0; i < m; ++i)
+                oL[i] = oR[i] = static_cast<Sample>(work1xLeft[i] - work1xRight[i]);
+            break;
+        default:
+            for (int i = 0; i < m; ++i)
+            {
+                oL[i] = static_cast<Sample>(work1xLeft[i]);
+                oR[i] = static_cast<Sample>(work1xRight[i]);
+            }
+            break;
+        }
+    }
+}
+
+template <typename Sample>
+void TemplateProcessor::runMono(Sample** inputs, Sample** outputs, int n) noexcept
+{
+    polarityDoneAtBaseRate = 0;
+    if (n <= 0)
+        return;
+    Sample* const in = inputs[0];
+    Sample* const out = outputs[0];
+    if (midSide == 0 && n > kSubBlock)
+    {
+        polarityDoneAtBaseRate = 1;
+        if (power == 1 && keloOn == 1 && channelOnLeft == 1 && keloLeft)
+            keloLeft->applyPolarity(in, n);
+    }
+
+    const Sample* const none = nullptr;
+    for (int start = 0; start < n; start += kSubBlock)
+    {
+        const int m = n - start < kSubBlock ? n - start : kSubBlock;
+        int c = m;
+        double* x = work1xLeft;
+        switch (oversamplingMode)
+        {
+        case 1:
+            upsampler1.interpolate(in + start, none, work2xLeft, nullptr, m);
+            x = work2xLeft;
+            c = 2 * m;
+            break;
+        case 2:
+            upsampler1.interpolate(in + start, none, work2xLeft, nullptr, m);
+            upsampler2.interpolate(work2xLeft, static_cast<const double*>(nullptr), work4xLeft, nullptr, 2 * m);
+            x = work4xLeft;
+            c = 4 * m;
+            break;
+        default:
+            for (int i = 0; i < m; ++i)
+                work1xLeft[i] = static_cast<double>(in[start + i]);
+            break;
+        }
+        currentLeft = x;
+
+        if (midSide == 1)
+        {
+            for (int i = 0; i < c; ++i)
+                x[i] *= 2.0;
+            processChainMono(x, c);
+            for (int i = 0; i < c; ++i)
+                x[i] *= 0.5;
+        }
+        else
+            processChainMono(x, c);
+
+        if (oversamplingMode == 2)
+        {
+            downsampler4x.decimate(work4xLeft, nullptr, work2xLeft, nullptr, 4 * m);
+            downsampler2x.decimate(work2xLeft, nullptr, work1xLeft, nullptr, 2 * m);
+        }
+        else if (oversamplingMode == 1)
+            downsampler2x.decimate(work2xLeft, nullptr, work1xLeft, nullptr, 2 * m);
+
+        Sample* const o = out + start;
+        const int mode = power == 0 ? 2 : channelMode;
+        if (mode == 0)
+            for (int i = 0; i < m; ++i)
+                o[i] = static_cast<Sample>(2.0 * work1xLeft[i]);
+        else if (mode == 4)
+            for (int i = 0; i < m; ++i)
+                o[i] = static_cast<Sample>(0.0);
+        else
+            for (int i = 0; i < m; ++i)
+                o[i] = static_cast<Sample>(work1xLeft[i]);
+    }
+}
+
+void TemplateProcessor::processStereo(float** inputs, float** outputs, int sampleFrames) noexcept
+{
+    runStereo(inputs, outputs, sampleFrames);
+}
+
+void TemplateProcessor::processMono(float** inputs, float** outputs, int sampleFrames) noexcept
+{
+    runMono(inputs, outputs, sampleFrames);
+}
+
+void TemplateProcessor::processStereoDouble(double** inputs, double** outputs, int sampleFrames) noexcept
+{
+    runStereo(inputs, outputs, sampleFrames);
+}
+
+void TemplateProcessor::processMonoDouble(double** inputs, double** outputs, int sampleFrames) noexcept
+{
+    runMono(inputs, outputs, sampleFrames);
+}

@@ -1,0 +1,112 @@
+#pragma once
+
+#include "dsp/HalfBandFilter.h"
+
+#include <atomic>
+
+class OroModule;
+class KeloModule;
+
+// The audio engine: two channels, each with a first equaliser module, an optional second one and an
+// optional drive module, run at twice or four times the host rate below 176.4 kHz (96 or 120 host
+// samples of latency) through half-band oversampling filters, with mid/side coding and the output
+// selection by channel mode.
+//
+// Owned by the effect object as a non-polymorphic base. setSampleRate runs while the effect is
+// suspended; setParameter and the process operations run on the audio thread, one call at a time,
+// and neither allocate nor lock (all buffers and histories are part of the object); pollLatencyChange
+// runs on the user-interface thread and reads only atomic words. Samples are processed in double
+// precision in host sub-blocks of at most 16 samples (at most 64 at the internal rate).
+class TemplateProcessor
+{
+public:
+    // Creates the six modules and the oversampling tables; starts at 44.1 kHz defaults (mode 2).
+    TemplateProcessor();
+    // Deletes the modules.
+    ~TemplateProcessor();
+    TemplateProcessor(const TemplateProcessor&) = delete;
+    TemplateProcessor& operator=(const TemplateProcessor&) = delete;
+
+    // Set-up for a host rate in Hz: oversampling mode, module rates, filter reset, latency report.
+    void setSampleRate(double sampleRate) noexcept;
+    // Applies one normalised value (0..1) to parameter id 0..57; other ids and id 7 are ignored.
+    void setParameter(int id, float value) noexcept;
+    // Called from the editor's idle while latencyChanged is set: -1.0 when there is nothing to
+    // report, else the latency in seconds.
+    double pollLatencyChange() noexcept;
+
+    // 32-bit stereo block: inputs[0] left, inputs[1] right (inputs[0] again when inputStereo is
+    // clear); writes outputs[0] and outputs[1]; works in place; may change the input buffers.
+    void processStereo(float** inputs, float** outputs, int sampleFrames) noexcept;
+    // 32-bit mono block through the left channel: inputs[0] to outputs[0].
+    void processMono(float** inputs, float** outputs, int sampleFrames) noexcept;
+    // 64-bit variant of processStereo.
+    void processStereoDouble(double** inputs, double** outputs, int sampleFrames) noexcept;
+    // 64-bit variant of processMono.
+    void processMonoDouble(double** inputs, double** outputs, int sampleFrames) noexcept;
+
+    // The module chain of both channels over one internal-rate sub-block (count <= 64), in place.
+    void processChainStereo(double* left, double* right, int count) noexcept;
+    // The left channel's module chain over one internal-rate sub-block (count <= 64), in place.
+    void processChainMono(double* samples, int count) noexcept;
+
+    // Fills table[0 .. n-2] with a Blackman-windowed half-band kernel of n taps, scaled by 2.
+    static void designHalfBandFilter(double* table, int n) noexcept;
+
+    // Set by setSampleRate; the editor adapter clears it when pollLatencyChange answers -1.0.
+    std::atomic<bool> latencyChanged;
+    // The right channel reads inputs[1] (set) or inputs[0] (clear); written by the effect object.
+    bool inputStereo;
+    // The effect object calls the stereo (set) or the mono (clear) operations.
+    bool outputStereo;
+
+    // Modules, owned; any of them may be null if its creation failed.
+    OroModule* oroLeft;
+    OroModule* oroRight;
+    KeloModule* keloLeft;
+    KeloModule* keloRight;
+    OroModule* secondOroLeft;
+    OroModule* secondOroRight;
+
+    // Switches as setParameter stored them (0/1 for normalised input).
+    int power;
+    int channelOnLeft;
+    int channelOnRight;
+    int secondOroOn;
+    int keloOn;
+    int polarityDoneAtBaseRate;
+    int midSide;
+    int channelMode; // 0 Middle, 1 Left, 2 Stereo, 3 Right, 4 Side; others act as Stereo
+    int transformerDisable;
+    int ampDisable;
+
+    int oversamplingMode; // 0 none, 1 twice, 2 four times the host rate
+    double internalRate;  // Hz
+    int latencySamples;   // host samples; published as the effect's initial delay
+    std::atomic<float> latencyMs;
+    float lastReportedLatencyMs; // countdown, then latch, of pollLatencyChange (UI thread only)
+
+    HalfBandFilter<128> upsampler1;
+    HalfBandFilter<128> upsampler2;
+    HalfBandFilter<64> downsampler4x;
+    HalfBandFilter<256> downsampler2x;
+
+private:
+    template <typename Sample>
+    void runStereo(Sample** inputs, Sample** outputs, int sampleFrames) noexcept;
+    template <typename Sample>
+    void runMono(Sample** inputs, Sample** outputs, int sampleFrames) noexcept;
+    template <typename Sample>
+    void applyPolarityRule(Sample* left, Sample* right, int count) noexcept;
+    void updateRouting() noexcept;
+    void resetFilters() noexcept;
+
+    alignas(16) double work4xLeft[64];
+    alignas(16) double work4xRight[64];
+    alignas(16) double work2xLeft[32];
+    alignas(16) double work2xRight[32];
+    alignas(16) double work1xLeft[16];
+    alignas(16) double work1xRight[16];
+    double* currentLeft;
+    double* currentRight;
+};

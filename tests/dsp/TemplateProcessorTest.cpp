@@ -1,0 +1,668 @@
+#include "dsp/KeloModule.h"
+#include "dsp/OroModule.h"
+#include "dsp/TemplateProcessor.h"
+#include "tests/dsp/ProcessorTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <limits>
+#include <memory>
+#include <vector>
+
+using namespace proctest;
+
+namespace
+{
+
+std::unique_ptr<TemplateProcessor> makeProcessor(double rate)
+{
+    auto p = std::make_unique<TemplateProcessor>();
+    p->setSampleRate(rate);
+    return p;
+}
+
+// ---- sample-rate set-up and latency report ----
+
+TEST(ProcessorSetUp, NewProcessorReports120SamplesWithoutChange)
+{
+    TemplateProcessor p;
+    EXPECT_EQ(p.latencySamples, 120);
+    EXPECT_EQ(p.oversamplingMode, 2);
+    EXPECT_FALSE(p.latencyChanged);
+    EXPECT_TRUE(p.inputStereo);
+    EXPECT_TRUE(p.outputStereo);
+}
+
+TEST(ProcessorSetUp, RateChoosesModeAndLatency)
+{
+    const struct
+    {
+        double rate;
+        int mode;
+        double internal;
+        int samples;
+        float ms; // negative: not published
+    } cases[] = {
+        {44100.0, 2, 176400.0, 120, 2.7210884f},  {48000.0, 2, 192000.0, 120, 2.5f},
+        {88199.99, 2, 352799.96, 120, -1.0f}, {88200.0, 1, 176400.0, 96, 1.0884354f},
+        {96000.0, 1, 192000.0, 96, 1.0f},          {176399.0, 1, 352798.0, 96, -1.0f},
+        {176400.0, 0, 176400.0, 0, 0.0f},          {192000.0, 0, 192000.0, 0, 0.0f},
+    };
+    for (const auto& c : cases)
+    {
+        TemplateProcessor p;
+        p.setSampleRate(c.rate);
+        EXPECT_EQ(p.oversamplingMode, c.mode) << c.rate;
+        EXPECT_DOUBLE_EQ(p.internalRate, c.internal) << c.rate;
+        EXPECT_EQ(p.latencySamples, c.samples) << c.rate;
+        if (c.ms >= 0.0f)
+        {
+            EXPECT_NEAR(p.latencyMs.load(), c.ms, 2e-7) << c.rate;
+        }
+        EXPECT_TRUE(p.latencyChanged) << c.rate;
+        EXPECT_DOUBLE_EQ(p.oroLeft->sampleRate, c.internal) << c.rate;
+        EXPECT_DOUBLE_EQ(p.keloRight->sampleRate, c.internal) << c.rate;
+        EXPECT_DOUBLE_EQ(p.secondOroRight->sampleRate, c.internal) << c.rate;
+    }
+    TemplateProcessor nan;
+    nan.setSampleRate(std::numeric_limits<double>::quiet_NaN());
+    EXPECT_EQ(nan.oversamplingMode, 2);
+    EXPECT_EQ(nan.latencySamples, 120);
+}
+
+TEST(ProcessorSetUp, PollCountsDownNineReportsThenLatches)
+{
+    TemplateProcessor p;
+    p.setSampleRate(44100.0);
+    for (int poll = 1; poll <= 9; ++poll)
+        EXPECT_NEAR(p.pollLatencyChange(), 0.0027210884, 1e-10) << "poll " << poll;
+    EXPECT_EQ(p.pollLatencyChange(), -1.0);
+    EXPECT_EQ(p.pollLatencyChange(), -1.0);
+
+    // A later change is answered on every poll and never latched...
+    p.setSampleRate(96000.0);
+    for (int poll = 0; poll < 25; ++poll)
+        EXPECT_NEAR(p.pollLatencyChange(), 0.001, 1e-12);
+    // ...until the latency is back at the latched one.
+    p.setSampleRate(44100.0);
+    EXPECT_EQ(p.pollLatencyChange(), -1.0);
+}
+
+// ---- parameter routing ----
+
+TEST(ProcessorParameters, SwitchesRoundAsStored)
+{
+    const struct
+    {
+        int id;
+        float value;
+        int TemplateProcessor::*field;
+        int expected;
+    } cases[] = {
+        {3, 0.5f, &TemplateProcessor::channelMode, 2},   {3, 0.37f, &TemplateProcessor::channelMode, 1},
+        {3, 0.375f, &TemplateProcessor::channelMode, 2}, {3, 0.0f, &TemplateProcessor::channelMode, 0},
+        {3, 1.0f, &TemplateProcessor::channelMode, 4},   {1, 0.49f, &TemplateProcessor::channelOnLeft, 1},
+        {1, 0.5f, &TemplateProcessor::channelOnLeft, 0}, {2, 1.0f, &TemplateProcessor::channelOnRight, 0},
+        {0, 0.2f, &TemplateProcessor::power, 0},         {4, 0.7f, &TemplateProcessor::midSide, 1},
+        {5, 0.6f, &TemplateProcessor::keloOn, 1},        {6, 0.9f, &TemplateProcessor::secondOroOn, 1},
+        {19, 1.0f, &TemplateProcessor::transformerDisable, 1}, {20, 1.0f, &TemplateProcessor::ampDisable, 1},
+    };
+    for (const auto& c : cases)
+    {
+        TemplateProcessor p;
+        p.setParameter(c.id, c.value);
+        EXPECT_EQ(p.*c.field, c.expected) << "id " << c.id << " value " << c.value;
+    }
+}
+
+TEST(ProcessorParameters, ModuleParametersReachTheirChannelAndModule)
+{
+    TemplateProcessor p;
+    p.setParameter(12, 0.5f);
+    EXPECT_DOUBLE_EQ(p.keloLeft->outputGain, 1.0);
+    p.setParameter(13, 1.0f);
+    EXPECT_DOUBLE_EQ(p.keloRight->outputGain, std::pow(10.0, 0.8));
+    p.setParameter(12, 0.0f);
+    EXPECT_DOUBLE_EQ(p.keloLeft->outputGain, std::pow(10.0, -0.8));
+    EXPECT_DOUBLE_EQ(p.keloRight->outputGain, std::pow(10.0, 0.8));
+
+    p.setParameter(9, 1.0f); // DriveR +16 dB
+    EXPECT_DOUBLE_EQ(p.keloRight->driveGain, std::pow(10.0, 0.8));
+    EXPECT_DOUBLE_EQ(p.keloLeft->driveGain, 1.0);
+
+    // Ids 22-39 address the first modules, 40-57 the second ones, even left and odd right.
+    p.setParameter(31, 1.0f);  // MFreqR
+    p.setParameter(33, 1.0f);  // MGainR
+    p.setParameter(46, 0.0f);  // LGainL2
+    p.setParameter(23, 0.0f);  // ProcR
+    p.setParameter(52, 0.0f);  // HShlfL2 stays off
+    p.setParameter(53, 1.0f);  // HShlfR2
+    EXPECT_EQ(p.oroRight->midOn, 1);
+    EXPECT_DOUBLE_EQ(p.oroRight->midGainDb, 16.0);
+    EXPECT_EQ(p.oroLeft->midOn, 0);
+    EXPECT_DOUBLE_EQ(p.secondOroLeft->lowGainDb, -16.0);
+    EXPECT_DOUBLE_EQ(p.oroLeft->lowGainDb, 0.0);
+    EXPECT_EQ(p.oroRight->proc, 0);
+    EXPECT_EQ(p.oroRight->bandCode, 32);
+    EXPECT_EQ(p.oroLeft->proc, 1);
+    EXPECT_EQ(p.secondOroRight->highShelf, 1);
+    EXPECT_EQ(p.secondOroLeft->highShelf, 0);
+}
+
+TEST(ProcessorParameters, PolaritySwitchIsPendingOnlyForTheOtherPolarity)
+{
+    TemplateProcessor p;
+    p.keloLeft->polarityInverted = 1;
+    p.setParameter(16, 1.0f);
+    EXPECT_EQ(p.keloLeft->polarityFlipPending, 0);
+    p.setParameter(16, 0.0f);
+    EXPECT_EQ(p.keloLeft->polarityFlipPending, 1);
+    p.setParameter(17, 0.7f);
+    EXPECT_EQ(p.keloRight->polarityFlipPending, 1);
+}
+
+TEST(ProcessorParameters, RoutingPlacesTransformersAndAmplifier)
+{
+    // keloOn, secondOroOn, TrfoDs, AmpDsb -> first in/out, second in/out, ampOn of all four.
+    const struct
+    {
+        float sora, twice, trfoDs, ampDs;
+        int firstIn, firstOut, secondIn, secondOut, ampOn;
+    } cases[] = {
+        {0, 0, 1, 1, 1, 1, 0, 0, 1}, {0, 1, 1, 1, 1, 0, 0, 1, 1}, {1, 0, 0, 0, 1, 1, 0, 0, 1},
+        {1, 0, 1, 0, 0, 0, 0, 0, 1}, {1, 0, 0, 1, 1, 1, 0, 0, 0}, {1, 1, 1, 1, 0, 0, 0, 0, 0},
+        {1, 1, 0, 0, 1, 0, 0, 1, 1},
+    };
+    for (const auto& c : cases)
+    {
+        TemplateProcessor p;
+        p.setParameter(19, c.trfoDs); // either channel's id writes the one setting
+        p.setParameter(20, c.ampDs);
+        p.setParameter(6, c.twice);
+        p.setParameter(5, c.sora);
+        const OroModule* first[2] = {p.oroLeft, p.oroRight};
+        const OroModule* second[2] = {p.secondOroLeft, p.secondOroRight};
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            SCOPED_TRACE(testing::Message() << "sora " << c.sora << " 2x " << c.twice << " trfo " << c.trfoDs
+                                            << " amp " << c.ampDs << " channel " << ch);
+            EXPECT_EQ(first[ch]->inputTransformer, c.firstIn);
+            EXPECT_EQ(first[ch]->outputTransformer, c.firstOut);
+            EXPECT_EQ(second[ch]->inputTransformer, c.secondIn);
+            EXPECT_EQ(second[ch]->outputTransformer, c.secondOut);
+            EXPECT_EQ(first[ch]->ampOn, c.ampOn);
+            EXPECT_EQ(second[ch]->ampOn, c.ampOn);
+        }
+    }
+}
+
+TEST(ProcessorParameters, IgnoredIdsChangeNothingHeard)
+{
+    const std::vector<double> l = noise(600, 0.5, 1), r = noise(600, 0.5, 2);
+    auto reference = makeProcessor(44100.0);
+    applyHeaviest(*reference);
+    const auto expected = runStereo<double>(*reference, l, r, 64);
+    for (int id : {7, 58, 59, 61, -1, 1000})
+    {
+        auto p = makeProcessor(44100.0);
+        applyHeaviest(*p);
+        p->setParameter(id, 1.0f);
+        p->setParameter(id, 0.0f);
+        const auto got = runStereo<double>(*p, l, r, 64);
+        EXPECT_EQ(got.left, expected.left) << "id " << id;
+        EXPECT_EQ(got.right, expected.right) << "id " << id;
+    }
+}
+
+// ---- oversampling cascade through the whole chain, "Power" off ----
+
+std::vector<double> powerOffImpulse(double rate, int length)
+{
+    auto p = makeProcessor(rate);
+    p->setParameter(0, 0.0f);
+    std::vector<double> x(length, 0.0);
+    x[0] = 1.0;
+    return runStereo<double>(*p, x, x, 16).left;
+}
+
+TEST(Oversampling, ImpulsePeaksAtTheLatencyAndIsSymmetric)
+{
+    const struct
+    {
+        double rate;
+        int peak, end;
+    } cases[] = {{96000.0, 96, 192}, {44100.0, 120, 240}};
+    for (const auto& c : cases)
+    {
+        const std::vector<double> h = powerOffImpulse(c.rate, 400);
+        int peak = 0, last = 0;
+        for (int i = 0; i < 400; ++i)
+        {
+            if (std::fabs(h[i]) > std::fabs(h[peak]))
+                peak = i;
+            if (h[i] != 0.0)
+                last = i;
+        }
+        EXPECT_EQ(peak, c.peak) << c.rate;
+        EXPECT_NEAR(h[peak], 0.98787, 5e-6) << c.rate;
+        for (int k = 1; k <= c.peak; ++k)
+            EXPECT_NEAR(h[c.peak - k], h[c.peak + k], 1e-6) << c.rate << " offset " << k;
+        EXPECT_LE(last, c.end) << c.rate;
+        EXPECT_GT(last, c.end - 8) << c.rate;
+    }
+    const std::vector<double> h = powerOffImpulse(192000.0, 64);
+    EXPECT_EQ(h[0], 1.0);
+    for (int i = 1; i < 64; ++i)
+        EXPECT_EQ(h[i], 0.0) << i;
+}
+
+double gainDb(const std::vector<double>& h, double frequency, double rate)
+{
+    std::complex<double> sum = 0.0;
+    for (size_t n = 0; n < h.size(); ++n)
+        sum += h[n] * std::polar(1.0, -6.283185307179586 * frequency / rate * static_cast<double>(n));
+    return 20.0 * std::log10(std::abs(sum));
+}
+
+// The cascade is linear and time-invariant at the host rate, so its impulse response gives its
+// frequency response exactly.
+TEST(Oversampling, PassBandAndBandEdge)
+{
+    const std::vector<double> h4 = powerOffImpulse(44100.0, 512);
+    for (double f = 0.0; f <= 20000.0; f += 50.0)
+        ASSERT_NEAR(gainDb(h4, f, 44100.0), 0.0, 0.003) << f;
+    EXPECT_NEAR(gainDb(h4, 21000.0, 44100.0), -0.34, 0.005);
+    EXPECT_NEAR(gainDb(h4, 22050.0, 44100.0), -5.97, 0.005);
+
+    const std::vector<double> h2 = powerOffImpulse(96000.0, 512);
+    for (double f = 0.0; f <= 22000.0; f += 50.0)
+        ASSERT_NEAR(gainDb(h2, f, 96000.0), 0.0, 0.0001) << f;
+}
+
+TEST(Oversampling, ConstantInputSettlesToTheDcGain)
+{
+    const struct
+    {
+        double rate, gain;
+    } cases[] = {{44100.0, 1.0000094}, {96000.0, 1.0000018}, {192000.0, 1.0}};
+    for (const auto& c : cases)
+    {
+        auto p = makeProcessor(c.rate);
+        p->setParameter(0, 0.0f);
+        const std::vector<double> one(1000, 1.0);
+        const auto out = runStereo<double>(*p, one, one, 100);
+        EXPECT_NEAR(out.left.back(), c.gain, 5e-8) << c.rate;
+        EXPECT_EQ(out.left.back(), out.left[800]) << c.rate;
+        EXPECT_EQ(out.right.back(), out.left.back()) << c.rate;
+    }
+}
+
+TEST(Oversampling, SampleRateChangeRestartsFromSilence)
+{
+    auto p = makeProcessor(44100.0);
+    p->setParameter(0, 0.0f);
+    runStereo<double>(*p, noise(300, 1.0, 5), noise(300, 1.0, 6), 50);
+    p->setSampleRate(44100.0);
+    std::vector<double> x(300, 0.0);
+    x[0] = 1.0;
+    EXPECT_EQ(runStereo<double>(*p, x, x, 16).left, powerOffImpulse(44100.0, 300));
+}
+
+// ---- block processing ----
+
+TEST(BlockProcessing, HostBlockSizeDoesNotChangeTheOutput)
+{
+    const int n = 3000;
+    const std::vector<double> l = noise(n, 0.8, 21), r = sine(n, 997.0, 44100.0, 0.6);
+    for (double rate : {44100.0, 96000.0, 192000.0})
+    {
+        StereoOut<float> first;
+        std::vector<double> firstMono;
+        for (int block : {1, 16, 17, 1000})
+        {
+            auto p = makeProcessor(rate);
+            applyHeaviest(*p);
+            const auto out = runStereo<float>(*p, l, r, block);
+            auto m = makeProcessor(rate);
+            applyHeaviest(*m);
+            const auto mono = runMono<double>(*m, l, block);
+            if (block == 1)
+            {
+                first = out;
+                firstMono = mono;
+                continue;
+            }
+            EXPECT_EQ(out.left, first.left) << rate << " block " << block;
+            EXPECT_EQ(out.right, first.right) << rate << " block " << block;
+            EXPECT_EQ(mono, firstMono) << rate << " block " << block;
+        }
+    }
+}
+
+TEST(BlockProcessing, FloatPathIsTheDoublePathRounded)
+{
+    const int n = 2000;
+    const std::vector<double> l = noise(n, 0.9, 31), r = noise(n, 0.4, 32);
+    // Values that are floats, so both paths start from the same samples.
+    std::vector<double> lf(n), rf(n);
+    for (int i = 0; i < n; ++i)
+        lf[i] = static_cast<float>(l[i]), rf[i] = static_cast<float>(r[i]);
+    for (bool heavy : {false, true})
+    {
+        auto pf = makeProcessor(48000.0), pd = makeProcessor(48000.0);
+        if (heavy)
+            applyHeaviest(*pf), applyHeaviest(*pd);
+        const auto f = runStereo<float>(*pf, lf, rf, 256);
+        const auto d = runStereo<double>(*pd, lf, rf, 256);
+        auto mf = makeProcessor(48000.0), md = makeProcessor(48000.0);
+        if (heavy)
+            applyHeaviest(*mf), applyHeaviest(*md);
+        const auto monoF = runMono<float>(*mf, lf, 256);
+        const auto monoD = runMono<double>(*md, lf, 256);
+        for (int i = 0; i < n; ++i)
+        {
+            ASSERT_EQ(f.left[i], static_cast<float>(d.left[i])) << "heavy " << heavy << " sample " << i;
+            ASSERT_EQ(f.right[i], static_cast<float>(d.right[i])) << "heavy " << heavy << " sample " << i;
+            ASSERT_EQ(monoF[i], static_cast<float>(monoD[i])) << "heavy " << heavy << " sample " << i;
+        }
+    }
+}
+
+TEST(BlockProcessing, MonoIsTheLeftChannelOfStereo)
+{
+    const int n = 2500;
+    const std::vector<double> l = noise(n, 0.7, 41), r = noise(n, 0.7, 42);
+    // Mid/side off: the right input plays no part in the left output. Mid/side on: mono is the
+    // stereo path with the same signal on both inputs.
+    for (int midSide : {0, 1})
+    {
+        auto s = makeProcessor(44100.0), m = makeProcessor(44100.0);
+        applyHeaviest(*s);
+        applyHeaviest(*m);
+        s->setParameter(4, static_cast<float>(midSide));
+        m->setParameter(4, static_cast<float>(midSide));
+        const auto stereo = runStereo<double>(*s, l, midSide ? l : r, 100);
+        const auto mono = runMono<double>(*m, l, 100);
+        for (int i = 0; i < n; ++i)
+            ASSERT_NEAR(mono[i], stereo.left[i], 1e-12) << "mid/side " << midSide << " sample " << i;
+    }
+}
+
+TEST(BlockProcessing, PowerOffDelaysEveryChannelByTheLatency)
+{
+    const int n = 2000;
+    const std::vector<double> l = sine(n, 1000.0, 44100.0, 0.5), r = sine(n, 3100.0, 44100.0, 0.3);
+    const struct
+    {
+        int id;
+        float value;
+    } settings[] = {{3, 0.0f}, {3, 0.25f}, {3, 0.75f}, {3, 1.0f}, {1, 1.0f}, {2, 1.0f}, {4, 0.0f}};
+    for (const auto& s : settings)
+    {
+        auto p = makeProcessor(44100.0);
+        applyHeaviest(*p);
+        p->setParameter(s.id, s.value); // mid/side is on unless the case turns it off
+        p->setParameter(0, 0.0f);
+        const auto out = runStereo<double>(*p, l, r, 128);
+        for (int i = 600; i < n; ++i)
+        {
+            ASSERT_NEAR(out.left[i], l[i - 120], 1e-4) << "id " << s.id << " sample " << i;
+            ASSERT_NEAR(out.right[i], r[i - 120], 1e-4) << "id " << s.id << " sample " << i;
+        }
+    }
+}
+
+TEST(BlockProcessing, ChannelModeSelectsTheOutputs)
+{
+    const int n = 1500;
+    const std::vector<double> l = noise(n, 0.5, 51), r = noise(n, 0.5, 52);
+    auto ref = makeProcessor(44100.0);
+    applyHeaviest(*ref);
+    ref->setParameter(3, 0.5f);
+    const auto stereo = runStereo<double>(*ref, l, r, 128);
+    const struct
+    {
+        float value;
+        int mode;
+    } cases[] = {{0.0f, 0}, {0.25f, 1}, {0.75f, 3}, {1.0f, 4}, {1.9f, 8}};
+    for (const auto& c : cases)
+    {
+        auto p = makeProcessor(44100.0);
+        applyHeaviest(*p);
+        p->setParameter(3, c.value);
+        ASSERT_EQ(p->channelMode, c.mode);
+        const auto out = runStereo<double>(*p, l, r, 128);
+        for (int i = 0; i < n; ++i)
+        {
+            const double a = stereo.left[i], b = stereo.right[i];
+            const double expected[5][2] = {{a + b, a + b}, {a, a}, {a, b}, {b, b}, {a - b, a - b}};
+            const int row = c.mode <= 4 ? c.mode : 2;
+            ASSERT_EQ(out.left[i], expected[row][0]) << "mode " << c.mode << " sample " << i;
+            ASSERT_EQ(out.right[i], expected[row][1]) << "mode " << c.mode << " sample " << i;
+        }
+    }
+
+    auto monoRef = makeProcessor(44100.0);
+    applyHeaviest(*monoRef);
+    const auto mono = runMono<double>(*monoRef, l, 128);
+    for (float value : {0.0f, 1.0f})
+    {
+        auto m = makeProcessor(44100.0);
+        applyHeaviest(*m);
+        m->setParameter(3, value);
+        const auto out = runMono<double>(*m, l, 128);
+        for (int i = 0; i < n; ++i)
+            ASSERT_EQ(out[i], value == 0.0f ? 2.0 * mono[i] : 0.0) << "value " << value << " sample " << i;
+    }
+}
+
+TEST(BlockProcessing, InputStereoFlagChoosesTheRightInput)
+{
+    const int n = 800;
+    const std::vector<double> l = noise(n, 0.5, 61), r = noise(n, 0.5, 62);
+    auto shared = makeProcessor(44100.0), separate = makeProcessor(44100.0);
+    applyHeaviest(*shared);
+    applyHeaviest(*separate);
+    shared->inputStereo = false;
+    const auto a = runStereo<double>(*shared, l, r, 100);
+    const auto b = runStereo<double>(*separate, l, l, 100);
+    EXPECT_EQ(a.left, b.left);
+    EXPECT_EQ(a.right, b.right);
+}
+
+TEST(BlockProcessing, NoFramesTouchNothing)
+{
+    for (int frames : {0, -5})
+    {
+        auto p = makeProcessor(44100.0);
+        float in[4] = {1, 2, 3, 4}, out[4] = {9, 9, 9, 9};
+        float* ins[2] = {in, in};
+        float* outs[2] = {out, out};
+        p->processStereo(ins, outs, frames);
+        p->processMono(ins, outs, frames);
+        EXPECT_EQ(out[0], 9.0f);
+        EXPECT_EQ(out[3], 9.0f);
+        std::vector<double> x(300, 0.0);
+        x[0] = 1.0;
+        p->setParameter(0, 0.0f);
+        EXPECT_EQ(runStereo<double>(*p, x, x, 16).left, powerOffImpulse(44100.0, 300)) << frames;
+    }
+}
+
+// ---- polarity ----
+
+// A processor ready to switch: "Power", "Sora" on, mid/side off, at 44100 Hz.
+std::unique_ptr<TemplateProcessor> polarityProcessor()
+{
+    auto p = makeProcessor(44100.0);
+    p->setParameter(5, 1.0f);
+    return p;
+}
+
+void processInPlace(TemplateProcessor& p, std::vector<double>& l, std::vector<double>& r)
+{
+    double* io[2] = {l.data(), r.data()};
+    p.processStereoDouble(io, io, static_cast<int>(l.size()));
+}
+
+TEST(Polarity, LongBlockSwitchesAtTheQuietestHostSample)
+{
+    auto p = polarityProcessor();
+    p->setParameter(16, 1.0f);
+    std::vector<float> l = {0.5f, -0.4f, 0.3f, 0.02f, -0.6f, 0.7f, -0.02f, 0.2f, 0.1f,
+                            -0.3f, 0.4f, 0.5f, -0.2f, 0.9f, 0.6f, -0.1f, 0.3f};
+    std::vector<float> r(l.size(), 0.25f);
+    const std::vector<float> l0 = l, r0 = r;
+    std::vector<float> out[2] = {std::vector<float>(17), std::vector<float>(17)};
+    float* in[2] = {l.data(), r.data()};
+    float* o[2] = {out[0].data(), out[1].data()};
+    p->processStereo(in, o, 17);
+    for (int i = 0; i < 17; ++i)
+    {
+        EXPECT_EQ(l[i], i < 3 ? l0[i] : -l0[i]) << i; // the first 0.02 wins the tie
+        EXPECT_EQ(r[i], r0[i]) << i;
+    }
+    EXPECT_EQ(p->keloLeft->polarityInverted, 1);
+    EXPECT_EQ(p->keloLeft->polarityFlipPending, 0);
+    // The next block is inverted throughout.
+    p->processStereo(in, o, 17);
+    for (int i = 0; i < 17; ++i)
+        EXPECT_EQ(l[i], i < 3 ? -l0[i] : l0[i]) << i;
+}
+
+TEST(Polarity, BothChannelsSwitchTogetherAtTheQuietestPair)
+{
+    auto p = polarityProcessor();
+    p->setParameter(16, 1.0f);
+    p->setParameter(17, 1.0f);
+    std::vector<double> l(40), r(40);
+    for (int i = 0; i < 40; ++i)
+        l[i] = (i % 2 ? -0.2 : 0.2) - 0.004 * i, r[i] = (i % 3 ? 0.3 : -0.3) + 0.002 * i;
+    l[9] = 0.01, r[9] = -0.02;   // |L| + |R| = 0.03, the smallest...
+    l[30] = 0.0, r[30] = 0.03;   // ...tied later
+    l[20] = 0.001, r[20] = 0.5;  // the quietest left sample alone does not count
+    const std::vector<double> l0 = l, r0 = r;
+    processInPlace(*p, l, r);
+    for (int i = 0; i < 40; ++i)
+    {
+        EXPECT_EQ(l[i], i < 9 ? l0[i] : -l0[i]) << i;
+        EXPECT_EQ(r[i], i < 9 ? r0[i] : -r0[i]) << i;
+    }
+    EXPECT_EQ(p->keloRight->polarityFlipPending, 0);
+}
+
+TEST(Polarity, SwitchWaitsWhileTheDriveModuleIsOff)
+{
+    auto p = makeProcessor(44100.0);
+    p->setParameter(16, 1.0f);
+    std::vector<double> l = noise(32, 0.5, 81), r = noise(32, 0.5, 82);
+    l[5] = 0.0;
+    const std::vector<double> l0 = l;
+    processInPlace(*p, l, r);
+    EXPECT_EQ(l, l0);
+    EXPECT_EQ(p->keloLeft->polarityFlipPending, 1);
+    p->setParameter(5, 1.0f);
+    processInPlace(*p, l, r);
+    for (int i = 0; i < 32; ++i)
+        EXPECT_EQ(l[i], i < 5 ? l0[i] : -l0[i]) << i;
+}
+
+// One buffer for both inputs, as a bridge hands a mono input: the buffer is left alone and each
+// channel gets its own module's polarity inside the chain, so with "PhaseL" alone the outputs
+// come out opposite.
+TEST(Polarity, SharedInputBufferGivesEachChannelItsOwnPolarity)
+{
+    for (bool sharedBuffer : {true, false})
+    {
+        auto p = polarityProcessor();
+        p->setParameter(16, 1.0f);
+        if (!sharedBuffer)
+            p->inputStereo = false;
+        const int n = 1000;
+        const std::vector<double> x0 = sine(n, 440.0, 44100.0, 1e-3);
+        std::vector<double> x = x0, right = x0, outL(n), outR(n);
+        double* in[2] = {x.data(), sharedBuffer ? x.data() : right.data()};
+        double* out[2] = {outL.data(), outR.data()};
+        p->processStereoDouble(in, out, n);
+        EXPECT_EQ(x, x0) << "shared " << sharedBuffer;
+        double peak = 0.0;
+        for (int i = 400; i < n; ++i)
+        {
+            ASSERT_NEAR(outL[i], -outR[i], 1e-8) << "shared " << sharedBuffer << " sample " << i;
+            peak = std::max(peak, std::fabs(outL[i]));
+        }
+        EXPECT_GT(peak, 5e-4);
+    }
+}
+
+TEST(Polarity, MidSideSwitchesInsideTheChain)
+{
+    auto p = polarityProcessor();
+    p->setParameter(4, 1.0f);
+    p->setParameter(16, 1.0f);
+    std::vector<double> l = noise(1000, 0.5, 91), r = noise(1000, 0.5, 92);
+    const std::vector<double> l0 = l;
+    processInPlace(*p, l, r);
+    EXPECT_EQ(l, l0); // not at the host rate
+    EXPECT_EQ(p->keloLeft->polarityInverted, 1);
+    EXPECT_EQ(p->keloLeft->polarityFlipPending, 0);
+}
+
+// ---- denormals ----
+
+bool subnormal(double v) { return v != 0.0 && std::fabs(v) < std::numeric_limits<double>::min(); }
+
+bool sectionSubnormal(const FilterSection& s)
+{
+    return subnormal(s.x1) || subnormal(s.x2) || subnormal(s.y1) || subnormal(s.y2);
+}
+
+bool moduleSubnormal(const OroModule& m)
+{
+    const FilterSection* sections[] = {&m.inputLowPass,         &m.inputHighPass,         &m.outputLowPass,
+                                       &m.outputHighPass,       &m.dcBlocker,             &m.topRollOff.first,
+                                       &m.topRollOff.second,    &m.lowShelfBand.main,     &m.lowShelfBand.second,
+                                       &m.highShelfBand.main,   &m.highShelfBand.second,  &m.midBell.bandPass,
+                                       &m.midBell.highPass,     &m.midBell.lowPass,       &m.highBell.bandPass,
+                                       &m.highBell.highPass,    &m.highBell.lowPass,      &m.lowBell.bandPass,
+                                       &m.lowBell.highPass,     &m.lowBell.lowPass};
+    for (const FilterSection* s : sections)
+        if (sectionSubnormal(*s))
+            return true;
+    return subnormal(m.lowGain) || subnormal(m.midGain) || subnormal(m.highGain) || subnormal(m.outputGain);
+}
+
+bool moduleSubnormal(const KeloModule& k)
+{
+    return sectionSubnormal(k.highPass) || sectionSubnormal(k.airBand) || subnormal(k.driveGainSmoothed) ||
+           subnormal(k.makeUpSmoothed) || subnormal(k.outputGainSmoothed);
+}
+
+TEST(Denormals, SilenceAfterALoudSignalLeavesNoSubnormal)
+{
+    auto p = makeProcessor(44100.0);
+    applyHeaviest(*p);
+    const int block = 512;
+    std::vector<double> l = noise(44100, 0.9, 101), r = sine(44100, 60.0, 44100.0, 0.9);
+    runStereo<double>(*p, l, r, block);
+    // Two minutes of silence, every block checked.
+    std::vector<double> zl(block, 0.0), zr(block, 0.0), ol(block), orr(block);
+    double* in[2] = {zl.data(), zr.data()};
+    double* out[2] = {ol.data(), orr.data()};
+    const int blocks = 120 * 44100 / block;
+    for (int b = 0; b < blocks; ++b)
+    {
+        p->processStereoDouble(in, out, block);
+        for (int i = 0; i < block; ++i)
+            ASSERT_FALSE(subnormal(ol[i]) || subnormal(orr[i])) << "block " << b;
+    }
+    for (const OroModule* m : {p->oroLeft, p->oroRight, p->secondOroLeft, p->secondOroRight})
+        EXPECT_FALSE(moduleSubnormal(*m));
+    for (const KeloModule* k : {p->keloLeft, p->keloRight})
+        EXPECT_FALSE(moduleSubnormal(*k));
+    EXPECT_EQ(ol[block - 1], 0.0);
+}
+
+} // namespace
