@@ -1,0 +1,346 @@
+#include "core/TemplateController3.h"
+
+#include "core/ParameterTable.h"
+#include "core/ParameterUpdateTarget.h"
+
+#include "pluginterfaces/gui/iplugview.h"
+
+#include <cmath>
+
+// The class ids of the plug-in view interfaces, which the SDK subset leaves to the plug-in; defined
+// here, beside the controller that makes the views, once for the whole module.
+namespace Steinberg
+{
+DEF_CLASS_IID(IPlugView)
+DEF_CLASS_IID(IPlugFrame)
+} // namespace Steinberg
+
+using namespace Steinberg;
+using namespace Steinberg::Vst;
+
+namespace
+{
+
+struct LinkPair
+{
+    int left;
+    int right;
+};
+
+// Continuous pairs: the partner keeps the offset captured when Link was last set.
+const LinkPair kContinuousPairs[TemplateController3::kNumContinuousPairs] = {
+    {8, 9},   {10, 11}, {12, 13}, {26, 27}, {28, 29}, {30, 31}, {32, 33}, {36, 37},
+    {38, 39}, {44, 45}, {46, 47}, {48, 49}, {50, 51}, {54, 55}, {56, 57},
+};
+
+// Switch pairs: the partner takes the same value.
+const LinkPair kSwitchPairs[TemplateController3::kNumSwitchPairs] = {
+    {14, 15}, {16, 17}, {18, 19}, {20, 21}, {22, 23}, {24, 25}, {34, 35}, {40, 41}, {42, 43}, {52, 53},
+};
+
+int continuousPairOf(ParamID id)
+{
+    for (int i = 0; i < TemplateController3::kNumContinuousPairs; ++i)
+        if (static_cast<int>(id) == kContinuousPairs[i].left ||
+            static_cast<int>(id) == kContinuousPairs[i].right)
+            return i;
+    return -1;
+}
+
+int switchPairOf(ParamID id)
+{
+    for (int i = 0; i < TemplateController3::kNumSwitchPairs; ++i)
+        if (static_cast<int>(id) == kSwitchPairs[i].left || static_cast<int>(id) == kSwitchPairs[i].right)
+            return i;
+    return -1;
+}
+
+double clampUnit(double value)
+{
+    if (std::isnan(value) || value < 0.0) return 0.0;
+    return value > 1.0 ? 1.0 : value;
+}
+
+// Editors are few; a fan-out takes them in batches on the stack so that no lock is held while they update.
+constexpr size_t kFanOutBatch = 16;
+
+} // namespace
+
+TemplateController3::TemplateController3()
+{
+    openEditors.reserve(10);
+}
+
+TemplateController3::~TemplateController3()
+{
+    // No thread updates editors any more: every reference the list holds is given back.
+    std::vector<OpenEditor*> all;
+    {
+        std::lock_guard<std::mutex> guard(editorListLock);
+        all.swap(openEditors);
+        all.insert(all.end(), retiredEditors.begin(), retiredEditors.end());
+        retiredEditors.clear();
+    }
+    for (OpenEditor* entry : all)
+    {
+        entry->view->release();
+        delete entry;
+    }
+}
+
+tresult PLUGIN_API TemplateController3::initialize(FUnknown* context)
+{
+    const tresult result = TEVPresetSystemController3::initialize(context);
+    if (result != kResultOk) return result;
+
+    String128 unitName;
+    ParameterTable::widenAscii("Unit1", unitName);
+    addUnit(new Unit(unitName, 1, kRootUnitId, kNoProgramListId));
+
+    for (int id = 0; id < ParameterTable::kNumHostParameters; ++id)
+        parameters.addParameter(ParameterTable::createParameter(id));
+    parameters.addParameter(ParameterTable::createParameter(ParameterTable::kLatency));
+
+    {
+        std::lock_guard<std::mutex> guard(stateLock);
+        linkState = 1;
+    }
+    for (int id = 0; id < ParameterTable::kNumHostParameters; ++id)
+        clearLinkOffset(static_cast<ParamID>(id));
+
+    loadStartupState();
+    return kResultOk;
+}
+
+tresult PLUGIN_API TemplateController3::terminate()
+{
+    {
+        std::lock_guard<std::mutex> guard(editorListLock);
+        retiredEditors.insert(retiredEditors.end(), openEditors.begin(), openEditors.end());
+        openEditors.clear();
+    }
+    releaseRetiredEditors();
+    return TEVPresetSystemController3::terminate();
+}
+
+tresult PLUGIN_API TemplateController3::setParamNormalized(ParamID id, ParamValue value)
+{
+    tresult result;
+    Mirror mirror;
+    {
+        std::lock_guard<std::mutex> guard(stateLock);
+        result = TEVPresetSystemController3::setParamNormalized(id, value);
+        mirror = linkLocked(id, value);
+    }
+    if (mirror.pending)
+    {
+        performEdit(mirror.partner, mirror.value);
+        updateOpenEditors(mirror.partner, mirror.value);
+    }
+    updateOpenEditors(id, value);
+    return result;
+}
+
+ParamValue PLUGIN_API TemplateController3::getParamNormalized(ParamID id)
+{
+    std::lock_guard<std::mutex> guard(stateLock);
+    return TEVPresetSystemController3::getParamNormalized(id);
+}
+
+void TemplateController3::applyChannelLink(ParamID id, ParamValue value)
+{
+    Mirror mirror;
+    {
+        std::lock_guard<std::mutex> guard(stateLock);
+        mirror = linkLocked(id, value);
+    }
+    if (mirror.pending)
+    {
+        performEdit(mirror.partner, mirror.value);
+        updateOpenEditors(mirror.partner, mirror.value);
+    }
+}
+
+TemplateController3::Mirror TemplateController3::linkLocked(ParamID id, ParamValue value)
+{
+    Mirror mirror;
+    if (id == static_cast<ParamID>(ParameterTable::kLink))
+    {
+        linkState = ParameterTable::truncateToInt(value + 0.5);
+        for (int i = 0; i < kNumContinuousPairs; ++i)
+        {
+            const ParamValue left = TEVPresetSystemController3::getParamNormalized(kContinuousPairs[i].left);
+            const ParamValue right =
+                TEVPresetSystemController3::getParamNormalized(kContinuousPairs[i].right);
+            linkOffsets[i] = left - right;
+        }
+        return mirror;
+    }
+    if (linkState == 0) return mirror;
+
+    double partnerValue;
+    int partner;
+    const int continuous = continuousPairOf(id);
+    if (continuous >= 0)
+    {
+        const LinkPair& pair = kContinuousPairs[continuous];
+        const bool isLeft = static_cast<int>(id) == pair.left;
+        partner = isLeft ? pair.right : pair.left;
+        partnerValue = isLeft ? value - linkOffsets[continuous] : value + linkOffsets[continuous];
+    }
+    else
+    {
+        const int toggle = switchPairOf(id);
+        if (toggle < 0) return mirror;
+        const LinkPair& pair = kSwitchPairs[toggle];
+        partner = static_cast<int>(id) == pair.left ? pair.right : pair.left;
+        partnerValue = value;
+    }
+    mirror.pending = true;
+    mirror.partner = static_cast<ParamID>(partner);
+    mirror.value = clampUnit(partnerValue);
+    TEVPresetSystemController3::setParamNormalized(mirror.partner, mirror.value);
+    return mirror;
+}
+
+void TemplateController3::updateOpenEditors(ParamID id, ParamValue value)
+{
+    size_t done = 0;
+    for (;;)
+    {
+        OpenEditor* batch[kFanOutBatch];
+        size_t count = 0;
+        {
+            std::lock_guard<std::mutex> guard(editorListLock);
+            for (size_t i = done; i < openEditors.size() && count < kFanOutBatch; ++i)
+            {
+                batch[count] = openEditors[i];
+                ++batch[count]->updatesInFlight;
+                ++count;
+            }
+        }
+        for (size_t i = 0; i < count; ++i)
+            batch[i]->target->updateParameter(id, value);
+        {
+            std::lock_guard<std::mutex> guard(editorListLock);
+            for (size_t i = 0; i < count; ++i)
+                --batch[i]->updatesInFlight;
+        }
+        if (count < kFanOutBatch) return;
+        done += count;
+    }
+}
+
+IPlugView* PLUGIN_API TemplateController3::createView(FIDString)
+{
+    return nullptr;
+}
+
+tresult PLUGIN_API TemplateController3::setComponentState(IBStream*)
+{
+    return kResultOk;
+}
+
+tresult PLUGIN_API TemplateController3::getUnitByBus(MediaType, BusDirection, int32, int32, UnitID& unitId)
+{
+    unitId = 0;
+    return kResultOk;
+}
+
+void TemplateController3::editorAttached(EditorView* view)
+{
+    auto* target = dynamic_cast<ParameterUpdateTarget*>(view);
+    if (!target) return;
+    releaseRetiredEditors();
+    view->addRef();
+    std::lock_guard<std::mutex> guard(editorListLock);
+    if (openEditors.size() == openEditors.capacity()) openEditors.reserve(openEditors.capacity() + 10);
+    openEditors.push_back(new OpenEditor{view, target, 0});
+}
+
+void TemplateController3::editorRemoved(EditorView* view)
+{
+    {
+        std::lock_guard<std::mutex> guard(editorListLock);
+        for (auto it = openEditors.begin(); it != openEditors.end(); ++it)
+        {
+            if ((*it)->view == view)
+            {
+                retiredEditors.push_back(*it);
+                openEditors.erase(it);
+                break;
+            }
+        }
+    }
+    releaseRetiredEditors();
+}
+
+void TemplateController3::releaseRetiredEditors()
+{
+    OpenEditor* idle[kFanOutBatch];
+    for (;;)
+    {
+        size_t count = 0;
+        {
+            std::lock_guard<std::mutex> guard(editorListLock);
+            for (auto it = retiredEditors.begin(); it != retiredEditors.end() && count < kFanOutBatch;)
+            {
+                if ((*it)->updatesInFlight == 0)
+                {
+                    idle[count++] = *it;
+                    it = retiredEditors.erase(it);
+                }
+                else
+                {
+                    ++it;
+                }
+            }
+        }
+        // Released outside the lock: the last reference destroys the view, which may call back.
+        for (size_t i = 0; i < count; ++i)
+        {
+            idle[i]->view->release();
+            delete idle[i];
+        }
+        if (count < kFanOutBatch) return;
+    }
+}
+
+void TemplateController3::selectProgram(int32 index)
+{
+    if (index < 0 || index >= kNumPrograms) return;
+    {
+        std::lock_guard<std::mutex> guard(stateLock);
+        linkState = 0;
+    }
+    float link;
+    {
+        std::lock_guard<std::mutex> guard(programTableLock);
+        if (!programTable) return;
+        link = programTable[index].values[ParameterTable::kLink];
+        programTable[index].values[ParameterTable::kLink] = 0.0f;
+    }
+    TEVPresetSystemController3::selectProgram(index);
+    setParamNormalized(ParameterTable::kLink, link);
+    performEdit(ParameterTable::kLink, link);
+}
+
+void TemplateController3::clearLinkOffset(ParamID id)
+{
+    const int pair = continuousPairOf(id);
+    if (pair < 0) return;
+    std::lock_guard<std::mutex> guard(stateLock);
+    linkOffsets[pair] = 0.0;
+}
+
+int TemplateController3::getLinkState()
+{
+    std::lock_guard<std::mutex> guard(stateLock);
+    return linkState;
+}
+
+int TemplateController3::getOpenEditorCount()
+{
+    std::lock_guard<std::mutex> guard(editorListLock);
+    return static_cast<int>(openEditors.size());
+}
