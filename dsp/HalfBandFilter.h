@@ -19,10 +19,14 @@ class HalfBandFilter
 public:
     static constexpr int kMaxBlock = 64;
 
+    // Designs the table (TemplateProcessor::designHalfBandFilter) and clears the histories.
     HalfBandFilter() noexcept;
 
     // Clears both histories: the stage restarts from silence.
     void reset() noexcept;
+
+    // Fills table[0 .. n-2] with a Blackman-windowed half-band kernel of n taps, scaled by 2.
+    static void design(double* table, int n) noexcept;
 
     // Interpolates m inputs per channel (m <= 32) into 2m outputs; right may be null (mono).
     template <typename In>
@@ -32,7 +36,7 @@ public:
     // those of the second, fourth ... input; right may be null (mono).
     void decimate(const double* inL, const double* inR, double* outL, double* outR, int count) noexcept;
 
-    // Filled once by the owner (TemplateProcessor::designHalfBandFilter); constant afterwards.
+    // The designed coefficients; constant after construction.
     double table[N];
 
 private:
@@ -41,6 +45,15 @@ private:
     // Inputs kept from earlier blocks: 63 for the interpolator (the window of 64 that one output
     // reads), N - 1 for a decimator.
     static constexpr int kKept = N == 128 ? 63 : N - 1;
+    // Room for several blocks, so that the kept inputs move to the front only now and then.
+    static constexpr int kCapacity = kKept + 8 * kMaxBlock;
 
-    alignas(16) Pair history[kKept + kMaxBlock];
+    // Appends count inputs and answers the history position of the first of them.
+    template <typename In>
+    int append(const In* inL, const In* inR, int count) noexcept;
+
+    // The taps read, table[0], table[2] ... table[N/2 - 2], each in both lanes.
+    Pair taps[N / 4];
+    alignas(16) Pair history[kCapacity];
+    int end; // one past the newest input in history
 };

@@ -33,12 +33,9 @@ TemplateProcessor::TemplateProcessor()
       ampDisable(0), oversamplingMode(2), internalRate(176400.0), latencySamples(120), latencyMs(2.7210884f),
       lastReportedLatencyMs(-1.0f), currentLeft(work1xLeft), currentRight(work1xRight)
 {
+    // The stages design their tables (designHalfBandFilter) as they are constructed.
     updateRouting();
     resetFilters();
-    designHalfBandFilter(upsampler1.table, 128);
-    designHalfBandFilter(upsampler2.table, 128);
-    designHalfBandFilter(downsampler2x.table, 256);
-    designHalfBandFilter(downsampler4x.table, 64);
 }
 
 TemplateProcessor::~TemplateProcessor()
@@ -53,20 +50,7 @@ TemplateProcessor::~TemplateProcessor()
 
 void TemplateProcessor::designHalfBandFilter(double* table, int n) noexcept
 {
-    for (int i = 0; i < n / 2; ++i)
-    {
-        double k = 0.5;
-        if (i >= 1)
-            k = std::sin(i * 1.5707963267948966) / (n * std::sin(i * 3.141592653589793 / (n - 1)));
-        const double w = 0.5 * std::cos(i * 6.283185307179586 / (n - 1)) +
-                         0.08 * std::cos(i * 12.566370614359172 / (n - 1)) + 0.42;
-        double h = k * w;
-        if (std::fabs(h) < 1e-16)
-            h = 0.0;
-        h = h * 2.0;
-        table[n / 2 - 1 - i] = h;
-        table[n / 2 - 1 + i] = h;
-    }
+    HalfBandFilter<128>::design(table, n);
 }
 
 void TemplateProcessor::resetFilters() noexcept

@@ -107,10 +107,6 @@ TEST(HalfBandStages, FlatHistoriesGiveTheBitsOfTheRingDefinition)
         HalfBandFilter<128> up1, up2;
         HalfBandFilter<64> down4;
         HalfBandFilter<256> down2;
-        TemplateProcessor::designHalfBandFilter(up1.table, 128);
-        TemplateProcessor::designHalfBandFilter(up2.table, 128);
-        TemplateProcessor::designHalfBandFilter(down4.table, 64);
-        TemplateProcessor::designHalfBandFilter(down2.table, 256);
         RingInterpolator rUp1, rUp2;
         RingDecimator rDown4{64, 0.5058975}, rDown2{256, 0.50293942};
 
