@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "dsp/BandInteraction.h"
+#include "dsp/CircuitModels.h"
 #include "dsp/Quantise.h"
 #include "dsp/Voicing.h"
 
@@ -24,35 +25,6 @@ int stepIndex(double v) noexcept
 
 // Gain in dB from a normalised value, 0.25 dB steps, unclamped.
 double gainDbFrom(double v) noexcept { return std::trunc(v * 128.0 + 0.5) * 0.25 - 16.0; }
-
-// Odd soft saturation of the transformer models.
-double transformerShape(double x) noexcept
-{
-    const double b = x >= 0.0 ? x : -x;
-    double y;
-    if (b <= 20.37)
-        y = b * (0.998081 + b * (0.000705321 - b * 0.000824844));
-    else
-        y = (b - 20.37) * 0.00333 + 13.65177389380577;
-    return x >= 0.0 ? y : -y;
-}
-
-// Asymmetric compression with a soft limiter above 2.8.
-double amplifier(double x, double k, double bias) noexcept
-{
-    double y = x / (std::fabs(x + bias) * k + 1.0);
-    double m = std::fabs(y);
-    if (m > 2.8)
-    {
-        const double t = m - 2.8;
-        if (m < 7.0)
-            m = 2.8 + std::pow(0.8, t) * t;
-        else
-            m = 2.8 + std::pow(0.8, 4.2) * t;
-        y = y < 0.0 ? -m : m;
-    }
-    return y;
-}
 
 // Applies a voiced bell's frequency and q at the module rate and enables it.
 void setUpBell(BellBand& band, double rate, const Voicing& v) noexcept
@@ -499,7 +471,7 @@ void OroModule::process(double* buffer, int count) noexcept
     if (ampOn)
     {
         for (int i = 0; i < count; ++i)
-            buffer[i] = amplifier(buffer[i], ampK, ampBias);
+            buffer[i] = amplifierModel(buffer[i], ampK, ampBias);
     }
     if (outputTransformer)
     {

@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "dsp/BellBand.h"
+#include "dsp/CircuitModels.h"
+#include "dsp/ShelfBand.h"
+#include "dsp/TopRollOffPair.h"
+#include "tests/dsp/DspTestUtil.h"
+
+using namespace dsptest;
+
+TEST(ShelfBand, MixZeroIsTheMainSectionAndMixOneCascadesTwo)
+{
+    const std::vector<double> x = noise(200, 3);
+    for (unsigned type : {9u, 2u})
+    {
+        ShelfBand band(176400.0, type);
+        band.frequency = 300.0;
+        band.enable();
+        band.setShape(0.0, 1.0);
+        FilterSection reference(176400.0, type, 300.0);
+        reference.enable();
+        for (double v : x)
+            ASSERT_EQ(band.processSample(v), reference.processSample(v));
+
+        ShelfBand cascade(176400.0, type);
+        cascade.frequency = 300.0;
+        cascade.enable();
+        cascade.setShape(1.0, 1.0);
+        FilterSection first(176400.0, type, 300.0), second(176400.0, type, 300.0);
+        first.enable();
+        second.enable();
+        for (double v : x)
+            ASSERT_EQ(cascade.processSample(v), second.processSample(first.processSample(v)));
+    }
+}
+
+TEST(ShelfBand, ShapeAndSecondFrequencyLimits)
+{
+    struct Case
+    {
+        double mix, ratio, storedMix, secondFrequency;
+    };
+    const Case cases[] = {
+        {0.5, 2.0, 0.5, 200.0},           // within the limits
+        {1.5, 0.01, 1.0, 100.0 * 0.03175}, // mix held to 1, ratio raised to 0.03175
+        {-0.2, 50.0, 0.0, 100.0 * 31.48},  // mix held to 0, ratio lowered to 31.48
+        {0.3, std::nan(""), 0.3, 100.0 * 0.03175},
+    };
+    for (const Case& c : cases)
+    {
+        ShelfBand band(176400.0, 9);
+        band.frequency = 100.0;
+        band.setShape(c.mix, c.ratio);
+        EXPECT_EQ(band.mix, c.storedMix);
+        EXPECT_EQ(band.second.mix, c.storedMix);
+        EXPECT_DOUBLE_EQ(band.second.frequency, c.secondFrequency);
+        EXPECT_EQ(band.main.frequency, 100.0);
+    }
+    // Frequencies are held below 0.499 x rate.
+    ShelfBand high(44100.0, 2);
+    high.frequency = 30000.0;
+    high.update();
+    EXPECT_EQ(high.main.frequency, 0.499 * 44100.0);
+}
+
+TEST(BellBand, EdgesAndSkirtFrequencies)
+{
+    BellBand band(176400.0);
+    band.frequency = 1000.0;
+    band.q = 1.0;
+    band.update();
+    // -3 dB edges of a band-pass at 1000 Hz with q 1.
+    EXPECT_NEAR(band.highPass.frequency, 618.034, 0.001);
+    EXPECT_NEAR(band.lowPass.frequency, 1618.034, 0.001);
+    EXPECT_EQ(band.bandPass.frequency, 1000.0);
+    EXPECT_EQ(band.bandPass.q, 1.0);
+
+    band.setHighPassShape(0.4, 0.5); // a ratio below 1 is no ratio
+    EXPECT_EQ(band.highPassRatio, 1.0);
+    EXPECT_EQ(band.highPass.mix, 0.4);
+    band.setLowPassShape(1.3, 2.0); // a ratio above 1 is held to 1, the mix to 1
+    EXPECT_EQ(band.lowPassRatio, 1.0);
+    EXPECT_EQ(band.lowPass.mix, 1.0);
+
+    band.setLowPassShape(0.5, 0.01); // stops at a quarter of the lower edge
+    EXPECT_NEAR(band.lowPass.frequency, 0.25 * 618.034, 0.001);
+    band.setHighPassShape(0.5, 100.0); // stops at four times the upper edge
+    EXPECT_NEAR(band.highPass.frequency, 4.0 * 1618.034, 0.001);
+
+    band.q = 0.0;
+    band.update();
+    EXPECT_EQ(band.bandPass.q, 0.0001);
+    band.q = 5000.0;
+    band.update();
+    EXPECT_EQ(band.bandPass.q, 1000.0);
+}
+
+// The band's output is band-pass, then low-pass mix, then high-pass mix, sample by sample.
+TEST(BellBand, OutputChainsItsThreeSections)
+{
+    BellBand band(176400.0);
+    band.frequency = 2000.0;
+    band.q = 0.7;
+    band.update();
+    band.enable();
+    band.setHighPassShape(0.3, 1.5);
+    band.setLowPassShape(0.6, 0.8);
+    FilterSection bp = band.bandPass;
+    MixFilterSection lp = band.lowPass, hp = band.highPass;
+    for (double v : noise(200, 5))
+        ASSERT_EQ(band.processSample(v), hp.processSample(lp.processSample(bp.processSample(v))));
+}
+
+TEST(TopRollOffPair, AmountSetsHalfMixes)
+{
+    TopRollOffPair pair(176400.0);
+    EXPECT_EQ(pair.first.enabled, 1);
+    EXPECT_EQ(pair.second.enabled, 1);
+    struct Case
+    {
+        float amount;
+        double mix;
+    };
+    const Case cases[] = {{0.9f, static_cast<double>(0.9f) * 0.5}, {3.0f, 1.0}, {-1.0f, 0.0}, {0.01f, 0.01f * 0.5}};
+    for (const Case& c : cases)
+    {
+        pair.setAmount(c.amount);
+        EXPECT_EQ(pair.first.mix, c.mix) << c.amount;
+        EXPECT_EQ(pair.second.mix, c.mix) << c.amount;
+    }
+    EXPECT_NE(static_cast<double>(0.9f) * 0.5, 0.45); // the mix comes from the 32-bit amount
+    pair.setSampleRate(96000.0);
+    EXPECT_DOUBLE_EQ(pair.first.frequency, 47904.0);
+    EXPECT_DOUBLE_EQ(pair.second.frequency, 47904.0);
+}
+
+TEST(CircuitModels, TransformerShape)
+{
+    struct Case
+    {
+        double in, out, tol;
+    };
+    const Case cases[] = {
+        {0.0, 0.0, 0.0},
+        {20.37, 13.65177389380577, 1e-12},
+        {-1.0, -0.997961477, 1e-12},
+        {1.0, 0.997961477, 1e-12},
+        {30.37, 13.65177389380577 + 0.0333, 1e-12},
+        {-30.37, -(13.65177389380577 + 0.0333), 1e-12},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(transformerShape(c.in), c.out, c.tol) << c.in;
+    // The cubic's maximum sits at the joint, so the curve has no step there.
+    EXPECT_NEAR(transformerShape(20.37 - 1e-9), transformerShape(20.37 + 1e-9), 1e-9);
+    EXPECT_TRUE(std::isnan(transformerShape(std::nan(""))));
+}
+
+TEST(CircuitModels, AmplifierIsAsymmetricAndLimited)
+{
+    const double k = 1.0 / (1000.0 / (0.09646874999999999 / std::pow(0.01, 0.75)));
+    EXPECT_NEAR(k, 0.0030506097, 1e-10);
+    EXPECT_EQ(amplifierModel(0.0, k, 0.25), 0.0);
+    EXPECT_NEAR(amplifierModel(1.0, k, 0.25), 0.996201, 1e-6);
+    EXPECT_NEAR(amplifierModel(-1.0, k, 0.25), -0.997717, 1e-6);
+    // The limiter: its two pieces meet at 7, and the curve keeps rising.
+    const double x7 = 7.0 * (1.0 + 0.25 * k) / (1.0 - 7.0 * k); // gives y = 7 before the limiter
+    EXPECT_NEAR(amplifierModel(x7, k, 0.25), 2.8 + std::pow(0.8, 4.2) * 4.2, 1e-9);
+    EXPECT_NEAR(amplifierModel(x7, k, 0.25), 4.4452, 1e-3);
+    double last = 0.0;
+    for (double x = 0.0; x < 40.0; x += 0.01)
+    {
+        const double y = amplifierModel(x, k, 0.25);
+        ASSERT_GE(y, last) << x;
+        last = y;
+        ASSERT_LE(amplifierModel(-x, k, 0.25), 0.0);
+    }
+}

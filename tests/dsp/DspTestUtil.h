@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cmath>
+#include <complex>
+#include <random>
+#include <vector>
+
+#include "dsp/FilterSection.h"
+
+namespace dsptest
+{
+constexpr double pi = 3.14159265358979323846;
+
+// The transfer function of a section's current coefficients at frequency f.
+inline std::complex<double> response(const FilterSection& s, double f)
+{
+    const std::complex<double> z1 = std::polar(1.0, -2.0 * pi * f / s.sampleRate);
+    const std::complex<double> z2 = z1 * z1;
+    return (s.b0 + s.b1 * z1 + s.b2 * z2) / (1.0 + s.a1 * z1 + s.a2 * z2);
+}
+
+inline double toDb(double linear) { return 20.0 * std::log10(linear); }
+
+// Seeded noise in [-1, 1].
+inline std::vector<double> noise(int n, unsigned seed = 1)
+{
+    std::mt19937 gen(seed);
+    std::uniform_real_distribution<double> dist(-1.0, 1.0);
+    std::vector<double> v(n);
+    for (double& x : v)
+        x = dist(gen);
+    return v;
+}
+
+// The DFT of x at frequency f (Goertzel-free direct sum; the signals here are short enough).
+inline std::complex<double> dft(const std::vector<double>& x, double f, double rate)
+{
+    std::complex<double> sum = 0.0;
+    const double w = -2.0 * pi * f / rate;
+    for (size_t n = 0; n < x.size(); ++n)
+        sum += x[n] * std::polar(1.0, w * static_cast<double>(n));
+    return sum;
+}
+
+inline bool isSubnormal(double x) { return std::fpclassify(x) == FP_SUBNORMAL; }
+} // namespace dsptest

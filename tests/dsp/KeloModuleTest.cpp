@@ -1,0 +1,296 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "dsp/KeloModule.h"
+#include "tests/dsp/DspTestUtil.h"
+
+using namespace dsptest;
+
+namespace
+{
+// Runs processPre then processPost over a signal in blocks of 64, as the processor does with
+// nothing in between.
+std::vector<double> throughBothStages(KeloModule& m, std::vector<double> x)
+{
+    for (size_t at = 0; at < x.size(); at += 64)
+    {
+        const int n = static_cast<int>(std::min<size_t>(64, x.size() - at));
+        m.processPre(x.data() + at, n);
+        m.processPost(x.data() + at, n);
+    }
+    return x;
+}
+
+std::vector<double> sine(double f, double rate, int n)
+{
+    std::vector<double> x(n);
+    for (int i = 0; i < n; ++i)
+        x[i] = std::sin(2.0 * pi * f * i / rate);
+    return x;
+}
+
+double peak(const std::vector<double>& x, size_t from)
+{
+    double p = 0.0;
+    for (size_t i = from; i < x.size(); ++i)
+        p = std::max(p, std::fabs(x[i]));
+    return p;
+}
+} // namespace
+
+TEST(KeloModule, DriveAndMakeUpGains)
+{
+    struct Case
+    {
+        double v, driveDb, makeUpDb;
+    };
+    const Case cases[] = {
+        {0.5, 0.0, 0.0},     {1.0, 16.0, 0.496},   {0.0, -16.0, -0.496},
+        {0.50016, 0.01, 0.00031}, // the smallest step above 0 dB
+        {0.75, 8.0, 0.248},
+    };
+    for (const Case& c : cases)
+    {
+        KeloModule m;
+        m.setDrive(c.v);
+        EXPECT_NEAR(toDb(m.driveGain), c.driveDb, 1e-9) << c.v;
+        EXPECT_NEAR(toDb(m.makeUp), c.makeUpDb, 1e-9) << c.v;
+    }
+    KeloModule m;
+    m.setDrive(0.5);
+    EXPECT_EQ(m.driveGain, 1.0);
+    EXPECT_EQ(m.makeUp, 1.0);
+}
+
+TEST(KeloModule, HighPassSteps)
+{
+    struct Case
+    {
+        double v;
+        double frequency; // 0: off
+    };
+    const Case cases[] = {{0.0, 0.0}, {-3.0, 0.0}, {1.0 / 11.0, 20.0}, {0.5, 140.0}, {10.0 / 11.0, 560.0},
+                          {1.0, 800.0}, {7.0, 800.0}};
+    for (const Case& c : cases)
+    {
+        KeloModule m;
+        m.setSampleRate(176400.0);
+        m.setHighPass(1.0); // start from an enabled filter so that "off" has something to switch off
+        m.setHighPass(c.v);
+        if (c.frequency == 0.0)
+        {
+            EXPECT_EQ(m.highPass.enabled, 0) << c.v;
+        }
+        else
+        {
+            EXPECT_EQ(m.highPass.enabled, 1) << c.v;
+            EXPECT_EQ(m.highPass.frequency, c.frequency) << c.v;
+            EXPECT_EQ(m.highPass.q, 0.5) << c.v;
+            EXPECT_EQ(m.highPass.type, 1u);
+        }
+    }
+    // In the signal: 800 Hz takes out 50 Hz and leaves 10 kHz alone.
+    KeloModule m;
+    m.setSampleRate(176400.0);
+    m.setHighPass(1.0);
+    const auto low = throughBothStages(m, sine(50.0, 176400.0, 40000));
+    EXPECT_LT(peak(low, 20000), 0.01);
+    KeloModule m2;
+    m2.setSampleRate(176400.0);
+    m2.setHighPass(1.0);
+    const auto high = throughBothStages(m2, sine(10000.0, 176400.0, 20000));
+    EXPECT_NEAR(peak(high, 10000), 1.0, 0.01);
+}
+
+TEST(KeloModule, AirBandFrequencyFollowsTheRate)
+{
+    struct Case
+    {
+        double rate, frequency;
+    };
+    const Case cases[] = {{44100.0, 0.499 * 44100.0}, {88200.0, 28000.0}, {176400.0, 28000.0}, {384000.0, 28000.0}};
+    for (const Case& c : cases)
+    {
+        KeloModule m;
+        m.setSampleRate(c.rate);
+        m.set28k(1.0);
+        EXPECT_EQ(m.airOn, 1);
+        EXPECT_DOUBLE_EQ(m.airBand.frequency, c.frequency) << c.rate;
+        EXPECT_EQ(m.airBand.q, 0.6);
+        EXPECT_EQ(m.airBand.enabled, 1);
+        EXPECT_EQ(m.airBoost, std::pow(10.0, 0.325));
+    }
+    KeloModule m;
+    m.setSampleRate(44100.0);
+    m.set28k(1.0);
+    EXPECT_NEAR(m.airBand.frequency, 22005.9, 1e-9);
+}
+
+// +6.5 dB at the air frequency on top of the unchanged signal; low frequencies pass.
+TEST(KeloModule, AirBoostInTheSignal)
+{
+    struct Case
+    {
+        double f, gainDb, tolDb;
+    };
+    const Case cases[] = {{28000.0, 6.5, 0.02}, {100.0, 0.0, 0.05}};
+    for (const Case& c : cases)
+    {
+        KeloModule m;
+        m.setSampleRate(176400.0);
+        m.set28k(1.0);
+        const auto y = throughBothStages(m, sine(c.f, 176400.0, 60000));
+        EXPECT_NEAR(toDb(peak(y, 30000)), c.gainDb, c.tolDb) << c.f;
+    }
+}
+
+TEST(KeloModule, AirSwitchKeepsItsMemory)
+{
+    KeloModule m;
+    m.setSampleRate(176400.0);
+    m.set28k(1.0);
+    const FilterSection once = m.airBand;
+    m.set28k(1.0); // twice: nothing changes
+    EXPECT_EQ(m.airBand.b0, once.b0);
+    std::vector<double> x = noise(64);
+    m.processPre(x.data(), 64);
+    const double y1 = m.airBand.y1;
+    ASSERT_NE(y1, 0.0);
+    m.set28k(0.0);
+    EXPECT_EQ(m.airOn, 0);
+    EXPECT_EQ(m.airBand.enabled, 1); // switched off only by not being called
+    std::vector<double> z = noise(64, 9);
+    m.processPre(z.data(), 64);
+    EXPECT_EQ(m.airBand.y1, y1);
+    m.set28k(1.0);
+    EXPECT_EQ(m.airBand.y1, y1);
+}
+
+// The output stage removes exactly the drive gain that the input stage applied, sample by
+// sample, also while the drive moves; what remains is the make-up and the output gain.
+TEST(KeloModule, OutputStageUndoesTheDriveWhileItMoves)
+{
+    KeloModule m;
+    m.setSampleRate(176400.0);
+    m.setDrive(1.0); // +16 dB, now gliding from 0 dB
+    const std::vector<double> x = noise(4096, 11);
+    std::vector<double> y = x;
+    double makeUp = 1.0;
+    const double smoothing = 22.0500010473188 / 176400.0;
+    const double makeUpTarget = std::pow(10.0, 16.0 * 0.0015500000000000002);
+    for (size_t at = 0; at < y.size(); at += 64)
+    {
+        m.processPre(y.data() + at, 64);
+        // Between the stages the signal carries the moving drive gain.
+        if (at == 0)
+        {
+            EXPECT_GT(std::fabs(y[63] / x[63]), 1.0 + 1e-3);
+        }
+        m.processPost(y.data() + at, 64);
+        for (size_t i = at; i < at + 64; ++i)
+        {
+            makeUp = ((makeUpTarget - makeUp) * smoothing + makeUp + 1e-14) - 1e-14;
+            ASSERT_NEAR(y[i] / x[i], makeUp, 1e-12) << i;
+        }
+    }
+}
+
+// One-pole smoothing with a time constant of about 45.35 ms at any rate.
+TEST(KeloModule, GainSmoothingTimeConstant)
+{
+    for (double rate : {44100.0, 176400.0, 384000.0})
+    {
+        KeloModule m;
+        m.setSampleRate(rate);
+        m.outputGain = 2.0;
+        const int tau = static_cast<int>(std::lround(0.04535 * rate));
+        std::vector<double> x(tau, 1.0);
+        throughBothStages(m, x);
+        EXPECT_NEAR(m.outputGainSmoothed, 2.0 - std::exp(-1.0), 2e-3) << rate;
+        // A rate change makes the gains jump to their targets.
+        m.setDrive(0.0);
+        m.setSampleRate(rate);
+        EXPECT_EQ(m.outputGainSmoothed, 2.0);
+        EXPECT_EQ(m.driveGainSmoothed, m.driveGain);
+        EXPECT_EQ(m.compensation[0], 1.0 / m.driveGain);
+        EXPECT_EQ(m.compensation[63], 1.0 / m.driveGain);
+    }
+}
+
+TEST(KeloModule, RateChangeCarriesOutAPendingPolaritySwitch)
+{
+    KeloModule m;
+    m.polarityFlipPending = 1;
+    m.setSampleRate(96000.0);
+    EXPECT_EQ(m.polarityFlipPending, 0);
+    EXPECT_EQ(m.polarityInverted, 1);
+    m.setSampleRate(96000.0);
+    EXPECT_EQ(m.polarityInverted, 1);
+}
+
+TEST(KeloModule, PolaritySwitchAtTheQuietestSample)
+{
+    struct Case
+    {
+        std::vector<double> x;
+        int inverted;
+        std::vector<double> expected;
+    };
+    const Case cases[] = {
+        {{0.5, -0.2, 0.1, -0.1, 0.3}, 0, {0.5, -0.2, -0.1, 0.1, -0.3}}, // earliest of the tie wins
+        {{0.5, -0.2, 0.1, -0.1, 0.3}, 1, {-0.5, 0.2, 0.1, -0.1, 0.3}},  // back to normal polarity
+        {{0.0, 0.0, 0.0}, 0, {-0.0, -0.0, -0.0}},                       // zeros: from the first sample
+        {{0.4, 0.3, 0.0}, 0, {0.4, 0.3, -0.0}},
+    };
+    for (const Case& c : cases)
+    {
+        KeloModule m;
+        m.polarityInverted = c.inverted;
+        m.polarityFlipPending = 1;
+        std::vector<double> d = c.x;
+        m.applyPolarity(d.data(), static_cast<int>(d.size()));
+        EXPECT_EQ(d, c.expected);
+        EXPECT_EQ(m.polarityInverted, 1 - c.inverted);
+        EXPECT_EQ(m.polarityFlipPending, 0);
+        // The float variant does the same.
+        KeloModule f;
+        f.polarityInverted = c.inverted;
+        f.polarityFlipPending = 1;
+        std::vector<float> s(c.x.begin(), c.x.end());
+        f.applyPolarity(s.data(), static_cast<int>(s.size()));
+        for (size_t i = 0; i < s.size(); ++i)
+            EXPECT_EQ(s[i], static_cast<float>(c.expected[i]));
+    }
+    // Without a pending switch an inverted module negates, a normal one leaves the block.
+    KeloModule m;
+    std::vector<double> x = {0.1, -0.2};
+    m.applyPolarity(x.data(), 2);
+    EXPECT_EQ(x, (std::vector<double>{0.1, -0.2}));
+    m.polarityInverted = 1;
+    m.applyPolarity(x.data(), 2);
+    EXPECT_EQ(x, (std::vector<double>{-0.1, 0.2}));
+}
+
+TEST(KeloModule, PairSwitchesBothChannelsAtOneSample)
+{
+    KeloModule left, right;
+    right.polarityInverted = 1;
+    left.polarityFlipPending = right.polarityFlipPending = 1;
+    // |L| + |R|: 0.6, 0.3, 0.5, 0.3 -> the switch falls on index 1.
+    std::vector<float> l = {0.5f, 0.1f, -0.4f, 0.3f};
+    std::vector<float> r = {0.1f, -0.2f, 0.1f, 0.0f};
+    left.applyPolarityPair(l.data(), r.data(), 4, right);
+    EXPECT_EQ(l, (std::vector<float>{0.5f, -0.1f, 0.4f, -0.3f}));
+    EXPECT_EQ(r, (std::vector<float>{-0.1f, -0.2f, 0.1f, 0.0f}));
+    EXPECT_EQ(left.polarityInverted, 1);
+    EXPECT_EQ(right.polarityInverted, 0);
+    // The caller clears the pending flags.
+    EXPECT_EQ(left.polarityFlipPending, 1);
+
+    std::vector<double> dl = {0.2, 0.0}, dr = {0.2, 0.0};
+    left.applyPolarityPair(dl.data(), dr.data(), 2, right);
+    EXPECT_EQ(dl, (std::vector<double>{-0.2, 0.0}));
+    EXPECT_EQ(dr, (std::vector<double>{0.2, -0.0}));
+}
