@@ -1,0 +1,303 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "dsp/CircuitModels.h"
+#include "dsp/OroModule.h"
+#include "tests/dsp/DspTestUtil.h"
+
+using namespace dsptest;
+
+namespace
+{
+// Normalised value of frequency-table index i.
+double step(int i) { return i / 9.0; }
+
+void run(OroModule& m, std::vector<double>& x)
+{
+    for (size_t at = 0; at < x.size(); at += 64)
+        m.process(x.data() + at, static_cast<int>(std::min<size_t>(64, x.size() - at)));
+}
+
+void runSilence(OroModule& m, int samples)
+{
+    std::vector<double> x(samples, 0.0);
+    run(m, x);
+}
+} // namespace
+
+TEST(OroModule, FrequencySteps)
+{
+    struct Case
+    {
+        double v;
+        double low, mid, high; // 0: the band is off
+    };
+    const Case cases[] = {
+        {0.0, 0, 0, 0},
+        {-1.0, 0, 0, 0},
+        {step(1), 550, 5600, 28000},
+        {step(4), 300, 3000, 17500},
+        {step(6), 120, 1800, 12000},
+        {0.5, 200, 2500, 14000}, // 4.5 + 0.5 gives index 5
+        {step(9), 33, 680, 6800},
+        {3.0, 33, 680, 6800},
+    };
+    for (const Case& c : cases)
+    {
+        OroModule m;
+        m.setLowFrequency(step(5));
+        m.setMidFrequency(step(5));
+        m.setHighFrequency(step(5));
+        m.setLowFrequency(c.v);
+        m.setMidFrequency(c.v);
+        m.setHighFrequency(c.v);
+        const double expected[3] = {c.low, c.mid, c.high};
+        const int on[3] = {m.lowOn, m.midOn, m.highOn};
+        const double f[3] = {m.lowFrequency, m.midFrequency, m.highFrequency};
+        const double previous[3] = {200.0, 2500.0, 14000.0};
+        for (int b = 0; b < 3; ++b)
+        {
+            if (expected[b] == 0.0)
+            {
+                EXPECT_EQ(on[b], 0) << c.v;
+                EXPECT_EQ(f[b], previous[b]) << c.v; // the off step keeps the last frequency
+            }
+            else
+            {
+                EXPECT_EQ(on[b], 1) << c.v;
+                EXPECT_EQ(f[b], expected[b]) << c.v;
+            }
+        }
+    }
+}
+
+TEST(OroModule, GainSteps)
+{
+    struct Case
+    {
+        double v, db;
+    };
+    const Case cases[] = {{0.5, 0.0}, {0.0, -16.0}, {1.0, 16.0}, {0.5039, 0.0}, {0.504, 0.25}, {0.25, -8.0}};
+    for (const Case& c : cases)
+    {
+        OroModule m;
+        m.setLowGain(c.v);
+        m.setMidGain(c.v);
+        m.setHighGain(c.v);
+        EXPECT_EQ(m.lowGainDb, c.db) << c.v;
+        EXPECT_EQ(m.midGainDb, c.db) << c.v;
+        EXPECT_EQ(m.highGainDb, c.db) << c.v;
+        EXPECT_EQ(m.midGainValue, c.v);
+        // Unselected bands keep 10^(dB x 0.051) as their target.
+        EXPECT_DOUBLE_EQ(m.midGainTarget, std::pow(10.0, c.db * 0.051)) << c.v;
+    }
+}
+
+TEST(OroModule, BandCodes)
+{
+    struct Case
+    {
+        int proc, lowStep, lowShelf, midStep, highStep, highShelf, code;
+    };
+    const Case cases[] = {
+        {1, 0, 0, 0, 0, 0, 0},  {1, 4, 1, 0, 0, 0, 1},  {1, 4, 0, 0, 0, 0, 4},  {1, 3, 1, 0, 0, 0, 4},
+        {1, 8, 1, 0, 0, 0, 1},  {1, 9, 1, 0, 0, 0, 4},  {1, 1, 1, 0, 0, 0, 4},  {1, 0, 0, 5, 0, 0, 8},
+        {1, 0, 0, 0, 3, 1, 2},  {1, 0, 0, 0, 3, 0, 16}, {1, 6, 1, 0, 2, 1, 3},  {1, 6, 0, 0, 2, 1, 6},
+        {1, 6, 1, 5, 0, 0, 9},  {1, 0, 0, 5, 2, 1, 10}, {1, 6, 1, 5, 2, 1, 11}, {1, 6, 0, 5, 0, 0, 12},
+        {1, 6, 0, 5, 2, 1, 14}, {1, 6, 1, 0, 2, 0, 17}, {1, 6, 0, 0, 2, 0, 20}, {1, 0, 0, 5, 2, 0, 24},
+        {1, 6, 1, 5, 2, 0, 25}, {1, 6, 0, 5, 2, 0, 28}, {0, 6, 0, 5, 2, 0, 32},
+    };
+    for (const Case& c : cases)
+    {
+        OroModule m;
+        m.setLowShelf(c.lowShelf);
+        m.setLowFrequency(step(c.lowStep));
+        m.setMidFrequency(step(c.midStep));
+        m.setHighFrequency(step(c.highStep));
+        m.highShelf = c.highShelf;
+        m.proc = c.proc;
+        m.updateCoefficients();
+        EXPECT_EQ(m.bandCode, c.code) << c.lowStep << " " << c.midStep << " " << c.highStep;
+    }
+}
+
+TEST(OroModule, LowShelfOnlyBetween63And300Hz)
+{
+    OroModule m;
+    m.setLowShelf(1.0);
+    m.setLowFrequency(step(4)); // 300 Hz
+    EXPECT_EQ(m.bandCode, 1);
+    m.setLowFrequency(step(3)); // 370 Hz: a bell whatever the switch says
+    EXPECT_EQ(m.bandCode, 4);
+    m.setLowFrequency(step(4));
+    EXPECT_EQ(m.bandCode, 1);
+    m.setLowShelf(0.0);
+    EXPECT_EQ(m.bandCode, 4);
+    // The switch turned on at 370 Hz waits for a shelf step.
+    m.setLowFrequency(step(3));
+    m.setLowShelf(1.0);
+    EXPECT_EQ(m.lowShelfActive, 0);
+    m.setLowFrequency(step(8)); // 63 Hz
+    EXPECT_EQ(m.bandCode, 1);
+}
+
+// Gains ramp linearly over 0.15 s at the module rate and land on their targets.
+TEST(OroModule, GainRampsReachTheirTargetsIn150ms)
+{
+    for (double rate : {96000.0, 176400.0})
+    {
+        OroModule m;
+        m.setMidFrequency(step(5));
+        m.setSampleRate(rate);
+        const unsigned length = static_cast<unsigned>(rate * 0.15);
+        EXPECT_EQ(m.rampLength, length);
+        EXPECT_EQ(m.rampCount, 0u); // no ramp after a rate change
+        const double start = m.midGain;
+        m.setMidGain(1.0);
+        const double target = m.midGainTarget;
+        ASSERT_GT(target, 5.0);
+        EXPECT_EQ(m.rampCount, length);
+        runSilence(m, static_cast<int>(length / 2));
+        EXPECT_NEAR(m.midGain, start + (target - start) * 0.5, 1e-9 * target) << rate;
+        runSilence(m, static_cast<int>(length - length / 2) - 1);
+        EXPECT_EQ(m.rampCount, 1u);
+        EXPECT_LT(m.midGain, target - 0.5 * m.midStep); // one step short
+        runSilence(m, 1);
+        EXPECT_EQ(m.rampCount, 0u);
+        EXPECT_NEAR(m.midGain, target, 1e-9 * target);
+        runSilence(m, 1);
+        EXPECT_EQ(m.midGain, target); // exactly on target once the ramp is over
+    }
+    OroModule m;
+    m.setSampleRate(176400.0);
+    EXPECT_EQ(m.rampLength, 26460u);
+}
+
+TEST(OroModule, RampRestartsFromTheValueReached)
+{
+    OroModule m;
+    m.setMidFrequency(step(5));
+    m.setSampleRate(96000.0);
+    m.setMidGain(1.0);
+    runSilence(m, 4800);
+    const double reached = m.midGain;
+    m.setMidGain(0.0);
+    EXPECT_EQ(m.rampCount, m.rampLength);
+    EXPECT_NEAR(m.midStep, (m.midGainTarget - reached) / m.rampLength, 1e-15);
+    // Proc off holds the ramp where it is.
+    m.proc = 0;
+    m.updateCoefficients();
+    const unsigned count = m.rampCount;
+    const double held = m.midGain;
+    runSilence(m, 640);
+    EXPECT_EQ(m.rampCount, count);
+    EXPECT_EQ(m.midGain, held);
+}
+
+// With proc off the fixed stages still colour the signal; the band stage is skipped entirely.
+TEST(OroModule, ProcOffKeepsTheFixedStages)
+{
+    OroModule m;
+    m.setSampleRate(176400.0);
+    m.setMidFrequency(step(5));
+    m.setMidGain(1.0);
+    m.proc = 0;
+    m.updateCoefficients();
+    EXPECT_EQ(m.topRollOffAmount, 0.9);
+    EXPECT_EQ(m.topRollOff.first.mix, static_cast<double>(0.9f) * 0.5);
+
+    // The same stages run by hand, in the module's order.
+    FilterSection inLp(176400.0, 9, 50.0), inHp(176400.0, 2, 50.0), outLp(176400.0, 9, 30.0),
+        outHp(176400.0, 2, 30.0), dc(176400.0, 2, 5.0);
+    for (FilterSection* s : {&inLp, &inHp, &outLp, &outHp, &dc})
+        s->enable();
+    MixFilterSection r1(176400.0), r2(176400.0);
+    for (MixFilterSection* r : {&r1, &r2})
+    {
+        r->setSampleRateClamped(176400.0);
+        r->enable();
+        r->setMix(static_cast<double>(0.9f) * 0.5);
+    }
+    const double k = 1.0 / (1000.0 / (0.09646874999999999 / std::pow(0.01, 0.75)));
+    std::vector<double> x = noise(640, 21);
+    for (double& v : x)
+        v *= 3.0; // loud enough for the nonlinear stages to matter
+    std::vector<double> y = x;
+    run(m, y);
+    for (size_t i = 0; i < x.size(); ++i)
+    {
+        double v = inHp.processSample(x[i]) + transformerShape(inLp.processSample(x[i]));
+        v = dc.processSample(v);
+        v = r1.processSample(v);
+        v = r2.processSample(v);
+        v = amplifierModel(v, k, 0.25);
+        const double s = 0.05 * v;
+        v = (outHp.processSample(s) + transformerShape(outLp.processSample(s))) * 20.0;
+        ASSERT_EQ(y[i], v) << i;
+    }
+}
+
+TEST(OroModule, RoutingFlagsTakeTheModelsOut)
+{
+    OroModule m;
+    m.setSampleRate(176400.0);
+    m.inputTransformer = 0;
+    m.outputTransformer = 0;
+    m.setAmpDisabled(1.0);
+    EXPECT_EQ(m.ampOn, 0);
+    m.proc = 0;
+    m.updateCoefficients();
+    // What remains is linear: doubling the input doubles the output exactly.
+    std::vector<double> a = noise(256, 4), b = a;
+    for (double& v : b)
+        v *= 2.0;
+    OroModule m2 = m;
+    run(m, a);
+    run(m2, b);
+    for (size_t i = 0; i < a.size(); ++i)
+        ASSERT_EQ(b[i], 2.0 * a[i]);
+    m.setAmpDisabled(0.0);
+    EXPECT_EQ(m.ampOn, 1);
+}
+
+// After a loud passage, a long silence through every stage and three bands leaves no subnormal
+// number in the output or in any filter memory.
+TEST(OroModule, NoSubnormalsAfterLoudSignalAndSilence)
+{
+    OroModule m;
+    m.setSampleRate(192000.0);
+    m.setLowFrequency(step(9));
+    m.setLowGain(1.0);
+    m.setMidFrequency(step(8));
+    m.setMidGain(0.0);
+    m.setHighFrequency(step(9));
+    m.setHighGain(1.0);
+    ASSERT_EQ(m.bandCode, 28);
+    std::vector<double> x = noise(19200, 8);
+    for (double& v : x)
+        v *= 8.0;
+    run(m, x);
+    bool sawSubnormal = false;
+    std::vector<double> block(64);
+    for (int i = 0; i < 192000 * 20 / 64; ++i)
+    {
+        std::fill(block.begin(), block.end(), 0.0);
+        m.process(block.data(), 64);
+        for (double v : block)
+            sawSubnormal = sawSubnormal || isSubnormal(v);
+    }
+    EXPECT_FALSE(sawSubnormal);
+    std::vector<const FilterSection*> sections = {
+        &m.inputLowPass,         &m.inputHighPass,          &m.outputLowPass,        &m.outputHighPass,
+        &m.dcBlocker,            &m.topRollOff.first,       &m.topRollOff.second,    &m.lowBell.bandPass,
+        &m.lowBell.highPass,     &m.lowBell.lowPass,        &m.midBell.bandPass,     &m.midBell.highPass,
+        &m.midBell.lowPass,      &m.highBell.bandPass,      &m.highBell.highPass,    &m.highBell.lowPass,
+        &m.lowShelfBand.main,    &m.lowShelfBand.second,    &m.highShelfBand.main,   &m.highShelfBand.second};
+    for (const FilterSection* s : sections)
+        for (double v : {s->x1, s->x2, s->y1, s->y2})
+            EXPECT_FALSE(isSubnormal(v));
+    for (double v : {m.lowGain, m.midGain, m.highGain, m.outputGain, m.lowStep, m.midStep, m.highStep, m.outputStep})
+        EXPECT_FALSE(isSubnormal(v));
+}

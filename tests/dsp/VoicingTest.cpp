@@ -1,0 +1,338 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "dsp/OroModule.h"
+
+namespace
+{
+double step(int i) { return i / 9.0; }
+double gainValue(double db) { return (db + 16.0) / 32.0; }
+double depth(double d) { return std::log10(std::fabs(d) + 1.0) / std::log10(17.0); }
+double lin(double db) { return std::pow(10.0, db / 20.0); }
+
+enum Band
+{
+    LowShelf,
+    LowBell,
+    Mid,
+    HighShelf,
+    HighBell
+};
+
+// A module with one band on at frequency step s and gain d dB.
+OroModule oneBand(Band band, int s, double d)
+{
+    OroModule m;
+    m.setSampleRate(176400.0);
+    switch (band)
+    {
+    case LowShelf:
+    case LowBell:
+        m.setLowShelf(band == LowShelf ? 1.0 : 0.0);
+        m.setLowFrequency(step(s));
+        m.setLowGain(gainValue(d));
+        break;
+    case Mid:
+        m.setMidFrequency(step(s));
+        m.setMidGain(gainValue(d));
+        break;
+    case HighShelf:
+    case HighBell:
+        m.highShelf = band == HighShelf ? 1 : 0;
+        m.setHighFrequency(step(s));
+        m.setHighGain(gainValue(d));
+        break;
+    }
+    return m;
+}
+} // namespace
+
+// One band alone: its voiced frequency, gain, q, output gain and roll-off amount, each written
+// out from its row of the voicing tables.
+TEST(Voicing, SingleBands)
+{
+    struct Case
+    {
+        std::string name;
+        Band band;
+        int step;
+        double d;
+        double frequency, gainDb, q, outputGain, rollOff;
+    };
+    const double l6 = depth(-6.0), l8 = depth(8.0), l4 = depth(4.0);
+    const Case cases[] = {
+        {"low shelf 63 Hz at 0 dB", LowShelf, 8, 0.0, 391.23, 0.0, 0.0, 1.0, 0.8},
+        {"low shelf 63 Hz at +16", LowShelf, 8, 16.0, 63 * (6.54894 - 2.00016 * std::log(16.0)) * 0.92, 16.0, 0.0,
+         lin(1.85), 0.01},
+        {"low shelf 120 Hz at -6", LowShelf, 6, -6.0, 120 * 6.75 * 0.81, -6.0, 0.0, lin(-1.41 * l6), 0.8 + 0.75 * l6},
+        {"low shelf 300 Hz at +8", LowShelf, 4, 8.0, 300 * (6.54894 - 2.00016 * std::log(8.0)), 8.0, 0.0,
+         lin(1.21 * l8), 0.8 - 0.79 * l8},
+        {"high shelf 10 kHz at +8", HighShelf, 7, 8.0, 10000 / (6.54894 - 2.00016 * std::log(8.0)), 8 * 1.0544, 0.0,
+         lin(0.32 * l8 * l8 * l8), 0.8 + 0.33 * l8},
+        {"high shelf 17.5 kHz at -6", HighShelf, 4, -6.0, 17500 / 6.75 * 0.92, -6 * 0.955, 0.0, 1.0,
+         0.8 - 0.23 * l6},
+        {"high shelf 6.8 kHz at -16", HighShelf, 9, -16.0, 6800 / 6.75, -16.0, 0.0, lin(0.2), 0.57},
+        {"low bell 120 Hz at +8", LowBell, 6, 8.0, (0.7 + (0.16 * 0.5 + 0.0000001) * 0.5) * 120, 0.97 * 8, 0.3072,
+         lin(1.55 * l8), 0.8 - 0.76 * l8},
+        {"low bell 33 Hz at -16", LowBell, 9, -16.0, 0.7 * 33, -16.32, 0.13 * 0.96, lin(-1.18), 1.82},
+        {"low bell 550 Hz at +4", LowBell, 1, 4.0, (0.83 + 0.13 * l4) * 550, 3.88,
+         (1.36 * 0.0625 - 0.66 * 0.25 + 0.31) * 0.96, lin(1.12 * l4), 0.8 - 0.79 * l4},
+        {"low bell 300 Hz (shelf switch off) at -6", LowBell, 4, -6.0, 0.84 * 300, -6.12, 0.13 * 0.96,
+         lin(-0.79 * l6), 0.8 + 1.02 * l6},
+        {"mid 1200 Hz at -16", Mid, 7, -16.0, 1056.0, -16.9728, 0.132288, 1.0, 1.82},
+        {"mid 1200 Hz at +8", Mid, 7, 8.0, (0.88 + 0.08 * l8) * 1200, 8 * 1.02, 0.3072, lin(0.52 * l8 * l8 * l8),
+         0.75 - 0.69 * l8},
+        {"mid 3800 Hz at +8", Mid, 3, 8.0, (0.92 + 0.04 * l8) * 3800, 8 * 0.993, 0.3072, lin(0.53 * l8 * l8 * l8),
+         0.8 - 0.01 * l8},
+        {"mid 5600 Hz at -6", Mid, 1, -6.0, 0.9 * 5600, -6.06, 0.1378 * 0.96, lin(0.2 * l6), 0.8 + 0.0975},
+        {"mid 680 Hz at +16", Mid, 9, 16.0, 0.97 * 680, 15.68, (1.36 - 0.66 + 0.31) * 0.96, lin(1.09), 0.01},
+        {"mid 3000 Hz at -4", Mid, 4, -4.0, 0.96 * 3000, -4.08, 0.1378 * 0.96, 1.0, 0.75 + 0.115},
+        {"high bell 28 kHz at +16", HighBell, 1, 16.0, 0.96 * 28000, 16.0, (1.36 - 0.66 + 0.31) * 0.96 * 0.99, 1.0,
+         0.72},
+        {"high bell 6.8 kHz at 0 dB", HighBell, 9, 0.0, 0.925 * 6800, 0.0, 0.31 * 0.96, 1.0, 0.8},
+        {"high bell 12 kHz at 0 dB", HighBell, 6, 0.0, 0.876 * 12000, 0.0, 0.31 * 0.96 * 1.1, 1.0, 0.8},
+        {"high bell 8.2 kHz at -6", HighBell, 8, -6.0, 0.9 * 8200, -6.24, 0.1378 * 0.96 * 1.1, lin(0.2 * l6),
+         0.8 + 0.0975},
+        {"high bell 14 kHz at +8", HighBell, 5, 8.0, (0.92 + 0.04 * l8) * 14000, 8 * 1.039, 0.3072 * 1.05, 1.0,
+         0.8 - 0.08 * l8},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const OroModule m = oneBand(c.band, c.step, c.d);
+        double frequency = 0.0, q = 0.0, target = 0.0;
+        switch (c.band)
+        {
+        case LowShelf:
+            ASSERT_EQ(m.bandCode, 1);
+            frequency = m.lowShelfBand.frequency;
+            target = m.lowGainTarget;
+            break;
+        case LowBell:
+            ASSERT_EQ(m.bandCode, 4);
+            frequency = m.lowBell.frequency;
+            q = m.lowBell.q;
+            target = m.lowGainTarget;
+            break;
+        case Mid:
+            ASSERT_EQ(m.bandCode, 8);
+            frequency = m.midBell.frequency;
+            q = m.midBell.q;
+            target = m.midGainTarget;
+            break;
+        case HighShelf:
+            ASSERT_EQ(m.bandCode, 2);
+            frequency = m.highShelfBand.frequency;
+            target = m.highGainTarget;
+            break;
+        case HighBell:
+            ASSERT_EQ(m.bandCode, 16);
+            frequency = m.highBell.frequency;
+            q = m.highBell.q;
+            target = m.highGainTarget;
+            break;
+        }
+        EXPECT_NEAR(frequency, c.frequency, 1e-9 * c.frequency);
+        EXPECT_NEAR(target, lin(c.gainDb), 1e-12);
+        if (c.q != 0.0)
+        {
+            EXPECT_NEAR(q, c.q, 1e-12);
+        }
+        EXPECT_NEAR(m.outputGainTarget, c.outputGain, 1e-12);
+        EXPECT_NEAR(m.topRollOffAmount, c.rollOff, 1e-12);
+        // A lone band has neutral shapes.
+        EXPECT_EQ(m.lowShelfBand.mix + m.highShelfBand.mix, 0.0);
+        EXPECT_EQ(m.midBell.highPassMix + m.midBell.lowPassMix, 0.0);
+    }
+}
+
+namespace
+{
+// The bell fit rows written out: {mix, ratio, q factor, gain factor}.
+struct Fit
+{
+    double mix, ratio, qf, gf;
+};
+Fit bellFit(double r, double g)
+{
+    if (r <= 0.064)
+        return {0.100494 * std::log(373.844 * r), 1.0, 1.0, 1.0};
+    if (r <= 0.2)
+        return {(1.14277 - 2.93607 * r) * r + 0.238889, 3.82966 * r * r - 4.09926 * r + 1.24667, 1.0,
+                g <= 0 ? 3.82966 * r * r - 1.59926 * r + 1.06667 : 1.0};
+    if (g <= 0)
+        return {1.29121 * r * r - 1.83502 * r + 0.665356, 0.682609 - (0.505388 * r * r + 0.41197 * r),
+                2.0 - (0.481178 * r * r - 0.84529 * r + 1.14981), 0.465542 * r * r - 0.685048 * r + 1.01839};
+    return {0.384056 - 0.175833 * r, 1.83191 * r * r - 2.6451 * r + 1.03574, 0.481178 * r * r - 0.84529 * r + 1.14981,
+            0.30061 * r * r - 0.500132 * r + 1.088};
+}
+
+// interactBell written out: answers {mix, ratio, q, dB}.
+Fit bellInteraction(double r, double q0, double g0, double other)
+{
+    const Fit f = bellFit(r, g0);
+    const double clampedOther = std::fmax(-16.0, std::fmin(16.0, other));
+    const double clampedOwn = std::fmax(-16.0, std::fmin(16.0, g0));
+    const double s = std::fmin(2.0, std::fabs(clampedOther + clampedOwn) / 16.0);
+    const double w = s <= 1 ? 0.2 + 0.8 * s : 1.0;
+    const double m = s <= 1 ? w : ((3.47681 - 2.73452 * r) * r + 0.818196) * (s - 1) + (2 - s);
+    return {m * f.mix, (f.ratio - 1) * w + 1, (q0 * f.qf - q0) * w + q0, (g0 * f.gf - g0) * w + g0};
+}
+} // namespace
+
+TEST(Voicing, TwoBellsAtZeroDbInteractWithWeightPointTwo)
+{
+    OroModule m;
+    m.setSampleRate(176400.0);
+    m.setLowFrequency(step(6)); // 120 Hz bell
+    m.setMidFrequency(step(7)); // 1200 Hz
+    ASSERT_EQ(m.bandCode, 12);
+    const double r = 0.1;
+    const double mix = 0.2 * ((1.14277 - 2.93607 * r) * r + 0.238889);
+    const double ratio = (3.82966 * r * r - 4.09926 * r + 1.24667 - 1.0) * 0.2 + 1.0;
+    // The low bell's upper skirt and the mid bell's lower skirt.
+    EXPECT_NEAR(m.lowBell.lowPassMix, mix, 1e-12);
+    EXPECT_NEAR(m.lowBell.lowPassRatio, ratio, 1e-12);
+    EXPECT_EQ(m.lowBell.highPassMix, 0.0);
+    EXPECT_NEAR(m.midBell.highPassMix, mix, 1e-12);
+    EXPECT_NEAR(m.midBell.highPassRatio, 1.0 / ratio, 1e-12);
+    EXPECT_EQ(m.midBell.lowPassMix, 0.0);
+    EXPECT_NEAR(m.outputGainTarget, 1.0, 1e-12);
+    EXPECT_NEAR(m.topRollOffAmount, 0.4 * 0.75 + 0.7 * 0.8, 1e-12);
+}
+
+TEST(Voicing, TwoShelvesAtZeroDbInteractWithWeightPointOne)
+{
+    OroModule m;
+    m.setSampleRate(176400.0);
+    m.setLowShelf(1.0);
+    m.setLowFrequency(step(6)); // 120 Hz shelf
+    m.highShelf = 1;
+    m.setHighFrequency(step(6)); // 12 kHz shelf
+    ASSERT_EQ(m.bandCode, 3);
+    const double r = 0.01; // below 0.025, gain >= 0
+    const double a = 0.2 * (20.8716 * r - 0.0240826);
+    const double b = (238.095 * r * r - 22.8571 * r + 2.02262 - 1.0) * 0.1 + 1.0;
+    const double c = ((22.8571 - 238.095 * r) * r + 0.977381 - 1.0) * 0.1 + 1.0;
+    EXPECT_NEAR(m.lowShelfBand.frequency, 120 * 6.75 * 0.81 * c, 1e-9);
+    EXPECT_NEAR(m.lowShelfBand.mix, a, 1e-12);
+    EXPECT_NEAR(m.lowShelfBand.ratio, b, 1e-12);
+    EXPECT_NEAR(m.highShelfBand.frequency, 12000 / 6.75 * 0.94 / c, 1e-9);
+    EXPECT_NEAR(m.highShelfBand.mix, a, 1e-12);
+    EXPECT_NEAR(m.highShelfBand.ratio, 1.0 / b, 1e-12);
+}
+
+// Two boosted bells far apart: the summed depth is above 1, so the mix scale comes from the
+// second branch; output gain is the geometric mean and the roll-off 0.4 / 0.7.
+TEST(Voicing, DeepNeighboursUseTheSecondBranch)
+{
+    OroModule m;
+    m.setSampleRate(176400.0);
+    m.setLowFrequency(step(9)); // 33 Hz bell
+    m.setLowGain(1.0);
+    m.setHighFrequency(step(9)); // 6800 Hz bell
+    m.setHighGain(1.0);
+    ASSERT_EQ(m.bandCode, 20);
+    const double r = 33.0 / 6800.0;
+    const Fit low = bellInteraction(r, 1.01 * 0.96, 0.97 * 16, 16.0);
+    const Fit high = bellInteraction(r, 1.01 * 0.96, 1.0611 * 16, 16.0);
+    EXPECT_NEAR(m.lowBell.lowPassMix, low.mix, 1e-12);
+    EXPECT_EQ(m.lowBell.lowPassRatio, 1.0);
+    EXPECT_NEAR(m.highBell.highPassMix, high.mix, 1e-12);
+    EXPECT_NEAR(m.lowGainTarget, lin(0.97 * 16), 1e-12);
+    EXPECT_NEAR(m.highGainTarget, lin(1.0611 * 16), 1e-12);
+    EXPECT_NEAR(m.outputGainTarget, std::sqrt(1.0 * lin(1.55)), 1e-12);
+    EXPECT_NEAR(m.topRollOffAmount, 0.4 * (0.8 + 0.2) + 0.7 * (0.8 - 0.79), 1e-12);
+}
+
+// A high bell at 6800 Hz over a mid bell at 5600 Hz, one boosted and one cut: the fits' upper
+// rows, with q and gain moved by the weighted factors.
+TEST(Voicing, CloseBellsMoveQAndGain)
+{
+    OroModule m;
+    m.setSampleRate(176400.0);
+    m.setMidFrequency(step(1)); // 5600 Hz
+    m.setMidGain(gainValue(-8.0));
+    m.setHighFrequency(step(9)); // 6800 Hz bell
+    m.setHighGain(gainValue(8.0));
+    ASSERT_EQ(m.bandCode, 24);
+    const double r = 5600.0 / 6800.0;
+    const double qBoost = (1.36 * 0.25 - 0.66 * 0.5 + 0.31) * 0.96;
+    const Fit mid = bellInteraction(r, 0.1378 * 0.96, 1.01 * -8, 8.0);
+    const Fit high = bellInteraction(r, qBoost * 1.0, 1.0611 * 8, -8.0);
+    EXPECT_NEAR(m.midBell.q, mid.qf, 1e-12);
+    EXPECT_NEAR(m.midGainTarget, lin(mid.gf), 1e-12);
+    EXPECT_NEAR(m.midBell.lowPassMix, mid.mix, 1e-12);
+    EXPECT_NEAR(m.midBell.lowPassRatio, mid.ratio, 1e-12);
+    EXPECT_NEAR(m.highBell.q, high.qf, 1e-12);
+    EXPECT_NEAR(m.highGainTarget, lin(high.gf), 1e-12);
+    EXPECT_NEAR(m.highBell.highPassMix, high.mix, 1e-12);
+    EXPECT_NEAR(m.highBell.highPassRatio, std::fmax(1.0, 1.0 / high.ratio), 1e-12);
+    EXPECT_NE(mid.qf, 0.1378 * 0.96); // the interaction really moved the q
+}
+
+// Mid bell over a low shelf: the output gain is 0.2 x mid + 0.8 x shelf.
+TEST(Voicing, MidOverLowShelfWeightsTheOutputGain)
+{
+    OroModule m;
+    m.setSampleRate(176400.0);
+    m.setLowShelf(1.0);
+    m.setLowFrequency(step(8)); // 63 Hz shelf
+    m.setLowGain(1.0);
+    m.setMidFrequency(step(7)); // 1200 Hz
+    m.setMidGain(0.0);
+    ASSERT_EQ(m.bandCode, 9);
+    EXPECT_NEAR(m.outputGainTarget, 0.2 * 1.0 + 0.8 * lin(1.85), 1e-12);
+    EXPECT_NEAR(m.topRollOffAmount, 0.4 * 1.82 + 0.7 * 0.01, 1e-12);
+    // The shelf: r = 63 / 1200 in the middle row, summed depth 0 (weight 0.1, scale 0.2).
+    const double r = 63.0 / 1200.0;
+    const double a = 0.2 * (0.0286114 * std::log(r) + 0.615374);
+    const double b = (-0.512777 * std::log(1.92941 * r) - 1.0) * 0.1 + 1.0;
+    const double c = (1.41891 - 0.833567 * r - 1.0) * 0.1 + 1.0;
+    EXPECT_NEAR(m.lowShelfBand.mix, a, 1e-12);
+    EXPECT_NEAR(m.lowShelfBand.ratio, b, 1e-12);
+    EXPECT_NEAR(m.lowShelfBand.frequency, 63 * (6.54894 - 2.00016 * std::log(16.0)) * 0.92 * c, 1e-9);
+    // The mid bell's lower skirt, from the first row of the bell fit.
+    EXPECT_NEAR(m.midBell.highPassMix, 0.2 * 0.100494 * std::log(373.844 * r), 1e-12);
+}
+
+TEST(Voicing, ThreeBandsAverageAndInteractThroughTheMidBell)
+{
+    OroModule m;
+    m.setSampleRate(176400.0);
+    m.setLowFrequency(step(6));  // 120 Hz bell
+    m.setMidFrequency(step(7));  // 1200 Hz
+    m.setHighFrequency(step(6)); // 12 kHz bell
+    m.setLowGain(gainValue(6.0));
+    m.setMidGain(gainValue(-6.0));
+    m.setHighGain(gainValue(4.0));
+    ASSERT_EQ(m.bandCode, 28);
+    const double qMidCut = 0.1378 * 0.96;
+    // The mid bell meets the high band first, then the low band from where that left it.
+    const Fit a = bellInteraction(0.1, qMidCut, 1.0608 * -6, 4.0);
+    const Fit b = bellInteraction(0.1, a.qf, a.gf, 6.0);
+    EXPECT_NEAR(m.midBell.lowPassMix, a.mix, 1e-12);
+    EXPECT_NEAR(m.midBell.lowPassRatio, a.ratio, 1e-12);
+    EXPECT_NEAR(m.midBell.highPassMix, b.mix, 1e-12);
+    EXPECT_NEAR(m.midBell.highPassRatio, 1.0 / b.ratio, 1e-12);
+    EXPECT_NEAR(m.midBell.q, b.qf, 1e-12);
+    EXPECT_NEAR(m.midGainTarget, lin(b.gf), 1e-12);
+    // Low and high bands against the mid gain, with the three-band ratios.
+    const double u6 = 6.0 / 16, u4 = 4.0 / 16;
+    const Fit low = bellInteraction(120.0 / 1200 + 0.5 * 120 / 12000, (1.36 * u6 * u6 - 0.66 * u6 + 0.31) * 0.96,
+                                    0.97 * 6, -6.0);
+    const Fit high = bellInteraction((1200 + 0.5 * 120) / 12000.0,
+                                     (1.36 * u4 * u4 - 0.66 * u4 + 0.31) * 0.96 * 0.999, 1.0544 * 4, -6.0);
+    EXPECT_NEAR(m.lowBell.lowPassMix, low.mix, 1e-12);
+    EXPECT_NEAR(m.lowBell.q, low.qf, 1e-12);
+    EXPECT_NEAR(m.lowGainTarget, lin(low.gf), 1e-12);
+    EXPECT_NEAR(m.highBell.highPassMix, high.mix, 1e-12);
+    EXPECT_NEAR(m.highGainTarget, lin(high.gf), 1e-12);
+    const double l6 = depth(6.0), l4 = depth(4.0);
+    const double outputs = lin(1.55 * l6) + 1.0 + 1.0;
+    const double rollOffs = (0.8 - 0.76 * l6) + (0.75 + 0.066875 * 6) + (0.8 - 0.07 * l4);
+    EXPECT_NEAR(m.outputGainTarget, outputs * 0.33, 1e-12);
+    EXPECT_NEAR(m.topRollOffAmount, rollOffs * 0.33, 1e-12);
+}
