@@ -1,0 +1,195 @@
+// The magnitude response of whole modules as a listener hears them, measured from an impulse and
+// compared with transfer functions evaluated analytically from the filter formulas.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <functional>
+#include <vector>
+
+#include "dsp/KeloModule.h"
+#include "dsp/OroModule.h"
+#include "tests/dsp/DspTestUtil.h"
+#include "tests/dsp/VoicingReference.h"
+
+using namespace dsptest;
+using namespace voicingref;
+
+namespace
+{
+using Complex = std::complex<double>;
+constexpr double fs = 176400.0;
+
+// Analytic section responses, written from the design formulas.
+Complex zInv(double f) { return std::polar(1.0, -2.0 * pi * f / fs); }
+
+Complex onePoleLowPass(double fc, double f)
+{
+    const double c = 2.0 - std::cos(2.0 * pi * fc / fs);
+    const double a = std::sqrt(c * c - 1.0) - c;
+    return (1.0 + a) / (1.0 + a * zInv(f));
+}
+
+Complex firstOrderHighPass(double fc, double f)
+{
+    const double w = 2.0 * pi * fc / fs;
+    const double p = std::cos(w) / (1.0 + std::sin(w));
+    return (p + 1.0) * 0.5 * (1.0 - zInv(f)) / (1.0 - p * zInv(f));
+}
+
+Complex secondOrder(double fc, double q, double k, bool bandPass, double f)
+{
+    const double w = 2.0 * pi * fc / fs;
+    const double alpha = std::sin(w) / ((1.0 - std::pow(fc / (fs * 0.5001), k)) * q * 2.0);
+    const Complex z = zInv(f);
+    const Complex den = (1.0 + alpha) - 2.0 * std::cos(w) * z + (1.0 - alpha) * z * z;
+    if (bandPass)
+        return alpha * (1.0 - z * z) / den;
+    return (1.0 + std::cos(w)) * 0.5 * (1.0 - 2.0 * z + z * z) / den;
+}
+
+// A bell's own output with its skirt sections mixed in.
+Complex bell(double fc, double q, double lpMix, double lpRatio, double hpMix, double hpRatio, double f)
+{
+    const double fLo = (std::sqrt(1.0 / (4.0 * q * q) + 1.0) - 1.0 / (2.0 * q)) * fc;
+    const double fHi = fc / q + fLo;
+    const double fHp = std::fmin(fLo * hpRatio, 4.0 * fHi);
+    const double fLp = std::fmax(fHi * lpRatio, 0.25 * fLo);
+    return secondOrder(fc, q, 2.8, true, f) * ((1.0 - lpMix) + lpMix * onePoleLowPass(fLp, f)) *
+           ((1.0 - hpMix) + hpMix * firstOrderHighPass(fHp, f));
+}
+
+// A band applied by subtraction: x - (1 - g) b.
+Complex band(double g, Complex b) { return 1.0 - (1.0 - g) * b; }
+
+// The module's fixed stages at small levels, where the curves are straight: input transformer,
+// DC blocker, roll-off pair, amplifier, output transformer.
+Complex fixedStages(float rollOffAmount, double f)
+{
+    const double k = 1.0 / (1000.0 / (0.09646874999999999 / std::pow(0.01, 0.75)));
+    const double m = std::fmin(1.0, static_cast<double>(rollOffAmount) * 0.5);
+    const Complex rollOff = (1.0 - m) + m * onePoleLowPass(71355.0, f);
+    const Complex in = firstOrderHighPass(50.0, f) + 0.998081 * onePoleLowPass(50.0, f);
+    const Complex out = firstOrderHighPass(30.0, f) + 0.998081 * onePoleLowPass(30.0, f);
+    return in * firstOrderHighPass(5.0, f) * rollOff * rollOff / (1.0 + 0.25 * k) * out;
+}
+
+// Runs a small impulse through the chain in blocks of 64 and answers the response at f.
+std::vector<double> impulseResponse(const std::function<void(double*, int)>& chain)
+{
+    const double level = 1e-4;
+    std::vector<double> x(1 << 17, 0.0);
+    x[0] = level;
+    for (size_t at = 0; at < x.size(); at += 64)
+        chain(x.data() + at, 64);
+    for (double& v : x)
+        v /= level;
+    return x;
+}
+
+void expectResponse(const std::vector<double>& h, const std::function<Complex(double)>& reference)
+{
+    for (double f : {20.0, 63.0, 200.0, 1000.0, 1200.0, 3000.0, 10000.0, 20000.0})
+    {
+        const double measured = toDb(std::abs(dft(h, f, fs)));
+        const double expected = toDb(std::abs(reference(f)));
+        EXPECT_NEAR(measured, expected, 0.01) << f << " Hz";
+    }
+}
+
+OroModule atRate(OroModule m)
+{
+    m.setSampleRate(fs); // gains at their targets, no ramp
+    return m;
+}
+} // namespace
+
+TEST(Response, LowShelfBoost)
+{
+    OroModule m;
+    m.setLowShelf(1.0);
+    m.setLowFrequency(step(8)); // 63 Hz
+    m.setLowGain(1.0);          // +16 dB
+    m = atRate(m);
+    const auto h = impulseResponse([&](double* x, int n) { m.process(x, n); });
+    const double fc = 63 * (6.54894 - 2.00016 * std::log(16.0)) * 0.92;
+    expectResponse(h, [&](double f) {
+        return fixedStages(0.01f, f) * band(lin(16.0), onePoleLowPass(fc, f)) * lin(1.85);
+    });
+    // As heard: about +17.85 dB at the bottom, the make-up gain alone at the top.
+    EXPECT_NEAR(toDb(std::abs(dft(h, 20.0, fs))), 17.3, 0.5);
+    EXPECT_NEAR(toDb(std::abs(dft(h, 5000.0, fs))), 1.85, 0.1);
+}
+
+TEST(Response, MidBellCut)
+{
+    OroModule m;
+    m.setMidFrequency(step(7)); // 1200 Hz
+    m.setMidGain(0.0);          // -16 dB
+    m = atRate(m);
+    const auto h = impulseResponse([&](double* x, int n) { m.process(x, n); });
+    expectResponse(h, [&](double f) {
+        return fixedStages(1.82f, f) * band(lin(-16.9728), bell(1056.0, 0.132288, 0, 1, 0, 1, f));
+    });
+    EXPECT_NEAR(toDb(std::abs(dft(h, 1056.0, fs))), -16.97, 0.1);
+}
+
+TEST(Response, ThreeBands)
+{
+    OroModule m;
+    m.setLowFrequency(step(6));  // 120 Hz bell
+    m.setMidFrequency(step(7));  // 1200 Hz
+    m.setHighFrequency(step(6)); // 12 kHz bell
+    m.setLowGain(gainValue(6.0));
+    m.setMidGain(gainValue(-6.0));
+    m.setHighGain(gainValue(4.0));
+    m = atRate(m);
+    const auto h = impulseResponse([&](double* x, int n) { m.process(x, n); });
+
+    const double u6 = 6.0 / 16, u4 = 4.0 / 16, l6 = depth(6.0), l4 = depth(4.0);
+    const Fit a = bellInteraction(0.1, 0.1378 * 0.96, 1.0608 * -6, 4.0);
+    const Fit b = bellInteraction(0.1, a.qf, a.gf, 6.0);
+    const Fit low = bellInteraction(0.105, (1.36 * u6 * u6 - 0.66 * u6 + 0.31) * 0.96, 0.97 * 6, -6.0);
+    const Fit high = bellInteraction(0.105, (1.36 * u4 * u4 - 0.66 * u4 + 0.31) * 0.96 * 0.999, 1.0544 * 4, -6.0);
+    const double lowF = (0.7 + (0.16 * u6 + 0.0000001) * u6) * 120;
+    const double highF = (0.876 + 0.04 * l4) * 12000;
+    const double outputGain = (lin(1.55 * l6) + 1.0 + 1.0) * 0.33;
+    const float rollOff = static_cast<float>(((0.8 - 0.76 * l6) + (0.75 + 0.066875 * 6) + (0.8 - 0.07 * l4)) * 0.33);
+    expectResponse(h, [&](double f) {
+        return fixedStages(rollOff, f) * band(lin(high.gf), bell(highF, high.qf, 0, 1, high.mix, 1 / high.ratio, f)) *
+               band(lin(b.gf), bell(1056.0, b.qf, a.mix, a.ratio, b.mix, 1 / b.ratio, f)) *
+               band(lin(low.gf), bell(lowF, low.qf, low.mix, low.ratio, 0, 1, f)) * outputGain;
+    });
+}
+
+// The drive module around an equaliser: the drive gain cancels, the high-pass, the air band,
+// the make-up and the output gain remain.
+TEST(Response, DriveModuleAroundTheEqualiser)
+{
+    KeloModule kelo;
+    kelo.setDrive(0.75);     // +8 dB into the equaliser
+    kelo.setHighPass(0.5);   // 140 Hz
+    kelo.set28k(1.0);
+    kelo.outputGain = lin(-2.0);
+    kelo.setSampleRate(fs); // gains at their targets
+    kelo.set28k(0.0);
+    kelo.set28k(1.0); // again at the module's own rate
+    OroModule m;
+    m.setMidFrequency(step(5)); // 2500 Hz
+    m.setMidGain(gainValue(4.0));
+    m = atRate(m);
+    const auto h = impulseResponse([&](double* x, int n) {
+        kelo.processPre(x, n);
+        m.process(x, n);
+        kelo.processPost(x, n);
+    });
+    const double l4 = depth(4.0), u4 = 0.25;
+    const double midF = (0.94 + 0.08 * l4) * 2500, midQ = (1.36 * u4 * u4 - 0.66 * u4 + 0.31) * 0.96;
+    const double makeUp = std::pow(10.0, 8.0 * 0.0015500000000000002);
+    expectResponse(h, [&](double f) {
+        const Complex air = 1.0 + (std::pow(10.0, 0.325) - 1.0) * secondOrder(28000.0, 0.6, 2.8, true, f);
+        return secondOrder(140.0, 0.5, 6.0, false, f) * air * fixedStages(0.75f - 0.09f * l4, f) *
+               band(lin(4 * 1.02), bell(midF, midQ, 0, 1, 0, 1, f)) * lin(1.2 * l4 * l4 * l4) * makeUp * lin(-2.0);
+    });
+    EXPECT_NEAR(toDb(std::abs(dft(h, 28000.0, fs))), 6.5 + toDb(makeUp) - 2.0, 0.3);
+}
