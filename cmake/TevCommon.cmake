@@ -15,6 +15,8 @@ function(tev_add_test)
         set(T_LABELS unit)
     endif()
     add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+    # The user's settings of the plug-in stay untouched: every test gets its own settings folder.
     set_tests_properties(${T_NAME} PROPERTIES LABELS "${T_LABELS}"
-        WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
+        WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
+        ENVIRONMENT "XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-settings/${T_NAME}")
 endfunction()

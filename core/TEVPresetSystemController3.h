@@ -87,11 +87,17 @@ class TEVPresetSystemController3 : public Steinberg::Vst::EditControllerEx1
     // The last file paths, to and from the settings store.
     virtual void saveFilePaths();
     virtual void loadFilePaths();
-    // Bank and preset images: writers allocate (delete[] by the caller) and answer the size.
+    // Bank and preset images: writers allocate (delete[] by the caller) and answer the size (0, out
+    // untouched, without a program table).
     virtual Steinberg::int32 writeBankImage(char** out);
-    virtual void readBankImage(const char* records, char* header, bool swapped);
     virtual Steinberg::int32 writePresetImage(char** out);
-    virtual void readPresetImage(const char* records, char* header, bool swapped);
+    // Readers of the recordsSize bytes at records with a 41-byte header in machine order; swapped
+    // reverses the records' fields. The bank reader selects the image's program and notifies the
+    // editors (1002); the preset reader loads and selects the current program. A bad value or a
+    // record reaching past recordsSize leaves the programs as they were and selects nothing.
+    virtual void readBankImage(const char* records, Steinberg::int32 recordsSize, char* header, bool swapped);
+    virtual void readPresetImage(const char* records, Steinberg::int32 recordsSize, char* header,
+                                 bool swapped);
     // Fills all 24 programs with the factory settings.
     virtual void buildFactoryPrograms();
 

@@ -20,8 +20,7 @@ bool writeAll(int fd, const char* bytes, std::size_t size)
         const ssize_t written = ::write(fd, bytes, size);
         if (written < 0)
         {
-            if (errno == EINTR)
-                continue;
+            if (errno == EINTR) continue;
             return false;
         }
         bytes += written;
@@ -46,8 +45,7 @@ bool AtomicFile::write(const std::string& path, const void* data, std::size_t si
     const std::size_t slash = path.rfind('/');
     const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    if (name.empty())
-        return false;
+    if (name.empty()) return false;
 
     std::string temporary;
     int fd = -1;
@@ -56,11 +54,9 @@ bool AtomicFile::write(const std::string& path, const void* data, std::size_t si
         temporary = temporaryName(folder, name);
         // 0666 less the umask, as a plain create would give; an existing file's mode is kept below.
         fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST)
-            return false;
+        if (fd < 0 && errno != EEXIST) return false;
     }
-    if (fd < 0)
-        return false;
+    if (fd < 0) return false;
 
     struct stat existing;
     bool ok = true;

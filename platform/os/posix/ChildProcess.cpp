@@ -56,14 +56,12 @@ int ChildProcess::run(const std::string& program, const std::vector<std::string>
         const pid_t done = ::waitpid(pid, &status, WNOHANG);
         if (done == pid)
         {
-            if (WIFEXITED(status))
-                return WEXITSTATUS(status) == 127 ? kNotStarted : WEXITSTATUS(status);
+            if (WIFEXITED(status)) return WEXITSTATUS(status) == 127 ? kNotStarted : WEXITSTATUS(status);
             return 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
         }
         if (done < 0 && errno != EINTR)
             return 0; // the host reaps children itself: the start is all we can know
-        if (std::chrono::steady_clock::now() >= deadline)
-            break;
+        if (std::chrono::steady_clock::now() >= deadline) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     std::lock_guard<std::mutex> guard(runningLock);

@@ -12,10 +12,8 @@ std::string CurrentDirectory::get()
     std::vector<char> buffer(256);
     while (buffer.size() <= (1u << 20))
     {
-        if (::getcwd(buffer.data(), buffer.size()))
-            return buffer.data();
-        if (errno != ERANGE)
-            break;
+        if (::getcwd(buffer.data(), buffer.size())) return buffer.data();
+        if (errno != ERANGE) break;
         buffer.resize(buffer.size() * 2);
     }
     return std::string();

@@ -7,8 +7,7 @@ namespace tev
 
 DocumentOpener::Result DocumentOpener::openNative(void*, const std::string& path)
 {
-    if (path.empty())
-        return Result::failed;
+    if (path.empty()) return Result::failed;
     // xdg-open hands the file to the desktop and usually returns at once; some handlers keep it
     // until the viewer closes, so the wait is bounded and a launcher still running counts as opened.
     const int status = ChildProcess::run(openerProgram(), {path}, 2000);

@@ -15,10 +15,9 @@ void MessageDialog::showNative(void*, const std::string& text, const std::string
     if ((display && *display) || (wayland && *wayland))
     {
         // The dialog stays up until the user closes it; we do not wait for it.
-        const int result = ChildProcess::run(
-            "zenity", {"--info", "--no-markup", "--title", caption, "--text", text}, 0);
-        if (result != ChildProcess::kNotStarted)
-            return;
+        const int result =
+            ChildProcess::run("zenity", {"--info", "--no-markup", "--title", caption, "--text", text}, 0);
+        if (result != ChildProcess::kNotStarted) return;
     }
     std::fprintf(stderr, "TEV Oro: %s%s%s\n", caption.c_str(), caption.empty() ? "" : ": ", text.c_str());
 }

@@ -20,13 +20,11 @@ namespace
 // Value names are words of ours; anything else could reach outside the folder.
 bool validName(const char* name)
 {
-    if (!name || !*name)
-        return false;
+    if (!name || !*name) return false;
     for (const char* c = name; *c; ++c)
     {
         const bool word = (*c >= 'A' && *c <= 'Z') || (*c >= 'a' && *c <= 'z') || (*c >= '0' && *c <= '9');
-        if (!word)
-            return false;
+        if (!word) return false;
     }
     return true;
 }
@@ -34,11 +32,9 @@ bool validName(const char* name)
 std::string homeFolder()
 {
     const char* home = std::getenv("HOME");
-    if (home && *home == '/')
-        return home;
+    if (home && *home == '/') return home;
     if (const passwd* entry = ::getpwuid(::getuid()))
-        if (entry->pw_dir && *entry->pw_dir == '/')
-            return entry->pw_dir;
+        if (entry->pw_dir && *entry->pw_dir == '/') return entry->pw_dir;
     return std::string();
 }
 
@@ -47,11 +43,9 @@ bool makeFolders(const std::string& folder)
 {
     for (std::size_t at = 1; at <= folder.size(); ++at)
     {
-        if (at != folder.size() && folder[at] != '/')
-            continue;
+        if (at != folder.size() && folder[at] != '/') continue;
         const std::string part = folder.substr(0, at);
-        if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
-            return false;
+        if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
     }
     struct stat info;
     return ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
@@ -78,8 +72,7 @@ SettingsStore::SettingsStore(std::string location) : folder(std::move(location))
 
 bool SettingsStore::storeBinary(const char* name, const void* data, std::size_t size)
 {
-    if (!validName(name) || folder.empty() || !makeFolders(folder))
-        return false;
+    if (!validName(name) || folder.empty() || !makeFolders(folder)) return false;
     return AtomicFile::write(folder + "/" + name, data, size);
 }
 
@@ -91,11 +84,9 @@ bool SettingsStore::storeText(const char* name, const std::string& text)
 bool SettingsStore::loadBinary(const char* name, std::vector<char>& out, std::size_t maxBytes) const
 {
     out.clear();
-    if (!validName(name) || folder.empty())
-        return false;
+    if (!validName(name) || folder.empty()) return false;
     const int fd = ::open((folder + "/" + name).c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
+    if (fd < 0) return false;
     struct stat info;
     bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
               static_cast<unsigned long long>(info.st_size) <= maxBytes;
@@ -118,22 +109,19 @@ bool SettingsStore::loadBinary(const char* name, std::vector<char>& out, std::si
                 out.resize(std::min(maxBytes, out.size() + 4096));
             }
             const ssize_t got = ::read(fd, out.data() + held, out.size() - held);
-            if (got < 0 && errno == EINTR)
-                continue;
+            if (got < 0 && errno == EINTR) continue;
             if (got < 0)
             {
                 ok = false;
                 break;
             }
-            if (got == 0)
-                break;
+            if (got == 0) break;
             held += static_cast<std::size_t>(got);
         }
         out.resize(held);
     }
     ::close(fd);
-    if (!ok)
-        out.clear();
+    if (!ok) out.clear();
     return ok;
 }
 
@@ -141,8 +129,7 @@ bool SettingsStore::loadText(const char* name, std::string& out, std::size_t max
 {
     out.clear();
     std::vector<char> bytes;
-    if (!loadBinary(name, bytes, maxBytes))
-        return false;
+    if (!loadBinary(name, bytes, maxBytes)) return false;
     std::size_t length = 0;
     while (length < bytes.size() && bytes[length] != '\0')
         ++length;
@@ -152,8 +139,7 @@ bool SettingsStore::loadText(const char* name, std::string& out, std::size_t max
 
 bool SettingsStore::remove(const char* name)
 {
-    if (!validName(name) || folder.empty())
-        return false;
+    if (!validName(name) || folder.empty()) return false;
     return ::unlink((folder + "/" + name).c_str()) == 0;
 }
 

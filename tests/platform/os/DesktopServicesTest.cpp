@@ -100,11 +100,13 @@ TEST(DocumentOpener, LauncherSeamReplacesTheSystem)
     FakeOpener opener;
     std::vector<std::string> seen;
     int owner = 0;
-    DocumentOpener::setLauncher([&](void* window, const std::string& path) {
-        EXPECT_EQ(window, &owner);
-        seen.push_back(path);
-        return DocumentOpener::Result::noApplication;
-    });
+    DocumentOpener::setLauncher(
+        [&](void* window, const std::string& path)
+        {
+            EXPECT_EQ(window, &owner);
+            seen.push_back(path);
+            return DocumentOpener::Result::noApplication;
+        });
     EXPECT_EQ(DocumentOpener::open(&owner, "/m.pdf"), DocumentOpener::Result::noApplication);
     DocumentOpener::setLauncher(nullptr);
     EXPECT_EQ(seen, std::vector<std::string>{"/m.pdf"});
@@ -114,8 +116,8 @@ TEST(DocumentOpener, LauncherSeamReplacesTheSystem)
 TEST(MessageDialog, RecorderSeesMessagesAndWithoutDisplayTheyGoToStandardError)
 {
     std::vector<std::pair<std::string, std::string>> seen;
-    MessageDialog::setRecorder(
-        [&](void*, const std::string& text, const std::string& caption) { seen.emplace_back(text, caption); });
+    MessageDialog::setRecorder([&](void*, const std::string& text, const std::string& caption)
+                               { seen.emplace_back(text, caption); });
     MessageDialog::show(nullptr, "Could not open user manual", "");
     MessageDialog::setRecorder(nullptr);
     EXPECT_EQ(seen, (std::vector<std::pair<std::string, std::string>>{{"Could not open user manual", ""}}));

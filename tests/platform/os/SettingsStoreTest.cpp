@@ -44,7 +44,8 @@ TEST(SettingsStore, StoresLoadsAndRemovesValuesAsPlainFiles)
     // One file per value: the bytes as given, text as UTF-8 without terminator.
     EXPECT_EQ(fileBytes(temp / "deep/Tevarion-soft/TEVOro/DefaultBank"), image);
     const std::string utf8 = "/home/u/B\xc3\xa4nke/";
-    EXPECT_EQ(fileBytes(temp / "deep/Tevarion-soft/TEVOro/CurrDir"), std::vector<char>(utf8.begin(), utf8.end()));
+    EXPECT_EQ(fileBytes(temp / "deep/Tevarion-soft/TEVOro/CurrDir"),
+              std::vector<char>(utf8.begin(), utf8.end()));
 
     std::vector<char> loaded;
     EXPECT_TRUE(store.loadBinary("DefaultBank", loaded, 100));
@@ -118,19 +119,20 @@ TEST(SettingsStore, TwoWritersAtOnceLeaveOneWholeValue)
     std::atomic<int> failures{0};
     std::atomic<int> torn{0};
 
-    auto writer = [&](const std::vector<char>& value) {
+    auto writer = [&](const std::vector<char>& value)
+    {
         SettingsStore store(temp.path());
         for (int i = 0; i < 200; ++i)
-            if (!store.storeBinary("DefaultBank", value.data(), value.size()))
-                ++failures;
+            if (!store.storeBinary("DefaultBank", value.data(), value.size())) ++failures;
     };
-    std::thread reader([&] {
-        SettingsStore store(temp.path());
-        std::vector<char> seen;
-        while (!stop)
-            if (store.loadBinary("DefaultBank", seen, 1 << 20) && seen != first && seen != second)
-                ++torn;
-    });
+    std::thread reader(
+        [&]
+        {
+            SettingsStore store(temp.path());
+            std::vector<char> seen;
+            while (!stop)
+                if (store.loadBinary("DefaultBank", seen, 1 << 20) && seen != first && seen != second) ++torn;
+        });
     std::thread a(writer, std::cref(first));
     std::thread b(writer, std::cref(second));
     a.join();

@@ -11,8 +11,7 @@ class TemporaryFolder
     TemporaryFolder()
     {
         std::string pattern = (std::filesystem::temp_directory_path() / "tev-test-XXXXXX").string();
-        if (::mkdtemp(pattern.data()))
-            folder = pattern;
+        if (::mkdtemp(pattern.data())) folder = pattern;
     }
     ~TemporaryFolder()
     {
@@ -37,8 +36,7 @@ class ScopedEnvironment
     {
         const char* old = std::getenv(name);
         hadOld = old != nullptr;
-        if (old)
-            oldValue = old;
+        if (old) oldValue = old;
         if (value)
             ::setenv(name, value, 1);
         else

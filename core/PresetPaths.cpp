@@ -1,0 +1,49 @@
+#include "core/PresetPaths.h"
+
+#include "platform/os/CurrentDirectory.h"
+
+#include <cstring>
+
+bool PresetPaths::splitFilePath(const char* path, char* nameBuffer, char* folderBuffer)
+{
+    if (!path || !nameBuffer || !folderBuffer) return false;
+    const char* separator = std::strrchr(path, tev::CurrentDirectory::kSeparator);
+    if (!separator) return false;
+    const std::size_t folderLength = static_cast<std::size_t>(separator - path) + 1;
+    const std::size_t nameLength = std::strlen(separator + 1);
+    if (folderLength >= kBufferSize || nameLength >= kBufferSize) return false;
+    // The path may be one of the two buffers: take both parts before writing either.
+    char name[kBufferSize];
+    char folder[kBufferSize];
+    std::memcpy(name, separator + 1, nameLength + 1);
+    std::memcpy(folder, path, folderLength);
+    folder[folderLength] = '\0';
+    std::memcpy(nameBuffer, name, nameLength + 1);
+    std::memcpy(folderBuffer, folder, folderLength + 1);
+    return true;
+}
+
+bool PresetPaths::forceFileExtension(char* path, const char* extension, std::size_t capacity)
+{
+    if (!path || capacity == 0) return false;
+    std::size_t length = strnlen(path, capacity);
+    if (length == capacity) return false; // no terminator within the buffer
+    if (!extension || !*extension)
+    {
+        if (char* dot = std::strchr(path, '.')) *dot = '\0';
+        return true;
+    }
+    const std::size_t extensionLength = strnlen(extension, 15);
+    if (extensionLength > 14) return false;
+    char suffix[16] = ".";
+    std::memcpy(suffix + 1, extension, extensionLength);
+    const std::size_t suffixLength = extensionLength + 1;
+
+    std::size_t kept = length;
+    while (kept >= suffixLength && std::memcmp(path + kept - suffixLength, suffix, suffixLength) == 0)
+        kept -= suffixLength;
+    if (kept + suffixLength >= capacity) return false;
+    std::memcpy(path + kept, suffix, suffixLength);
+    path[kept + suffixLength] = '\0';
+    return true;
+}

@@ -1,0 +1,269 @@
+// Preset and bank files, the user's settings (default bank and preset, compare memories, last file
+// paths) and the start-up load of the preset system.
+#include "core/PresetPaths.h"
+#include "core/ProgramImage.h"
+#include "core/TEVPresetSystemController3.h"
+
+#include "platform/os/AtomicFile.h"
+#include "platform/os/CurrentDirectory.h"
+#include "platform/os/SettingsStore.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+using namespace Steinberg;
+
+namespace
+{
+
+// A stored image larger than this is not ours: it is ignored rather than read into memory.
+constexpr std::size_t kMaxStoredImage = 1 << 20;
+// A stored path holds at most 256 characters; in UTF-8 that is at most 4 bytes each.
+constexpr std::size_t kMaxStoredPathBytes = 4 * (PresetPaths::kBufferSize - 1);
+
+// An image taken from a file or a stored value: the header in machine order and the records held.
+struct LoadedImage
+{
+    enum class Outcome
+    {
+        nothing,   // missing, unreadable, shorter than 5 bytes or no magic
+        otherType, // an image, but not of the type asked for
+        image
+    };
+    Outcome outcome = Outcome::nothing;
+    char header[ProgramImage::kHeaderSize] = {};
+    std::vector<char> records;
+    bool swapped = false;
+};
+
+// Checks magic and type of the first bytes and takes the header; header bytes not held stay zero.
+LoadedImage::Outcome takeHeader(LoadedImage& image, const char* bytes, std::size_t size, std::uint8_t type,
+                                bool reversed)
+{
+    if (size < 5) return LoadedImage::Outcome::nothing;
+    const ProgramImage::ByteOrder order = ProgramImage::byteOrder(bytes, size);
+    if (order == ProgramImage::ByteOrder::notAnImage) return LoadedImage::Outcome::nothing;
+    if (static_cast<std::uint8_t>(bytes[ProgramImage::kTypeOffset]) != type)
+        return LoadedImage::Outcome::otherType;
+    image.swapped = (order == ProgramImage::ByteOrder::swapped) != reversed;
+    std::memcpy(image.header, bytes, size < sizeof(image.header) ? size : sizeof(image.header));
+    if (image.swapped) ProgramImage::swapHeader(image.header);
+    return LoadedImage::Outcome::image;
+}
+
+// Reads an image file: the header, then as many record bytes as the header announces and the file
+// holds, never more.
+LoadedImage readImageFile(const char* path, std::uint8_t type, bool reversed)
+{
+    LoadedImage image;
+    std::FILE* file = std::fopen(path, "rb");
+    if (!file) return image;
+    struct stat info;
+    char start[ProgramImage::kHeaderSize] = {};
+    if (::fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode) && info.st_size >= 5)
+    {
+        const std::size_t got = std::fread(start, 1, sizeof(start), file);
+        image.outcome = takeHeader(image, start, got, type, reversed);
+        if (image.outcome == LoadedImage::Outcome::image)
+        {
+            const std::int32_t announced =
+                ProgramImage::headerField(image.header, ProgramImage::kRecordsSizeOffset);
+            const auto fileSize = static_cast<unsigned long long>(info.st_size);
+            const unsigned long long rest = fileSize > sizeof(start) ? fileSize - sizeof(start) : 0;
+            const std::size_t wanted =
+                announced > 0 ? static_cast<std::size_t>(rest < static_cast<unsigned long long>(announced)
+                                                             ? rest
+                                                             : static_cast<unsigned long long>(announced))
+                              : 0;
+            image.records.resize(wanted);
+            image.records.resize(std::fread(image.records.data(), 1, wanted, file));
+        }
+    }
+    std::fclose(file);
+    return image;
+}
+
+// Reads an image from a stored value: the records are all the bytes that follow the header.
+LoadedImage readStoredImage(const char* name, std::uint8_t type)
+{
+    LoadedImage image;
+    std::vector<char> bytes;
+    if (!tev::SettingsStore::forUser().loadBinary(name, bytes, kMaxStoredImage)) return image;
+    image.outcome = takeHeader(image, bytes.data(), bytes.size(), type, false);
+    if (image.outcome == LoadedImage::Outcome::image && bytes.size() > ProgramImage::kHeaderSize)
+        image.records.assign(bytes.begin() + ProgramImage::kHeaderSize, bytes.end());
+    return image;
+}
+
+int32 heldSize(const LoadedImage& image)
+{
+    return static_cast<int32>(image.records.size());
+}
+
+} // namespace
+
+// Takes the folder and name of path into the buffers and makes the folder the current directory.
+// Refuses (false, nothing changed) a path that does not name its file on its own or whose parts do
+// not fit the buffers; the file is then opened by the full path, so a change of the current
+// directory by another thread cannot redirect it.
+static bool enterFileFolder(const char* path, char* nameBuffer, char* folderBuffer)
+{
+    if (!path || !nameBuffer || !folderBuffer || !tev::CurrentDirectory::isAbsolute(path)) return false;
+    if (!PresetPaths::splitFilePath(path, nameBuffer, folderBuffer)) return false;
+    tev::CurrentDirectory::set(folderBuffer);
+    return true;
+}
+
+void TEVPresetSystemController3::loadBank(const char* path, bool reversed)
+{
+    if (!enterFileFolder(path, bankFileName, currentDirectory)) return;
+    LoadedImage image = readImageFile(path, ProgramImage::kBankType, reversed);
+    if (image.outcome == LoadedImage::Outcome::nothing) return;
+    if (image.outcome == LoadedImage::Outcome::image)
+        readBankImage(image.records.data(), heldSize(image), image.header, image.swapped);
+    selectProgram(0);
+}
+
+void TEVPresetSystemController3::loadPreset(const char* path, bool reversed)
+{
+    if (!enterFileFolder(path, presetFileName, currentDirectory)) return;
+    LoadedImage image = readImageFile(path, ProgramImage::kPresetType, reversed);
+    if (image.outcome == LoadedImage::Outcome::image)
+        readPresetImage(image.records.data(), heldSize(image), image.header, image.swapped);
+}
+
+void TEVPresetSystemController3::saveBank(const char* path)
+{
+    if (!enterFileFolder(path, bankFileName, currentDirectory)) return;
+    char* image = nullptr;
+    const int32 size = writeBankImage(&image);
+    if (size > 0) tev::AtomicFile::write(path, image, static_cast<std::size_t>(size));
+    delete[] image;
+}
+
+void TEVPresetSystemController3::savePreset(const char* path)
+{
+    if (!enterFileFolder(path, presetFileName, currentDirectory)) return;
+    char* image = nullptr;
+    const int32 size = writePresetImage(&image);
+    if (size > 0) tev::AtomicFile::write(path, image, static_cast<std::size_t>(size));
+    delete[] image;
+}
+
+// Stores the bank image (bank) or the current program's preset image under name.
+static void storeImage(TEVPresetSystemController3& controller, const char* name, bool bank)
+{
+    char* image = nullptr;
+    const int32 size = bank ? controller.writeBankImage(&image) : controller.writePresetImage(&image);
+    if (size > 0) tev::SettingsStore::forUser().storeBinary(name, image, static_cast<std::size_t>(size));
+    delete[] image;
+}
+
+void TEVPresetSystemController3::storeDefaultBank()
+{
+    storeImage(*this, "DefaultBank", true);
+}
+
+void TEVPresetSystemController3::deleteDefaultBank()
+{
+    tev::SettingsStore::forUser().remove("DefaultBank");
+}
+
+void TEVPresetSystemController3::loadDefaultBank()
+{
+    LoadedImage image = readStoredImage("DefaultBank", ProgramImage::kBankType);
+    if (image.outcome == LoadedImage::Outcome::image)
+        readBankImage(image.records.data(), heldSize(image), image.header, image.swapped);
+}
+
+void TEVPresetSystemController3::storeDefaultPreset()
+{
+    storeImage(*this, "DefaultPreset", false);
+}
+
+void TEVPresetSystemController3::deleteDefaultPreset()
+{
+    tev::SettingsStore::forUser().remove("DefaultPreset");
+}
+
+// Loads the preset image stored under name into the current program.
+static void recallStoredPreset(TEVPresetSystemController3& controller, const char* name)
+{
+    LoadedImage image = readStoredImage(name, ProgramImage::kPresetType);
+    if (image.outcome == LoadedImage::Outcome::image)
+        controller.readPresetImage(image.records.data(), heldSize(image), image.header, image.swapped);
+}
+
+void TEVPresetSystemController3::loadDefaultPreset()
+{
+    recallStoredPreset(*this, "DefaultPreset");
+}
+
+void TEVPresetSystemController3::storeMemoA()
+{
+    storeImage(*this, "MemoA", false);
+}
+
+void TEVPresetSystemController3::storeMemoB()
+{
+    storeImage(*this, "MemoB", false);
+}
+
+void TEVPresetSystemController3::recallMemoA()
+{
+    recallStoredPreset(*this, "MemoA");
+}
+
+void TEVPresetSystemController3::recallMemoB()
+{
+    recallStoredPreset(*this, "MemoB");
+}
+
+void TEVPresetSystemController3::saveFilePaths()
+{
+    if (!currentDirectory || !bankFileName || !presetFileName) return;
+    tev::SettingsStore store = tev::SettingsStore::forUser();
+    const struct
+    {
+        const char* name;
+        const char* buffer;
+    } paths[] = {{"CurrDir", currentDirectory}, {"CurrBank", bankFileName}, {"CurrPreset", presetFileName}};
+    for (const auto& path : paths)
+        store.storeText(path.name,
+                        std::string(path.buffer, strnlen(path.buffer, PresetPaths::kBufferSize - 1)));
+}
+
+void TEVPresetSystemController3::loadFilePaths()
+{
+    if (!currentDirectory || !bankFileName || !presetFileName) return;
+    const tev::SettingsStore store = tev::SettingsStore::forUser();
+    const struct
+    {
+        const char* name;
+        char* buffer;
+    } paths[] = {{"CurrDir", currentDirectory}, {"CurrBank", bankFileName}, {"CurrPreset", presetFileName}};
+    for (const auto& path : paths)
+    {
+        // A missing value empties its buffer; so does one too long for it, rather than a cut path.
+        std::string text;
+        if (!store.loadText(path.name, text, kMaxStoredPathBytes) || text.size() >= PresetPaths::kBufferSize)
+            text.clear();
+        std::memcpy(path.buffer, text.c_str(), text.size() + 1);
+    }
+}
+
+void TEVPresetSystemController3::loadStartupState()
+{
+    {
+        std::lock_guard<std::mutex> guard(programTableLock);
+        if (!programTable) return;
+        defaultProgram = programTable[0];
+    }
+    loadDefaultBank();
+    selectProgram(0);
+    loadDefaultPreset();
+    loadFilePaths();
+}
