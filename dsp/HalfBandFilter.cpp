@@ -5,8 +5,207 @@
 
 namespace
 {
+typedef double Pair __attribute__((vector_size(16)));
+typedef double Quad __attribute__((vector_size(32)));
+
 // Level correction of each decimator, so that an up/down pair is back at unity.
 constexpr double decimatorGain(int n) { return n == 64 ? 0.5058975 : 0.50293942; }
+
+bool detectWideVectors() noexcept
+{
+#if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx");
+#else
+    return false;
+#endif
+}
+
+// Decided once when the library loads, never on the audio thread.
+const bool wideVectorsPresent = detectWideVectors();
+bool wideVectorsAllowed = true;
+
+inline void storePair(const Pair& v, double* outL, double* outR, int i) noexcept
+{
+    outL[i] = v[0];
+    if (outR)
+        outR[i] = v[1];
+}
+
+// ---- interpolator: x[n-k] sits at h[63 + j - k] for input j of the block ----
+//   first output  = table[0] (x[n] + x[n-1]) + sum over t = 1..31 of table[2t] (x[n-64+t] + x[n-1-t])
+//   second output = table[63] x[n-32]
+// which is the zero-stuffed ring of 128 with its write index running downward.
+
+void interpolatePairs(const Pair* h, const Pair* taps, double centre, double* outL, double* outR, int j,
+                      int m) noexcept
+{
+    for (; j + 4 <= m; j += 4)
+    {
+        const Pair c0 = taps[0];
+        Pair a0 = c0 * (h[63 + j] + h[62 + j]);
+        Pair a1 = c0 * (h[64 + j] + h[63 + j]);
+        Pair a2 = c0 * (h[65 + j] + h[64 + j]);
+        Pair a3 = c0 * (h[66 + j] + h[65 + j]);
+        for (int t = 1; t < 32; ++t)
+        {
+            const Pair c = taps[t];
+            a0 += c * (h[j + t - 1] + h[62 + j - t]);
+            a1 += c * (h[j + t] + h[63 + j - t]);
+            a2 += c * (h[j + t + 1] + h[64 + j - t]);
+            a3 += c * (h[j + t + 2] + h[65 + j - t]);
+        }
+        storePair(a0, outL, outR, 2 * j);
+        storePair(centre * h[31 + j], outL, outR, 2 * j + 1);
+        storePair(a1, outL, outR, 2 * j + 2);
+        storePair(centre * h[32 + j], outL, outR, 2 * j + 3);
+        storePair(a2, outL, outR, 2 * j + 4);
+        storePair(centre * h[33 + j], outL, outR, 2 * j + 5);
+        storePair(a3, outL, outR, 2 * j + 6);
+        storePair(centre * h[34 + j], outL, outR, 2 * j + 7);
+    }
+    for (; j < m; ++j)
+    {
+        Pair a = taps[0] * (h[63 + j] + h[62 + j]);
+        for (int t = 1; t < 32; ++t)
+            a += taps[t] * (h[j + t - 1] + h[62 + j - t]);
+        storePair(a, outL, outR, 2 * j);
+        storePair(centre * h[31 + j], outL, outR, 2 * j + 1);
+    }
+}
+
+// ---- decimator: e[k] is the even input 2k of the block, o[k] the odd input 2k + 1 ----
+//   y(k) = sum over t = 0..N/4-1 of table[2t] (x[n-N+1+2t] + x[n-1-2t]) + table[N/2-1] x[n-N/2]
+//        = sum of table[2t] (e[k - N/2 + 1 + t] + e[k - t]) + table[N/2-1] o[k - N/4],
+// times the stage's gain, for n = 2k + 1: only the retained outputs are formed.
+
+template <int N>
+void decimatePairs(const Pair* e, const Pair* o, const Pair* taps, double centre, double* outL, double* outR,
+                   int k, int half) noexcept
+{
+    constexpr int pairs = N / 4, back = N / 2 - 1;
+    const double gain = decimatorGain(N);
+    for (; k + 4 <= half; k += 4)
+    {
+        const Pair c0 = taps[0];
+        Pair a0 = c0 * (e[k - back] + e[k]);
+        Pair a1 = c0 * (e[k + 1 - back] + e[k + 1]);
+        Pair a2 = c0 * (e[k + 2 - back] + e[k + 2]);
+        Pair a3 = c0 * (e[k + 3 - back] + e[k + 3]);
+        for (int t = 1; t < pairs; ++t)
+        {
+            const Pair c = taps[t];
+            a0 += c * (e[k - back + t] + e[k - t]);
+            a1 += c * (e[k + 1 - back + t] + e[k + 1 - t]);
+            a2 += c * (e[k + 2 - back + t] + e[k + 2 - t]);
+            a3 += c * (e[k + 3 - back + t] + e[k + 3 - t]);
+        }
+        storePair((a0 + centre * o[k - pairs]) * gain, outL, outR, k);
+        storePair((a1 + centre * o[k + 1 - pairs]) * gain, outL, outR, k + 1);
+        storePair((a2 + centre * o[k + 2 - pairs]) * gain, outL, outR, k + 2);
+        storePair((a3 + centre * o[k + 3 - pairs]) * gain, outL, outR, k + 3);
+    }
+    for (; k < half; ++k)
+    {
+        Pair a = taps[0] * (e[k - back] + e[k]);
+        for (int t = 1; t < pairs; ++t)
+            a += taps[t] * (e[k - back + t] + e[k - t]);
+        storePair((a + centre * o[k - pairs]) * gain, outL, outR, k);
+    }
+}
+
+#if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
+#define TEV_WIDE_VECTORS 1
+
+// The same sums with two consecutive outputs side by side in one 256-bit register:
+// lanes (left k, right k, left k+1, right k+1). Products and sums per lane are unchanged.
+#define TEV_LOAD_QUAD(dst, src) __builtin_memcpy(&(dst), (src), sizeof(Quad))
+
+__attribute__((target("avx"))) inline Quad loadQuad(const Pair* p) noexcept
+{
+    Quad q;
+    TEV_LOAD_QUAD(q, p);
+    return q;
+}
+
+__attribute__((target("avx"))) inline void storeQuad(const Quad& v, double* outL, double* outR, int i,
+                                                     int step) noexcept
+{
+    outL[i] = v[0];
+    outL[i + step] = v[2];
+    if (outR)
+    {
+        outR[i] = v[1];
+        outR[i + step] = v[3];
+    }
+}
+
+__attribute__((target("avx"))) int interpolateQuads(const Pair* h, const double* taps, double centre,
+                                                    double* outL, double* outR, int m) noexcept
+{
+    int j = 0;
+    for (; j + 8 <= m; j += 8)
+    {
+        const double c0s = taps[0];
+        const Quad c0 = {c0s, c0s, c0s, c0s};
+        Quad a0 = c0 * (loadQuad(h + 63 + j) + loadQuad(h + 62 + j));
+        Quad a1 = c0 * (loadQuad(h + 65 + j) + loadQuad(h + 64 + j));
+        Quad a2 = c0 * (loadQuad(h + 67 + j) + loadQuad(h + 66 + j));
+        Quad a3 = c0 * (loadQuad(h + 69 + j) + loadQuad(h + 68 + j));
+        for (int t = 1; t < 32; ++t)
+        {
+            const double cs = taps[t];
+            const Quad c = {cs, cs, cs, cs};
+            a0 += c * (loadQuad(h + j + t - 1) + loadQuad(h + 62 + j - t));
+            a1 += c * (loadQuad(h + j + t + 1) + loadQuad(h + 64 + j - t));
+            a2 += c * (loadQuad(h + j + t + 3) + loadQuad(h + 66 + j - t));
+            a3 += c * (loadQuad(h + j + t + 5) + loadQuad(h + 68 + j - t));
+        }
+        const Quad a[4] = {a0, a1, a2, a3};
+        for (int q = 0; q < 4; ++q)
+        {
+            const int i = j + 2 * q;
+            storeQuad(a[q], outL, outR, 2 * i, 2);
+            storeQuad(centre * loadQuad(h + 31 + i), outL, outR, 2 * i + 1, 2);
+        }
+    }
+    return j;
+}
+
+template <int N>
+__attribute__((target("avx"))) int decimateQuads(const Pair* e, const Pair* o, const double* taps, double centre,
+                                                 double* outL, double* outR, int half) noexcept
+{
+    constexpr int pairs = N / 4, back = N / 2 - 1;
+    const double gain = decimatorGain(N);
+    int k = 0;
+    for (; k + 8 <= half; k += 8)
+    {
+        const double c0s = taps[0];
+        const Quad c0 = {c0s, c0s, c0s, c0s};
+        Quad a0 = c0 * (loadQuad(e + k - back) + loadQuad(e + k));
+        Quad a1 = c0 * (loadQuad(e + k + 2 - back) + loadQuad(e + k + 2));
+        Quad a2 = c0 * (loadQuad(e + k + 4 - back) + loadQuad(e + k + 4));
+        Quad a3 = c0 * (loadQuad(e + k + 6 - back) + loadQuad(e + k + 6));
+        for (int t = 1; t < pairs; ++t)
+        {
+            const double cs = taps[t];
+            const Quad c = {cs, cs, cs, cs};
+            a0 += c * (loadQuad(e + k - back + t) + loadQuad(e + k - t));
+            a1 += c * (loadQuad(e + k + 2 - back + t) + loadQuad(e + k + 2 - t));
+            a2 += c * (loadQuad(e + k + 4 - back + t) + loadQuad(e + k + 4 - t));
+            a3 += c * (loadQuad(e + k + 6 - back + t) + loadQuad(e + k + 6 - t));
+        }
+        const Quad a[4] = {a0, a1, a2, a3};
+        for (int q = 0; q < 4; ++q)
+        {
+            const int i = k + 2 * q;
+            storeQuad((a[q] + centre * loadQuad(o + i - pairs)) * gain, outL, outR, i, 1);
+        }
+    }
+    return k;
+}
+#endif
 } // namespace
 
 template <int N>
@@ -15,7 +214,10 @@ HalfBandFilter<N>::HalfBandFilter() noexcept
     std::memset(table, 0, sizeof(table));
     design(table, N);
     for (int t = 0; t < N / 4; ++t)
-        taps[t] = Pair{table[2 * t], table[2 * t]};
+    {
+        taps[t] = table[2 * t];
+        tapPairs[t] = Pair{table[2 * t], table[2 * t]};
+    }
     reset();
 }
 
@@ -42,130 +244,78 @@ void HalfBandFilter<N>::design(double* table, int n) noexcept
 template <int N>
 void HalfBandFilter<N>::reset() noexcept
 {
-    std::memset(static_cast<void*>(history), 0, sizeof(history));
-    end = kKept;
+    std::memset(static_cast<void*>(historyA), 0, sizeof(historyA));
+    std::memset(static_cast<void*>(historyB), 0, sizeof(historyB));
+    filled = 0;
 }
 
 template <int N>
-template <typename In>
-int HalfBandFilter<N>::append(const In* inL, const In* inR, int count) noexcept
+void HalfBandFilter<N>::useWideVectors(bool allowed) noexcept
 {
-    if (end + count > kCapacity)
-    {
-        std::memmove(static_cast<void*>(history), history + end - kKept, kKept * sizeof(Pair));
-        end = kKept;
-    }
-    Pair* const h = history + end;
-    if (inR)
-        for (int j = 0; j < count; ++j)
-            h[j] = Pair{static_cast<double>(inL[j]), static_cast<double>(inR[j])};
-    else
-        for (int j = 0; j < count; ++j)
-            h[j] = Pair{static_cast<double>(inL[j]), 0.0};
-    const int first = end;
-    end += count;
-    return first;
+    wideVectorsAllowed = allowed;
 }
 
-// Interpolator step, for input n of the stream (x[n-k] sits at history[63 + j - k]):
-//   first output  = table[0] (x[n] + x[n-1]) + sum over t = 1..31 of table[2t] (x[n-64+t] + x[n-1-t])
-//   second output = table[63] x[n-32]
-// which is the zero-stuffed ring of 128 with its write index running downward. The sums run in
-// tap order per output; four outputs are formed side by side only to overlap their latencies.
 template <int N>
 template <typename In>
 void HalfBandFilter<N>::interpolate(const In* inL, const In* inR, double* outL, double* outR, int m) noexcept
 {
     static_assert(N == 128, "only the 128-tap stages interpolate");
-    const Pair* const h = history + append(inL, inR, m) - kKept;
+    if (filled + m > kRoom)
+    {
+        std::memmove(static_cast<void*>(historyA), historyA + filled, kKeptA * sizeof(Pair));
+        filled = 0;
+    }
+    const Pair* const h = historyA + filled;
+    Pair* const in = historyA + kKeptA + filled;
+    if (inR)
+        for (int j = 0; j < m; ++j)
+            in[j] = Pair{static_cast<double>(inL[j]), static_cast<double>(inR[j])};
+    else
+        for (int j = 0; j < m; ++j)
+            in[j] = Pair{static_cast<double>(inL[j]), 0.0};
+    filled += m;
 
-    const double centre = table[63];
     int j = 0;
-    for (; j + 4 <= m; j += 4)
-    {
-        const Pair c0 = taps[0];
-        Pair a0 = c0 * (h[63 + j] + h[62 + j]);
-        Pair a1 = c0 * (h[64 + j] + h[63 + j]);
-        Pair a2 = c0 * (h[65 + j] + h[64 + j]);
-        Pair a3 = c0 * (h[66 + j] + h[65 + j]);
-        for (int t = 1; t < 32; ++t)
-        {
-            const Pair c = taps[t];
-            a0 += c * (h[j + t - 1] + h[62 + j - t]);
-            a1 += c * (h[j + t] + h[63 + j - t]);
-            a2 += c * (h[j + t + 1] + h[64 + j - t]);
-            a3 += c * (h[j + t + 2] + h[65 + j - t]);
-        }
-        const Pair s0 = centre * h[31 + j], s1 = centre * h[32 + j];
-        const Pair s2 = centre * h[33 + j], s3 = centre * h[34 + j];
-        outL[2 * j] = a0[0], outL[2 * j + 1] = s0[0], outL[2 * j + 2] = a1[0], outL[2 * j + 3] = s1[0];
-        outL[2 * j + 4] = a2[0], outL[2 * j + 5] = s2[0], outL[2 * j + 6] = a3[0], outL[2 * j + 7] = s3[0];
-        if (outR)
-        {
-            outR[2 * j] = a0[1], outR[2 * j + 1] = s0[1], outR[2 * j + 2] = a1[1], outR[2 * j + 3] = s1[1];
-            outR[2 * j + 4] = a2[1], outR[2 * j + 5] = s2[1], outR[2 * j + 6] = a3[1], outR[2 * j + 7] = s3[1];
-        }
-    }
-    for (; j < m; ++j)
-    {
-        Pair a = taps[0] * (h[63 + j] + h[62 + j]);
-        for (int t = 1; t < 32; ++t)
-            a += taps[t] * (h[j + t - 1] + h[62 + j - t]);
-        const Pair s = centre * h[31 + j];
-        outL[2 * j] = a[0], outL[2 * j + 1] = s[0];
-        if (outR)
-            outR[2 * j] = a[1], outR[2 * j + 1] = s[1];
-    }
+#ifdef TEV_WIDE_VECTORS
+    if (wideVectorsPresent && wideVectorsAllowed)
+        j = interpolateQuads(h, taps, table[63], outL, outR, m);
+#endif
+    interpolatePairs(h, tapPairs, table[63], outL, outR, j, m);
 }
 
-// Decimator step, for input n (x[n-k] sits at history[N - 1 + j - k]):
-//   y = sum over t = 0..N/4-1 of table[2t] (x[n-N+1+2t] + x[n-1-2t]) + table[N/2-1] x[n-N/2],
-// times the stage's gain; only the outputs of odd input positions are formed, since the others are
-// discarded and nothing depends on them.
 template <int N>
 void HalfBandFilter<N>::decimate(const double* inL, const double* inR, double* outL, double* outR,
                                  int count) noexcept
 {
-    const Pair* const h = history + append(inL, inR, count) - kKept;
-
-    constexpr int pairs = N / 4;
-    const double centre = table[N / 2 - 1];
-    const double gain = decimatorGain(N);
-    int j = 1;
-    for (; j + 6 < count; j += 8)
+    const int half = count / 2;
+    if (filled + half > kRoom)
     {
-        const Pair c0 = taps[0];
-        Pair a0 = c0 * (h[j] + h[N - 2 + j]);
-        Pair a1 = c0 * (h[j + 2] + h[N + j]);
-        Pair a2 = c0 * (h[j + 4] + h[N + 2 + j]);
-        Pair a3 = c0 * (h[j + 6] + h[N + 4 + j]);
-        for (int t = 1; t < pairs; ++t)
+        std::memmove(static_cast<void*>(historyA), historyA + filled, kKeptA * sizeof(Pair));
+        std::memmove(static_cast<void*>(historyB), historyB + filled, kKeptB * sizeof(Pair));
+        filled = 0;
+    }
+    Pair* const e = historyA + kKeptA + filled;
+    Pair* const o = historyB + kKeptB + filled;
+    if (inR)
+        for (int k = 0; k < half; ++k)
         {
-            const Pair c = taps[t];
-            a0 += c * (h[j + 2 * t] + h[N - 2 + j - 2 * t]);
-            a1 += c * (h[j + 2 + 2 * t] + h[N + j - 2 * t]);
-            a2 += c * (h[j + 4 + 2 * t] + h[N + 2 + j - 2 * t]);
-            a3 += c * (h[j + 6 + 2 * t] + h[N + 4 + j - 2 * t]);
+            e[k] = Pair{inL[2 * k], inR[2 * k]};
+            o[k] = Pair{inL[2 * k + 1], inR[2 * k + 1]};
         }
-        a0 = (a0 + centre * h[N / 2 - 1 + j]) * gain;
-        a1 = (a1 + centre * h[N / 2 + 1 + j]) * gain;
-        a2 = (a2 + centre * h[N / 2 + 3 + j]) * gain;
-        a3 = (a3 + centre * h[N / 2 + 5 + j]) * gain;
-        const int k = j / 2;
-        outL[k] = a0[0], outL[k + 1] = a1[0], outL[k + 2] = a2[0], outL[k + 3] = a3[0];
-        if (outR)
-            outR[k] = a0[1], outR[k + 1] = a1[1], outR[k + 2] = a2[1], outR[k + 3] = a3[1];
-    }
-    for (; j < count; j += 2)
-    {
-        Pair a = taps[0] * (h[j] + h[N - 2 + j]);
-        for (int t = 1; t < pairs; ++t)
-            a += taps[t] * (h[j + 2 * t] + h[N - 2 + j - 2 * t]);
-        a = (a + centre * h[N / 2 - 1 + j]) * gain;
-        outL[j / 2] = a[0];
-        if (outR)
-            outR[j / 2] = a[1];
-    }
+    else
+        for (int k = 0; k < half; ++k)
+        {
+            e[k] = Pair{inL[2 * k], 0.0};
+            o[k] = Pair{inL[2 * k + 1], 0.0};
+        }
+    filled += half;
+
+    int k = 0;
+#ifdef TEV_WIDE_VECTORS
+    if (wideVectorsPresent && wideVectorsAllowed)
+        k = decimateQuads<N>(e, o, taps, table[N / 2 - 1], outL, outR, half);
+#endif
+    decimatePairs<N>(e, o, tapPairs, table[N / 2 - 1], outL, outR, k, half);
 }
 
 template class HalfBandFilter<64>;

@@ -5,10 +5,13 @@
 // The coefficient table holds N doubles, symmetric about index N/2 - 1 (the centre, exactly 1.0);
 // only the taps at odd distance from the centre and the centre itself are non-zero and read.
 // N = 128 stages interpolate (one input gives two outputs at the doubled rate, 65 output samples
-// of delay); N = 64 and N = 256 stages decimate (two inputs give one retained output, N/2 input
-// samples of delay). Blocks are at most kMaxBlock input samples. The history of each channel is
-// kept as a flat array of past inputs, so every output is one contiguous dot product; both channels
-// share one vector lane pair, so each channel sees exactly the scalar arithmetic, tap by tap.
+// of delay); N = 64 and N = 256 stages decimate (two inputs give the one retained output, N/2
+// input samples of delay). The histories are flat arrays of past inputs (a decimator keeps its
+// even and odd input positions apart, since a retained output reads only even positions besides
+// its centre tap), so each output is one contiguous dot product, and the left and right channels
+// share vector lanes: each channel sees exactly the scalar arithmetic, tap by tap, in tap order.
+// Where the processor has 256-bit vectors, two outputs share one register; the results are the
+// same bits.
 //
 // Real time: no allocation, no lock; every operation after construction is noexcept.
 template <int N>
@@ -36,6 +39,9 @@ public:
     // those of the second, fourth ... input; right may be null (mono).
     void decimate(const double* inL, const double* inR, double* outL, double* outR, int count) noexcept;
 
+    // Chooses the 128-bit arithmetic even where 256-bit vectors exist (for tests: same results).
+    static void useWideVectors(bool allowed) noexcept;
+
     // The designed coefficients; constant after construction.
     double table[N];
 
@@ -43,17 +49,16 @@ private:
     typedef double Pair __attribute__((vector_size(16)));
 
     // Inputs kept from earlier blocks: 63 for the interpolator (the window of 64 that one output
-    // reads), N - 1 for a decimator.
-    static constexpr int kKept = N == 128 ? 63 : N - 1;
+    // reads); for a decimator N/2 - 1 even positions and N/4 odd ones.
+    static constexpr int kKeptA = N == 128 ? 63 : N / 2 - 1;
+    static constexpr int kKeptB = N == 128 ? 0 : N / 4;
     // Room for several blocks, so that the kept inputs move to the front only now and then.
-    static constexpr int kCapacity = kKept + 8 * kMaxBlock;
+    static constexpr int kRoom = 256;
 
-    // Appends count inputs and answers the history position of the first of them.
-    template <typename In>
-    int append(const In* inL, const In* inR, int count) noexcept;
-
-    // The taps read, table[0], table[2] ... table[N/2 - 2], each in both lanes.
-    Pair taps[N / 4];
-    alignas(16) Pair history[kCapacity];
-    int end; // one past the newest input in history
+    // The taps read, table[0], table[2] ... table[N/2 - 2]: as scalars and in both lanes.
+    double taps[N / 4];
+    Pair tapPairs[N / 4];
+    alignas(32) Pair historyA[kKeptA + kRoom]; // interpolator inputs, or decimator even positions
+    alignas(32) Pair historyB[N == 128 ? 1 : kKeptB + kRoom]; // decimator odd positions
+    int filled;                                // inputs (per history) appended since the last move
 };

@@ -100,17 +100,27 @@ struct RingDecimator
     }
 };
 
+void useWideVectors(bool allowed)
+{
+    HalfBandFilter<64>::useWideVectors(allowed);
+    HalfBandFilter<128>::useWideVectors(allowed);
+    HalfBandFilter<256>::useWideVectors(allowed);
+}
+
+// Both arithmetic widths (where the processor has 256-bit vectors), mono and stereo.
 TEST(HalfBandStages, FlatHistoriesGiveTheBitsOfTheRingDefinition)
 {
-    for (int channels : {1, 2})
+    for (int variant = 0; variant < 4; ++variant)
     {
+        const int channels = 1 + variant % 2;
+        useWideVectors(variant < 2);
         HalfBandFilter<128> up1, up2;
         HalfBandFilter<64> down4;
         HalfBandFilter<256> down2;
         RingInterpolator rUp1, rUp2;
         RingDecimator rDown4{64, 0.5058975}, rDown2{256, 0.50293942};
 
-        const int total = 700;
+        const int total = 1500;
         const std::vector<double> inL = proctest::noise(total, 1.0, 11), inR = proctest::noise(total, 0.5, 12);
         const int blocks[] = {1, 16, 7, 3, 16, 13, 2, 5};
         int pos = 0;
@@ -136,7 +146,7 @@ TEST(HalfBandStages, FlatHistoriesGiveTheBitsOfTheRingDefinition)
                     rDown4.step(q[k], d[k], channels);
                 rDown2.step(d[1], y[0], channels);
                 rDown2.step(d[3], y[1], channels);
-                ASSERT_EQ(l1[i], y[1][0]) << "channels " << channels << " sample " << pos + i;
+                ASSERT_EQ(l1[i], y[1][0]) << "variant " << variant << " sample " << pos + i;
                 if (channels == 2)
                 {
                     ASSERT_EQ(r1[i], y[1][1]) << "sample " << pos + i;
@@ -145,6 +155,7 @@ TEST(HalfBandStages, FlatHistoriesGiveTheBitsOfTheRingDefinition)
             pos += m;
         }
     }
+    useWideVectors(true);
 }
 
 } // namespace
