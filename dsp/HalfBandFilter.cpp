@@ -3,6 +3,12 @@
 #include <cmath>
 #include <cstring>
 
+// 256-bit vectors on x86 with GCC or Clang; not on Windows, where GCC does not align the stack for
+// spilled 256-bit registers.
+#if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__)) && !defined(_WIN32)
+#define TEV_WIDE_VECTORS 1
+#endif
+
 namespace
 {
 typedef double Pair __attribute__((vector_size(16)));
@@ -13,7 +19,7 @@ constexpr double decimatorGain(int n) { return n == 64 ? 0.5058975 : 0.50293942;
 
 bool detectWideVectors() noexcept
 {
-#if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
+#ifdef TEV_WIDE_VECTORS
     __builtin_cpu_init();
     return __builtin_cpu_supports("avx");
 #else
@@ -114,8 +120,7 @@ void decimatePairs(const Pair* e, const Pair* o, const Pair* taps, double centre
     }
 }
 
-#if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
-#define TEV_WIDE_VECTORS 1
+#ifdef TEV_WIDE_VECTORS
 
 // The same sums with two consecutive outputs side by side in one 256-bit register:
 // lanes (left k, right k, left k+1, right k+1). Products and sums per lane are unchanged.
