@@ -9,12 +9,13 @@
 using namespace Steinberg;
 using namespace Steinberg::Vst;
 
-namespace {
+namespace
+{
 
 // An editor that may be updated from two threads at once, as the controller's fan-out allows.
 class CountingEditor : public EditorView, public ParameterUpdateTarget
 {
-public:
+  public:
     explicit CountingEditor(EditController* controller) : EditorView(controller) {}
     void updateParameter(ParamID, ParamValue) override { updates.fetch_add(1, std::memory_order_relaxed); }
     std::atomic<int> updates{0};
@@ -30,28 +31,32 @@ TEST(ControllerConcurrency, LinkedPairStaysConsistentWhileHostAndEditorWriteAndE
     controller->editorAttached(resident);
     constexpr int kRounds = 2000;
 
-    std::thread host([&] {
-        for (int i = 0; i < kRounds; ++i)
+    std::thread host(
+        [&]
         {
-            controller->setParamNormalized(8, (i % 100) / 100.0);
-            controller->setParamNormalized(16, i % 2);
-        }
-    });
-    std::thread editorThread([&] {
-        for (int i = 0; i < kRounds; ++i)
-        {
-            controller->setParamNormalized(9, ((i * 7) % 100) / 100.0);
-            if (i % 50 == 0)
+            for (int i = 0; i < kRounds; ++i)
             {
-                auto* transient = new CountingEditor(controller);
-                controller->editorAttached(transient);
-                controller->setParamNormalized(17, 1);
-                controller->editorRemoved(transient);
-                transient->release();
+                controller->setParamNormalized(8, (i % 100) / 100.0);
+                controller->setParamNormalized(16, i % 2);
             }
-            (void)controller->getParamNormalized(8);
-        }
-    });
+        });
+    std::thread editorThread(
+        [&]
+        {
+            for (int i = 0; i < kRounds; ++i)
+            {
+                controller->setParamNormalized(9, ((i * 7) % 100) / 100.0);
+                if (i % 50 == 0)
+                {
+                    auto* transient = new CountingEditor(controller);
+                    controller->editorAttached(transient);
+                    controller->setParamNormalized(17, 1);
+                    controller->editorRemoved(transient);
+                    transient->release();
+                }
+                (void)controller->getParamNormalized(8);
+            }
+        });
     host.join();
     editorThread.join();
 

@@ -1,0 +1,45 @@
+// The exports of the plug-in library: the VST 2.4 entry point (as VSTPluginMain and as main) and the
+// two library hooks some hosts call.
+#include "core/TEVEffectWrapper.h"
+
+#include <new>
+
+#if defined(_WIN32)
+#define TEV_EXPORT extern "C" __declspec(dllexport)
+#else
+#define TEV_EXPORT extern "C" __attribute__((visibility("default")))
+#endif
+
+// Creates one effect for the host; null when the host answers 0 to audioMasterVersion or the effect
+// cannot be built.
+TEV_EXPORT AEffect* VSTPluginMain(audioMasterCallback audioMaster)
+{
+    if (!audioMaster || audioMaster(nullptr, audioMasterVersion, 0, 0, nullptr, 0.0f) == 0) return nullptr;
+    try
+    {
+        auto* effect = new TEVEffectWrapper(audioMaster);
+        return effect->getAeffect();
+    }
+    catch (const std::bad_alloc&)
+    {
+        return nullptr;
+    }
+}
+
+// The older name of the entry point; "main" cannot be a C++ function name, so it is an assembler label.
+TEV_EXPORT AEffect* tevMainEntry(audioMasterCallback audioMaster) __asm__("main");
+AEffect* tevMainEntry(audioMasterCallback audioMaster)
+{
+    return VSTPluginMain(audioMaster);
+}
+
+// Library start and end hooks: nothing to do.
+TEV_EXPORT bool InitDll()
+{
+    return true;
+}
+
+TEV_EXPORT bool ExitDll()
+{
+    return true;
+}

@@ -1,0 +1,249 @@
+// The effect object: record, parameter queue, audio paths, host requests and bad input.
+#include "EffectTestSupport.h"
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+using tev::HostedEffect;
+using tev::HostRequest;
+
+namespace
+{
+
+using Delivered = std::vector<std::pair<int, float>>;
+
+std::vector<std::pair<VstInt32, VstInt32>> requestsOf(const HostedEffect& host)
+{
+    std::vector<std::pair<VstInt32, VstInt32>> out;
+    for (const HostRequest& r : host.requests())
+        out.emplace_back(r.opcode, r.index);
+    return out;
+}
+
+} // namespace
+
+TEST(EffectRecord, InitialDelayFollowsTheSampleRate)
+{
+    HostedProbe probe;
+    AEffect* record = probe.host->effect();
+    EXPECT_EQ(record->initialDelay, 120);
+    const struct
+    {
+        double rate;
+        VstInt32 delay;
+    } cases[] = {{96000, 96}, {192000, 0}, {44100, 120}, {88200, 96}, {176400, 0}, {22050, 120}};
+    for (const auto& c : cases)
+    {
+        probe.host->setSampleRate(c.rate);
+        EXPECT_EQ(record->initialDelay, c.delay) << c.rate;
+        EXPECT_NE(record->flags & effFlagsNoSoundInStop, 0);
+    }
+    EXPECT_TRUE(probe.host->requestsOf(audioMasterIOChanged).empty()); // the host is not told
+}
+
+TEST(EffectQueue, WhatReachesTheProcessor)
+{
+    HostedProbe probe;
+    ProbeEffect& fx = *probe.effect;
+    // Construction's program selection is discarded: the processor keeps its own defaults.
+    EXPECT_TRUE(fx.drainQueue().empty());
+
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    probe.host->setParameter(7, 0.0f); // Link off, so no partner is queued below
+    fx.drainQueue();
+    probe.host->setParameter(12, 0.2f);
+    probe.host->setParameter(12, 0.7f); // only the last value of a slot is delivered
+    probe.host->setParameter(8, 1.5f);  // the controller clamps, the queue does not
+    probe.host->setParameter(59, 0.0027f);
+    probe.host->setParameter(62, 0.5f);
+    probe.host->setParameter(-3, 0.5f);
+    probe.host->setParameter(20, -1.0f); // -1 means "nothing pending"
+    probe.host->setParameter(21, nan);
+    EXPECT_EQ(fx.drainQueue(), (Delivered{{8, 1.5f}, {12, 0.7f}, {59, 0.0027f}}));
+    EXPECT_EQ(probe.host->getParameter(8), 1.0f);
+    EXPECT_EQ(probe.host->getParameter(21), 0.0f);
+    EXPECT_EQ(probe.host->getParameter(20), 0.0f);
+    EXPECT_TRUE(fx.drainQueue().empty());
+
+    // A process call drains: the next drain finds nothing.
+    probe.host->setParameter(0, 0.0f);
+    float left[32] = {};
+    float right[32] = {};
+    float* io[] = {left, right};
+    probe.host->processReplacing(io, io, 32);
+    EXPECT_TRUE(fx.drainQueue().empty());
+}
+
+TEST(EffectQueue, EditorEditsAndTheLinkPartnerAreQueued)
+{
+    HostedProbe probe;
+    ProbeEffect& fx = *probe.effect;
+    fx.performEdit(60, 0.25); // editor-only tag: queued, never sent to the host
+    fx.performEdit(61, 0.5);
+    fx.performEdit(62, 0.5);
+    EXPECT_TRUE(probe.host->requests().empty());
+    probe.host->setParameter(28, 0.75f); // Link is on: 29 follows through performEdit
+    EXPECT_EQ(fx.drainQueue(), (Delivered{{28, 0.75f}, {29, 0.75f}, {60, 0.25f}, {61, 0.5f}}));
+    EXPECT_EQ(requestsOf(*probe.host),
+              (std::vector<std::pair<VstInt32, VstInt32>>{{audioMasterAutomate, 29}}));
+}
+
+TEST(EffectRequests, EditorChangesGestureAndProgramNotices)
+{
+    HostedProbe probe;
+    ProbeEffect& fx = *probe.effect;
+
+    // A knob turn in the editor: setParamNormalized then performEdit.
+    fx.setParamNormalized(3, 0.25);
+    fx.performEdit(3, 0.25);
+    auto automations = probe.host->requestsOf(audioMasterAutomate);
+    ASSERT_EQ(automations.size(), 2u);
+    for (const HostRequest& r : automations)
+    {
+        EXPECT_EQ(r.index, 3);
+        EXPECT_EQ(r.opt, 0.25f);
+    }
+    probe.host->clearRequests();
+
+    fx.beginEdit(3);
+    fx.endEdit(3);
+    fx.beginEdit(58);
+    fx.endEdit(1000);
+    EXPECT_EQ(requestsOf(*probe.host), (std::vector<std::pair<VstInt32, VstInt32>>{{audioMasterBeginEdit, 3},
+                                                                                   {audioMasterEndEdit, 3}}));
+    probe.host->clearRequests();
+
+    // A host's rename reaches the program and, as notice 1002, the editors (and the host, which ignores it).
+    probe.host->setProgramName("Bright");
+    EXPECT_EQ(probe.host->getProgramName(), "Bright");
+    ASSERT_EQ(probe.host->requests().size(), 1u);
+    EXPECT_EQ(probe.host->requests()[0].opcode, audioMasterAutomate);
+    EXPECT_EQ(probe.host->requests()[0].index, 1002);
+    probe.host->clearRequests();
+
+    // The host's program opcodes change nothing.
+    probe.host->setProgram(5);
+    EXPECT_EQ(probe.host->getProgram(), 0);
+    EXPECT_EQ(fx.getCurrentProgram(), 0);
+
+    // Selecting a program ends with the controller's Link restore and the effect's gesture.
+    fx.selectProgram(3);
+    auto requests = requestsOf(*probe.host);
+    ASSERT_GE(requests.size(), 6u);
+    const std::vector<std::pair<VstInt32, VstInt32>> tail(requests.end() - 6, requests.end());
+    EXPECT_EQ(tail, (std::vector<std::pair<VstInt32, VstInt32>>{{audioMasterBeginEdit, 0},
+                                                                {audioMasterEndEdit, 0},
+                                                                {audioMasterAutomate, 7},
+                                                                {audioMasterAutomate, 7},
+                                                                {audioMasterBeginEdit, 0},
+                                                                {audioMasterEndEdit, 0}}));
+    EXPECT_EQ(probe.host->getProgramName(), "Vox");
+}
+
+TEST(EffectAudio, OutputArrangementChoosesTheStereoOrMonoPath)
+{
+    const struct
+    {
+        VstInt32 in;
+        VstInt32 out;
+        bool accepted;
+        bool inputStereo;
+        bool outputStereo;
+    } cases[] = {
+        {1, 1, true, false, false}, {1, 2, true, false, true}, {2, 2, true, true, true},
+        {2, 1, false, true, true},  {0, 2, false, true, true}, {6, 6, false, true, true},
+    };
+    for (const auto& c : cases)
+    {
+        HostedProbe probe;
+        VstSpeakerArrangement input = HostedEffect::makeArrangement(c.in);
+        VstSpeakerArrangement output = HostedEffect::makeArrangement(c.out);
+        EXPECT_EQ(probe.host->setSpeakerArrangement(input, output), c.accepted) << c.in << "x" << c.out;
+        EXPECT_EQ(probe.effect->isInputStereo(), c.inputStereo) << c.in << "x" << c.out;
+        EXPECT_EQ(probe.effect->isOutputStereo(), c.outputStereo) << c.in << "x" << c.out;
+
+        // The mono path leaves the second output alone; the stereo path writes it.
+        constexpr int frames = 64;
+        float inL[frames], inR[frames], outL[frames], outR[frames];
+        double dInL[frames], dInR[frames], dOutL[frames], dOutR[frames];
+        for (int i = 0; i < frames; ++i)
+        {
+            inL[i] = inR[i] = 0.5f * std::sin(0.1f * i);
+            dInL[i] = dInR[i] = inL[i];
+            outL[i] = outR[i] = 7.0f;
+            dOutL[i] = dOutR[i] = 7.0;
+        }
+        float* inputs[] = {inL, inR};
+        float* outputs[] = {outL, outR};
+        double* dInputs[] = {dInL, dInR};
+        double* dOutputs[] = {dOutL, dOutR};
+        probe.host->resume();
+        probe.host->processReplacing(inputs, outputs, frames);
+        probe.host->processDoubleReplacing(dInputs, dOutputs, frames);
+        EXPECT_EQ(outR[frames - 1] == 7.0f, !c.outputStereo) << c.in << "x" << c.out;
+        EXPECT_EQ(dOutR[frames - 1] == 7.0, !c.outputStereo) << c.in << "x" << c.out;
+        EXPECT_NE(outL[frames - 1], 7.0f);
+        EXPECT_NE(dOutL[frames - 1], 7.0);
+    }
+}
+
+TEST(EffectBadInput, EveryOpcodeSurvivesNullPointersAndWildIndices)
+{
+    HostedProbe probe;
+    HostedEffect& host = *probe.host;
+    for (VstInt32 opcode = 0; opcode <= 80; ++opcode)
+    {
+        if (opcode == effClose) continue;
+        for (VstInt32 index : {-1, 24, 58, 62, 1000000})
+            for (VstIntPtr value : {VstIntPtr(-1), VstIntPtr(0), VstIntPtr(1) << 30})
+                host.dispatch(opcode, index, value, nullptr, std::numeric_limits<float>::quiet_NaN());
+    }
+
+    // Out-of-range indices with real buffers answer 0 or empty and write nothing they should not.
+    char text[256];
+    const struct
+    {
+        VstInt32 opcode;
+        VstInt32 index;
+    } emptyTexts[] = {{effGetParamName, -1},    {effGetParamName, 59},    {effGetParamDisplay, 58},
+                      {effGetParamDisplay, 59}, {effGetParamDisplay, -1}, {effGetParamDisplay, 100}};
+    for (const auto& c : emptyTexts)
+    {
+        std::memset(text, 'x', sizeof text);
+        EXPECT_EQ(host.dispatch(c.opcode, c.index, 0, text), 0);
+        EXPECT_STREQ(text, "") << c.opcode << "/" << c.index;
+    }
+    const struct
+    {
+        VstInt32 opcode;
+        VstInt32 index;
+    } refused[] = {{effGetProgramNameIndexed, 24},  {effGetProgramNameIndexed, -1},
+                   {effGetInputProperties, 2},      {effGetInputProperties, -1},
+                   {effGetOutputProperties, 2},     {effGetParameterProperties, 26},
+                   {effGetParameterProperties, 58}, {effGetParameterProperties, -1},
+                   {effCanBeAutomated, 58},         {effCanBeAutomated, -1}};
+    for (const auto& c : refused)
+    {
+        std::memset(text, 'x', sizeof text);
+        EXPECT_EQ(host.dispatch(c.opcode, c.index, 0, text), 0) << c.opcode << "/" << c.index;
+        EXPECT_EQ(text[0], 'x') << c.opcode << "/" << c.index;
+    }
+    EXPECT_EQ(host.dispatch(effSetSpeakerArrangement, 0, 0, nullptr), 0);
+    EXPECT_EQ(host.dispatch(effSetChunk, 0, 100, nullptr), -1);
+
+    // setParameter and getParameter with wild values and indices.
+    const float wild[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                          -std::numeric_limits<float>::infinity(), 1e30f, -5.0f};
+    for (VstInt32 index : {-100, -1, 0, 8, 58, 59, 61, 62, 1002, 1 << 30})
+        for (float value : wild)
+            host.setParameter(index, value);
+    for (VstInt32 index : {-1, 58, 59, 60, 1 << 30})
+        EXPECT_EQ(host.getParameter(index), 0.0f) << index;
+    EXPECT_EQ(host.getParameter(0), 0.0f); // -5 clamps to 0
+    EXPECT_EQ(host.getParameter(8), 0.0f); // the last wild value, -5
+    float* none[] = {nullptr, nullptr};
+    host.processReplacing(nullptr, nullptr, 64);
+    host.processReplacing(none, none, 64);
+    host.processDoubleReplacing(nullptr, nullptr, -5);
+}
