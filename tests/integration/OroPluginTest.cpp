@@ -351,3 +351,21 @@ TEST(OroLibrary, ExportsExactlyTheEntryPointsAndRefusesAnOldHost)
     EXPECT_EQ(library.symbol("_ZN9Steinberg7FObject6addRefEv"), nullptr);
     EXPECT_EQ(library.symbol("_ZN11AudioEffect10dispatcherEiilPvf"), nullptr);
 }
+
+TEST(OroPlugin, ChunkCarriesTheProgramsBackIntoANewInstance)
+{
+    auto first = loadOro();
+    ASSERT_NE(first, nullptr);
+    first->setProgramName("Renamed");
+    first->setParameter(12, 0.25f);
+    const std::vector<uint8_t> chunk = first->getChunk(false);
+    ASSERT_EQ(chunk.size(), 48625u);
+    EXPECT_EQ(first->getChunk(true).size(), 48625u); // isPreset makes no difference
+
+    auto second = loadOro();
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->setChunk(chunk.data(), chunk.size(), false), 0);
+    EXPECT_EQ(second->getProgramName(), "Renamed");
+    EXPECT_EQ(second->getParameter(12), 0.25f);
+    EXPECT_EQ(second->dispatch(effSetChunk, 0, 100, nullptr), -1);
+}
