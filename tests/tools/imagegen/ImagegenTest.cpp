@@ -3,6 +3,8 @@
 #include "tools/imagegen/ArtRenderer.h"
 #include "tools/imagegen/PngCodec.h"
 
+#include <cairo.h>
+#include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -82,6 +84,18 @@ double labelAngle(const L::Rect& knob, const L::Rect& sprite, const L::Rect& lab
     const auto c = sprite.centre(), l = label.centre();
     return angleOf(l.x - c.x, l.y - c.y);
 }
+// Cairo and fontconfig keep font caches for the life of the process; releasing them at exit keeps
+// the leak checker's report to our own allocations.
+class ReleaseFontCaches : public ::testing::Environment
+{
+public:
+    void TearDown() override
+    {
+        cairo_debug_reset_static_data();
+        FcFini();
+    }
+};
+const auto* const kReleaseFontCaches = ::testing::AddGlobalTestEnvironment(new ReleaseFontCaches);
 } // namespace
 
 TEST(Imagegen, CommittedImagesAreWhatTheGeneratorRenders)
