@@ -1,0 +1,51 @@
+// Timers without a window, firing on the user-interface thread. On Linux they fire when the host's
+// idle pumps them (PlatformTimer::fireDue, called from the editor's idle); there are no threads of
+// our own. Tests replace the clock to step time by hand. UI thread only.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+namespace tev {
+
+class PlatformTimer;
+
+// Receives the ticks of a PlatformTimer.
+class ITimerCallback
+{
+public:
+    virtual ~ITimerCallback() = default;
+    virtual void onTimer(PlatformTimer* timer) = 0;
+};
+
+class PlatformTimer
+{
+public:
+    // A timer that calls callback every periodMs milliseconds (at least 1); null when refused.
+    static PlatformTimer* create(ITimerCallback* callback, uint32_t periodMs);
+    ~PlatformTimer();
+    PlatformTimer(const PlatformTimer&) = delete;
+    PlatformTimer& operator=(const PlatformTimer&) = delete;
+
+    uint32_t getPeriod() const { return period; }
+
+    // Fires every timer whose time has come, once each; returns how many fired. A timer created or
+    // destroyed by a callback is handled safely.
+    static int fireDue();
+    // Milliseconds on the timers' clock.
+    static uint64_t now();
+    // Replaces the clock (tests); an empty function restores the steady clock.
+    static void setClock(std::function<uint64_t()> clock);
+    // Live timers (tests and diagnostics).
+    static int count();
+
+private:
+    PlatformTimer(ITimerCallback* callback, uint32_t periodMs);
+
+    ITimerCallback* callback;
+    uint32_t period;
+    uint64_t due;
+    uint64_t id;
+};
+
+} // namespace tev

@@ -1,0 +1,390 @@
+#include "platform/vstgui/X11Frame.h"
+#include "platform/vstgui/CairoDrawContext.h"
+#include "platform/vstgui/GenericTextEdit.h"
+#include "platform/vstgui/IPlatformFrameCallback.h"
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+#include <algorithm>
+#include <cairo-xlib.h>
+#include <cairo.h>
+#include <vector>
+
+namespace VSTGUI {
+
+namespace {
+// One connection to the X server for all frames of the process.
+struct Connection
+{
+    Display* display = nullptr;
+    std::vector<X11Frame*> frames;
+};
+
+Connection& connection()
+{
+    static Connection c;
+    return c;
+}
+
+int errorCount = 0;
+int countErrors(Display*, XErrorEvent*)
+{
+    ++errorCount;
+    return 0;
+}
+
+// Runs f with X errors counted instead of ending the process; true when none occurred.
+template <typename F> bool withoutXErrors(Display* d, F f)
+{
+    XSync(d, False);
+    errorCount = 0;
+    auto old = XSetErrorHandler(countErrors);
+    f();
+    XSync(d, False);
+    XSetErrorHandler(old);
+    return errorCount == 0;
+}
+
+CButtonState stateFromX(unsigned int s)
+{
+    int32 b = 0;
+    if (s & Button1Mask)
+        b |= kLButton;
+    if (s & Button2Mask)
+        b |= kMButton;
+    if (s & Button3Mask)
+        b |= kRButton;
+    if (s & ShiftMask)
+        b |= kShift;
+    if (s & ControlMask)
+        b |= kControl;
+    if (s & Mod1Mask)
+        b |= kAlt;
+    return CButtonState(b);
+}
+
+int32 buttonFromX(unsigned int button)
+{
+    switch (button)
+    {
+    case 1:
+        return kLButton;
+    case 2:
+        return kMButton;
+    case 3:
+        return kRButton;
+    default:
+        return 0;
+    }
+}
+
+VstKeyCode keyFromX(XKeyEvent& ev)
+{
+    VstKeyCode key;
+    char buffer[16] = {};
+    KeySym sym = 0;
+    int n = XLookupString(&ev, buffer, sizeof(buffer), &sym, nullptr);
+    if (ev.state & ShiftMask)
+        key.modifier |= MODIFIER_SHIFT;
+    if (ev.state & ControlMask)
+        key.modifier |= MODIFIER_CONTROL;
+    if (ev.state & Mod1Mask)
+        key.modifier |= MODIFIER_ALTERNATE;
+    switch (sym)
+    {
+    case XK_BackSpace: key.virt = VKEY_BACK; break;
+    case XK_Tab: case XK_ISO_Left_Tab: key.virt = VKEY_TAB; break;
+    case XK_Return: key.virt = VKEY_RETURN; break;
+    case XK_KP_Enter: key.virt = VKEY_ENTER; break;
+    case XK_Escape: key.virt = VKEY_ESCAPE; break;
+    case XK_space: key.virt = VKEY_SPACE; key.character = ' '; break;
+    case XK_End: key.virt = VKEY_END; break;
+    case XK_Home: key.virt = VKEY_HOME; break;
+    case XK_Left: key.virt = VKEY_LEFT; break;
+    case XK_Up: key.virt = VKEY_UP; break;
+    case XK_Right: key.virt = VKEY_RIGHT; break;
+    case XK_Down: key.virt = VKEY_DOWN; break;
+    case XK_Page_Up: key.virt = VKEY_PAGEUP; break;
+    case XK_Page_Down: key.virt = VKEY_PAGEDOWN; break;
+    case XK_Delete: key.virt = VKEY_DELETE; break;
+    case XK_Insert: key.virt = VKEY_INSERT; break;
+    default:
+        if (n == 1 && static_cast<unsigned char>(buffer[0]) >= 32)
+            key.character = static_cast<unsigned char>(buffer[0]);
+        else if (sym >= 0x20 && sym <= 0xff)
+            key.character = static_cast<int32>(sym);
+        break;
+    }
+    return key;
+}
+} // namespace
+
+X11Frame::X11Frame(IPlatformFrameCallback* cb, const CRect& size, unsigned long parent) : IPlatformFrame(cb)
+{
+    Connection& c = connection();
+    if (!c.display)
+        c.display = XOpenDisplay(nullptr);
+    if (!c.display || parent == 0)
+        return;
+    frameSize = CRect(0, 0, std::max(1.0, size.getWidth()), std::max(1.0, size.getHeight()));
+    Window created = 0;
+    bool ok = withoutXErrors(c.display, [&] {
+        XSetWindowAttributes attributes{};
+        attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
+                                EnterWindowMask | LeaveWindowMask | KeyPressMask | KeyReleaseMask | StructureNotifyMask;
+        attributes.background_pixmap = None;
+        created = XCreateWindow(c.display, static_cast<Window>(parent), 0, 0, static_cast<unsigned>(frameSize.getWidth()),
+                                static_cast<unsigned>(frameSize.getHeight()), 0, CopyFromParent, InputOutput,
+                                CopyFromParent, CWEventMask | CWBackPixmap, &attributes);
+        XMapWindow(c.display, created);
+    });
+    if (!ok || created == 0)
+    {
+        if (created)
+            withoutXErrors(c.display, [&] { XDestroyWindow(c.display, created); });
+        return;
+    }
+    window = created;
+    c.frames.push_back(this);
+    createSurfaces();
+    invalid = frameSize;
+}
+
+X11Frame::~X11Frame()
+{
+    Connection& c = connection();
+    destroySurfaces();
+    if (window)
+    {
+        withoutXErrors(c.display, [&] { XDestroyWindow(c.display, static_cast<Window>(window)); });
+        c.frames.erase(std::remove(c.frames.begin(), c.frames.end(), this), c.frames.end());
+    }
+    if (c.frames.empty() && c.display)
+    {
+        XCloseDisplay(c.display);
+        c.display = nullptr;
+    }
+}
+
+bool X11Frame::createSurfaces()
+{
+    Display* d = connection().display;
+    XWindowAttributes wa;
+    if (!XGetWindowAttributes(d, static_cast<Window>(window), &wa))
+        return false;
+    int w = static_cast<int>(frameSize.getWidth()), h = static_cast<int>(frameSize.getHeight());
+    windowSurface = cairo_xlib_surface_create(d, static_cast<Window>(window), wa.visual, w, h);
+    backBuffer = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+    return true;
+}
+
+void X11Frame::destroySurfaces()
+{
+    if (windowSurface)
+        cairo_surface_destroy(windowSurface);
+    if (backBuffer)
+        cairo_surface_destroy(backBuffer);
+    windowSurface = backBuffer = nullptr;
+}
+
+bool X11Frame::setSize(const CRect& rect)
+{
+    if (!window || rect.getWidth() < 1 || rect.getHeight() < 1)
+        return false;
+    frameSize = CRect(0, 0, rect.getWidth(), rect.getHeight());
+    Display* d = connection().display;
+    XResizeWindow(d, static_cast<Window>(window), static_cast<unsigned>(frameSize.getWidth()),
+                  static_cast<unsigned>(frameSize.getHeight()));
+    destroySurfaces();
+    createSurfaces();
+    invalid = frameSize;
+    XFlush(d);
+    return true;
+}
+
+bool X11Frame::getSize(CRect& rect) const
+{
+    rect = frameSize;
+    return true;
+}
+
+bool X11Frame::getCurrentMousePosition(CPoint& where) const
+{
+    where = mouse;
+    return true;
+}
+
+bool X11Frame::getCurrentMouseButtons(CButtonState& b) const
+{
+    b = buttons;
+    return true;
+}
+
+bool X11Frame::invalidRect(const CRect& rect)
+{
+    CRect r(rect);
+    r.makeIntegral().bound(frameSize);
+    invalid.unite(r);
+    return true;
+}
+
+bool X11Frame::setKeyboardFocus()
+{
+    if (!window)
+        return false;
+    Display* d = connection().display;
+    return withoutXErrors(d, [&] { XSetInputFocus(d, static_cast<Window>(window), RevertToParent, CurrentTime); });
+}
+
+void* X11Frame::getPlatformRepresentation() const
+{
+    return reinterpret_cast<void*>(window);
+}
+
+IPlatformTextEdit* X11Frame::createPlatformTextEdit(IPlatformTextEditCallback* textEdit)
+{
+    return new GenericTextEdit(textEdit);
+}
+
+void X11Frame::updateWindow()
+{
+    if (!window || invalid.isEmpty() || !backBuffer)
+        return;
+    CRect area(invalid);
+    invalid = CRect();
+    {
+        CairoDrawContext context(backBuffer);
+        context.beginDraw();
+        context.setClipRect(area);
+        context.setFillColor(kBlackCColor);
+        context.drawRect(area, kDrawFilled);
+        frame->platformDrawRect(&context, area);
+        context.endDraw();
+    }
+    cairo_t* cr = cairo_create(windowSurface);
+    cairo_rectangle(cr, area.left, area.top, area.getWidth(), area.getHeight());
+    cairo_clip(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(cr, backBuffer, 0, 0);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(windowSurface);
+    XFlush(connection().display);
+}
+
+void X11Frame::handleEvent(XEvent& ev)
+{
+    switch (ev.type)
+    {
+    case Expose:
+        invalidRect(CRect(ev.xexpose.x, ev.xexpose.y, ev.xexpose.x + ev.xexpose.width,
+                          ev.xexpose.y + ev.xexpose.height));
+        break;
+    case ButtonPress:
+    {
+        mouse = CPoint(ev.xbutton.x, ev.xbutton.y);
+        CButtonState mods(stateFromX(ev.xbutton.state).getModifierState());
+        unsigned int b = ev.xbutton.button;
+        if (b >= 4 && b <= 7)
+        {
+            // Wheel notches: 4 up, 5 down, 6 left, 7 right.
+            float distance = (b == 4 || b == 6) ? 1.f : -1.f;
+            frame->platformOnMouseWheel(mouse, b <= 5 ? kMouseWheelAxisY : kMouseWheelAxisX, distance, mods);
+            break;
+        }
+        CButtonState state(mods | buttonFromX(b));
+        state = doubleClicks.onMouseDown(mouse, state, ev.xbutton.time);
+        buttons = state;
+        CPoint p(mouse);
+        frame->platformOnMouseDown(p, state);
+        break;
+    }
+    case ButtonRelease:
+    {
+        if (ev.xbutton.button >= 4)
+            break;
+        mouse = CPoint(ev.xbutton.x, ev.xbutton.y);
+        CButtonState state(stateFromX(ev.xbutton.state).getModifierState() | buttonFromX(ev.xbutton.button));
+        buttons = CButtonState(state.getModifierState());
+        CPoint p(mouse);
+        frame->platformOnMouseUp(p, state);
+        break;
+    }
+    case MotionNotify:
+    {
+        mouse = CPoint(ev.xmotion.x, ev.xmotion.y);
+        buttons = stateFromX(ev.xmotion.state);
+        CPoint p(mouse);
+        frame->platformOnMouseMoved(p, buttons);
+        break;
+    }
+    case EnterNotify:
+    {
+        mouse = CPoint(ev.xcrossing.x, ev.xcrossing.y);
+        buttons = stateFromX(ev.xcrossing.state);
+        CPoint p(mouse);
+        frame->platformOnMouseMoved(p, buttons);
+        break;
+    }
+    case LeaveNotify:
+    {
+        if (ev.xcrossing.mode != NotifyNormal)
+            break;
+        mouse = CPoint(ev.xcrossing.x, ev.xcrossing.y);
+        CPoint p(mouse);
+        frame->platformOnMouseExited(p, stateFromX(ev.xcrossing.state));
+        break;
+    }
+    case KeyPress:
+    {
+        VstKeyCode key = keyFromX(ev.xkey);
+        frame->platformOnKeyDown(key);
+        break;
+    }
+    case KeyRelease:
+    {
+        VstKeyCode key = keyFromX(ev.xkey);
+        frame->platformOnKeyUp(key);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+int X11Frame::pumpAll()
+{
+    Connection& c = connection();
+    if (!c.display)
+        return 0;
+    int handled = 0;
+    while (c.display && XPending(c.display) > 0)
+    {
+        XEvent ev;
+        XNextEvent(c.display, &ev);
+        auto it = std::find_if(c.frames.begin(), c.frames.end(),
+                               [&](X11Frame* f) { return f->window == ev.xany.window; });
+        if (it == c.frames.end())
+            continue;
+        X11Frame* f = *it;
+        CBaseObjectGuard guard(f);
+        f->handleEvent(ev);
+        ++handled;
+    }
+    std::vector<X11Frame*> frames(c.frames);
+    for (X11Frame* f : frames)
+    {
+        if (std::find(c.frames.begin(), c.frames.end(), f) == c.frames.end())
+            continue;
+        CBaseObjectGuard guard(f);
+        f->updateWindow();
+    }
+    return handled;
+}
+
+int X11Frame::count()
+{
+    return static_cast<int>(connection().frames.size());
+}
+
+} // namespace VSTGUI

@@ -1,0 +1,51 @@
+// The X11 backend: a child window of the host's window, painted with cairo through a back buffer.
+// Events and repaints are handled when PlatformRunLoop::pump runs (the editor's idle); no threads.
+#pragma once
+
+#include "platform/vstgui/DoubleClickDetector.h"
+#include "platform/vstgui/IPlatformFrame.h"
+
+typedef struct _cairo_surface cairo_surface_t;
+typedef union _XEvent XEvent;
+
+namespace VSTGUI {
+
+class X11Frame : public IPlatformFrame
+{
+public:
+    // Opens a window of size inside parentWindow (an X11 window id); check isValid() afterwards.
+    X11Frame(IPlatformFrameCallback* frame, const CRect& size, unsigned long parentWindow);
+    ~X11Frame() override;
+
+    bool isValid() const { return window != 0; }
+    bool setSize(const CRect& rect) override;
+    bool getSize(CRect& rect) const override;
+    bool getCurrentMousePosition(CPoint& where) const override;
+    bool getCurrentMouseButtons(CButtonState& buttons) const override;
+    bool invalidRect(const CRect& rect) override;
+    bool setKeyboardFocus() override;
+    void* getPlatformRepresentation() const override;
+    IPlatformTextEdit* createPlatformTextEdit(IPlatformTextEditCallback* textEdit) override;
+    void updateWindow() override;
+
+    // Handles the pending events of every X11 frame and repaints them; returns the events handled.
+    static int pumpAll();
+    // Open X11 frames in this process.
+    static int count();
+
+private:
+    void handleEvent(XEvent& event);
+    bool createSurfaces();
+    void destroySurfaces();
+
+    unsigned long window = 0;
+    CRect frameSize;
+    CRect invalid;
+    CPoint mouse;
+    CButtonState buttons;
+    DoubleClickDetector doubleClicks;
+    cairo_surface_t* backBuffer = nullptr;
+    cairo_surface_t* windowSurface = nullptr;
+};
+
+} // namespace VSTGUI

@@ -1,0 +1,257 @@
+// Controls as the editor uses them, driven through the offscreen frame: double-clicks, gestures and
+// reports of the stock controls, the option menu's popup, text entry, and the file selector's runner.
+#include "tests/platform/vstgui/ToolkitFixtures.h"
+#include <gtest/gtest.h>
+
+using namespace VSTGUI;
+using namespace toolkit_test;
+
+namespace {
+// Records the button state of every press.
+class PressProbe : public CView
+{
+public:
+    explicit PressProbe(const CRect& r) : CView(r) {}
+    CMouseEventResult onMouseDown(CPoint&, const CButtonState& buttons) override
+    {
+        presses.push_back(buttons);
+        return kMouseEventHandled;
+    }
+    CMouseEventResult onMouseUp(CPoint&, const CButtonState&) override { return kMouseEventHandled; }
+    std::vector<CButtonState> presses;
+};
+} // namespace
+
+TEST(DoubleClick, ASecondPressSoonAndNearTheFirstIsADoubleClick)
+{
+    struct Step
+    {
+        uint64_t afterMs;
+        CPoint where;
+        int32 button;
+        bool doubleClick;
+    };
+    struct Case
+    {
+        const char* name;
+        std::vector<Step> steps;
+    } cases[] = {
+        {"quick pair", {{0, {10, 10}, kLButton, false}, {200, {11, 12}, kLButton, true}}},
+        {"too slow", {{0, {10, 10}, kLButton, false}, {401, {10, 10}, kLButton, false}}},
+        {"too far", {{0, {10, 10}, kLButton, false}, {100, {15, 10}, kLButton, false}}},
+        {"other button", {{0, {10, 10}, kLButton, false}, {100, {10, 10}, kRButton, false}}},
+        {"third press starts anew",
+         {{0, {10, 10}, kLButton, false}, {100, {10, 10}, kLButton, true}, {100, {10, 10}, kLButton, false}}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ManualClock clock;
+        OffscreenFixture fx;
+        auto* probe = new PressProbe(CRect(0, 0, 50, 50));
+        fx.frame->addView(probe);
+        for (const auto& s : c.steps)
+        {
+            clock.advance(s.afterMs);
+            fx.window->click(s.where, s.button | kShift);
+        }
+        ASSERT_EQ(probe->presses.size(), c.steps.size());
+        for (size_t i = 0; i < c.steps.size(); ++i)
+        {
+            EXPECT_EQ(probe->presses[i].isDoubleClick(), c.steps[i].doubleClick) << "press " << i;
+            EXPECT_EQ(probe->presses[i].getButtonState(), c.steps[i].button);
+            EXPECT_EQ(probe->presses[i].getModifierState(), kShift);
+        }
+    }
+}
+
+TEST(StockControls, AKickButtonReportsPressAndReleaseWithinOneGesture)
+{
+    OffscreenFixture fx;
+    RecordingListener listener;
+    auto* kick = new CKickButton(CRect(10, 10, 30, 30), &listener, 7, nullptr);
+    fx.frame->addView(kick);
+
+    // The window repaints between events, as a real one does: a change is reported against what is shown.
+    fx.window->mouseDown(CPoint(15, 15), kLButton);
+    EXPECT_EQ(kick->getValue(), 1.f);
+    fx.window->render();
+    fx.window->mouseMoved(CPoint(100, 100), kLButton); // dragged off: released look
+    EXPECT_EQ(kick->getValue(), 0.f);
+    fx.window->render();
+    fx.window->mouseMoved(CPoint(20, 20), kLButton);
+    fx.window->render();
+    fx.window->mouseUp(CPoint(20, 20), kLButton);
+    EXPECT_EQ(listener.sequence(), "begin changed changed changed changed end");
+    EXPECT_EQ(listener.reports.back().value, 0.f);
+    EXPECT_EQ(fx.window->mouseDown(CPoint(15, 15), kRButton), kMouseEventNotHandled);
+}
+
+TEST(StockControls, AVerticalSwitchTakesThePositionUnderThePointer)
+{
+    OffscreenFixture fx(CRect(0, 0, 100, 200));
+    RecordingListener listener;
+    CBitmap* strip = bitmapFromPng(filmStripPng(10, 50, {kBlackCColor, kWhiteCColor, kBlackCColor, kWhiteCColor, kBlackCColor}));
+    auto* sw = new CVerticalSwitch(CRect(0, 0, 10, 50), &listener, 3, strip);
+    strip->forget();
+    ASSERT_EQ(sw->getNumSubPixmaps(), 5);
+    fx.frame->addView(sw);
+    struct Case
+    {
+        CCoord y;
+        float value;
+    } cases[] = {{0, 0.f}, {9.9, 0.f}, {10, 0.25f}, {29, 0.5f}, {49, 1.f}};
+    for (const auto& c : cases)
+    {
+        fx.window->click(CPoint(5, c.y));
+        EXPECT_FLOAT_EQ(sw->getValue(), c.value) << "y " << c.y;
+    }
+    fx.window->mouseDown(CPoint(5, 1), kLButton);
+    fx.window->mouseMoved(CPoint(5, 300), kLButton); // dragged below: last position
+    fx.window->mouseUp(CPoint(5, 300), kLButton);
+    EXPECT_FLOAT_EQ(sw->getValue(), 1.f);
+}
+
+TEST(StockControls, AKnobFollowsVerticalDragsResetsOnCtrlClickAndStepsWithTheWheel)
+{
+    OffscreenFixture fx;
+    RecordingListener listener;
+    auto* knob = new CKnob(CRect(0, 0, 40, 40), &listener, 12, nullptr, nullptr);
+    knob->setDefaultValue(0.5f);
+    fx.frame->addView(knob);
+
+    fx.window->mouseDown(CPoint(20, 100 - 80), kLButton);
+    fx.window->mouseMoved(CPoint(20, -80), kLButton); // 100 pixels up: half the range
+    EXPECT_NEAR(knob->getValue(), 0.5f, 1e-6);
+    fx.window->mouseMoved(CPoint(20, -80), kLButton | kShift);
+    fx.window->mouseMoved(CPoint(20, -180), kLButton | kShift); // fine: a tenth as far
+    EXPECT_NEAR(knob->getValue(), 0.55f, 1e-6);
+    fx.window->mouseUp(CPoint(20, -180), kLButton);
+    EXPECT_EQ(listener.reports.front().what, "begin");
+    EXPECT_EQ(listener.reports.back().what, "end");
+
+    fx.window->click(CPoint(20, 20), kLButton | kControl);
+    EXPECT_FLOAT_EQ(knob->getValue(), 0.5f);
+    fx.window->wheel(CPoint(20, 20), -2.f);
+    EXPECT_NEAR(knob->getValue(), 0.3f, 1e-6);
+    fx.window->wheel(CPoint(20, 20), -10.f);
+    EXPECT_FLOAT_EQ(knob->getValue(), 0.f) << "clamped";
+}
+
+TEST(StockControls, TheOptionMenuPopsUpItsEntriesInColumnsAndReportsTheChoice)
+{
+    OffscreenFixture fx(CRect(0, 0, 394, 505));
+    RecordingListener listener;
+    auto* menu = new COptionMenu(CRect(258, 488, 270, 500), &listener, 1012, nullptr, nullptr, kNoDrawStyle);
+    for (int i = 0; i < 24; ++i)
+        menu->addEntry(("Program " + std::to_string(i + 1)).c_str());
+    menu->setNbItemsPerColumn(12);
+    menu->setCurrent(3);
+    EXPECT_EQ(menu->getMax(), 23.f);
+    EXPECT_EQ(menu->getCurrentIndex(), 3);
+    fx.frame->addView(menu);
+
+    fx.window->click(CPoint(260, 490));
+    ASSERT_TRUE(menu->isPoppedUp());
+    auto* popup = dynamic_cast<COptionMenuPopup*>(fx.frame->getView(fx.frame->getNbViews() - 1));
+    ASSERT_NE(popup, nullptr);
+    const CRect list = popup->getListRect();
+    EXPECT_LE(list.bottom, 505);
+    EXPECT_EQ(list.getWidth(), 2 * COptionMenuPopup::kColumnWidth) << "24 entries, 12 per column";
+    fx.window->renderAll();
+    // Row 1 of the second column is entry 13.
+    fx.window->click(CPoint(list.left + COptionMenuPopup::kColumnWidth + 5, list.top + COptionMenuPopup::kRowHeight + 3));
+    EXPECT_FALSE(menu->isPoppedUp());
+    EXPECT_EQ(menu->getCurrentIndex(), 13);
+    EXPECT_EQ(listener.sequence(), "begin changed end");
+    EXPECT_EQ(listener.reports[1].value, 13.f);
+
+    // A click beside the list dismisses it without a report.
+    fx.window->click(CPoint(260, 490));
+    ASSERT_TRUE(menu->isPoppedUp());
+    fx.window->click(CPoint(2, 2));
+    EXPECT_FALSE(menu->isPoppedUp());
+    EXPECT_EQ(menu->getLastResult(), -1);
+    EXPECT_EQ(listener.reports.size(), 3u);
+}
+
+TEST(StockControls, TextEditCommitsAChangedTextOnceOnEnterOrAClickElsewhere)
+{
+    OffscreenFixture fx;
+    RecordingListener listener;
+    auto* edit = new CTextEdit(CRect(10, 10, 110, 26), &listener, 1000, "Init");
+    fx.frame->addView(edit);
+    auto type = [&](const char* s) {
+        for (; *s; ++s)
+        {
+            VstKeyCode k;
+            k.character = *s;
+            fx.window->keyDown(k);
+        }
+    };
+    auto press = [&](unsigned char virt) {
+        VstKeyCode k;
+        k.virt = virt;
+        return fx.window->keyDown(k);
+    };
+
+    // Typing without focus goes nowhere.
+    type("x");
+    EXPECT_FALSE(edit->isEditingText());
+
+    fx.window->click(CPoint(20, 15));
+    ASSERT_TRUE(edit->isEditingText());
+    press(VKEY_BACK);
+    type("ty");
+    press(VKEY_ESCAPE); // ignored: the entry stays open
+    EXPECT_TRUE(edit->isEditingText());
+    EXPECT_STREQ(edit->getText(), "Init") << "the field keeps its text while typing";
+    press(VKEY_RETURN);
+    EXPECT_FALSE(edit->isEditingText());
+    EXPECT_STREQ(edit->getText(), "Inity");
+    EXPECT_EQ(listener.sequence(), "begin changed end");
+
+    // Unchanged text: nothing reported. A click elsewhere ends the editing too.
+    fx.window->click(CPoint(20, 15));
+    ASSERT_TRUE(edit->isEditingText());
+    fx.window->click(CPoint(150, 100));
+    EXPECT_FALSE(edit->isEditingText());
+    EXPECT_EQ(listener.reports.size(), 3u);
+
+    fx.window->click(CPoint(20, 15));
+    type("!");
+    fx.window->click(CPoint(150, 100));
+    EXPECT_STREQ(edit->getText(), "Inity!");
+    EXPECT_EQ(listener.reports.size(), 6u);
+}
+
+TEST(StockControls, TheFileSelectorRunsTheInstalledRunnerAndAcceptsOnlyAChoice)
+{
+    std::string seenTitle;
+    size_t seenExtensions = 0;
+    CNewFileSelector::setRunner([&](CNewFileSelector& s) {
+        seenTitle = s.getTitle();
+        seenExtensions = s.getExtensions().size();
+        s.addSelectedFile("/tmp/a.teb");
+        return true;
+    });
+    CNewFileSelector* selector = CNewFileSelector::create(nullptr, CNewFileSelector::kSelectSaveFile);
+    selector->setTitle("Save bank");
+    selector->setDefaultExtension(CFileExtension("TEV Bank", "teb"));
+    selector->addFileExtension(CFileExtension("TEV Preset", "tev"));
+    ASSERT_TRUE(selector->runModal());
+    EXPECT_EQ(seenTitle, "Save bank");
+    EXPECT_EQ(seenExtensions, 2u);
+    ASSERT_EQ(selector->getNumSelectedFiles(), 1);
+    EXPECT_STREQ(selector->getSelectedFile(0), "/tmp/a.teb");
+    EXPECT_EQ(selector->getSelectedFile(1), nullptr);
+
+    CNewFileSelector::setRunner([](CNewFileSelector& s) {
+        s.addSelectedFile("/tmp/ignored");
+        return false; // cancelled
+    });
+    EXPECT_FALSE(selector->runModal());
+    EXPECT_EQ(selector->getNumSelectedFiles(), 0);
+    selector->forget();
+    CNewFileSelector::setRunner({});
+}

@@ -1,0 +1,203 @@
+// A frame opened as the child of a real X11 window on a private Xvfb, driven by real input events
+// (XTest): clicks and wheel turns change the controls and the window shows it; closing removes the
+// child window.
+#include <gtest/gtest.h> // before X11, whose macros clash with its names
+#include "platform/vstgui/PlatformRunLoop.h"
+#include "platform/vstgui/X11Frame.h"
+#include "platform/vstgui/vstgui.h"
+#include "tests/support/XvfbServer.h"
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <cairo.h>
+#include <chrono>
+#include <functional>
+#include <thread>
+#include <vector>
+
+using namespace VSTGUI;
+
+namespace {
+
+cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length)
+{
+    auto* out = static_cast<std::vector<unsigned char>*>(closure);
+    out->insert(out->end(), data, data + length);
+    return CAIRO_STATUS_SUCCESS;
+}
+
+// Three 20 x 20 frames: red, green, blue.
+CBitmap* threeColourStrip()
+{
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 20, 60);
+    cairo_t* cr = cairo_create(s);
+    const double colours[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    for (int i = 0; i < 3; ++i)
+    {
+        cairo_set_source_rgb(cr, colours[i][0], colours[i][1], colours[i][2]);
+        cairo_rectangle(cr, 0, i * 20, 20, 20);
+        cairo_fill(cr);
+    }
+    cairo_destroy(cr);
+    std::vector<unsigned char> png;
+    cairo_surface_write_to_png_stream(s, appendBytes, &png);
+    cairo_surface_destroy(s);
+    auto* pb = IPlatformBitmap::createFromMemory(png.data(), static_cast<uint32_t>(png.size()));
+    auto* bmp = new CBitmap(pb);
+    pb->forget();
+    return bmp;
+}
+
+class Recorder : public IControlListener
+{
+public:
+    void valueChanged(CControl* c) override { changes.push_back(c->getTag()); }
+    std::vector<int> changes;
+};
+
+class X11FrameTest : public testing::Test
+{
+protected:
+    static void SetUpTestSuite() { server = new XvfbServer; }
+    static void TearDownTestSuite()
+    {
+        delete server;
+        server = nullptr;
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(server->isRunning()) << server->error();
+        display = XOpenDisplay(server->display().c_str());
+        ASSERT_NE(display, nullptr);
+        int eventBase, errorBase, major, minor;
+        ASSERT_TRUE(XTestQueryExtension(display, &eventBase, &errorBase, &major, &minor));
+        // The host's window, as a host would make it.
+        parent = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 300, 200, 0, 0, 0);
+        XMapWindow(display, parent);
+        XSync(display, False);
+    }
+
+    void TearDown() override
+    {
+        if (display)
+        {
+            XDestroyWindow(display, parent);
+            XCloseDisplay(display);
+        }
+    }
+
+    // Pumps the toolkit until done() or two seconds have passed.
+    bool pumpUntil(const std::function<bool()>& done)
+    {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while (std::chrono::steady_clock::now() < deadline)
+        {
+            PlatformRunLoop::pump();
+            if (done())
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return false;
+    }
+
+    unsigned long pixel(Window w, int x, int y)
+    {
+        XSync(display, False);
+        XImage* image = XGetImage(display, w, x, y, 1, 1, AllPlanes, ZPixmap);
+        if (!image)
+            return 0xdeadbeef;
+        unsigned long p = XGetPixel(image, 0, 0) & 0xffffff;
+        XDestroyImage(image);
+        return p;
+    }
+
+    void moveTo(Window w, int x, int y)
+    {
+        int rx = 0, ry = 0;
+        Window child;
+        XTranslateCoordinates(display, w, DefaultRootWindow(display), x, y, &rx, &ry, &child);
+        XTestFakeMotionEvent(display, DefaultScreen(display), rx, ry, CurrentTime);
+        XSync(display, False);
+    }
+
+    void button(unsigned int b)
+    {
+        XTestFakeButtonEvent(display, b, True, CurrentTime);
+        XTestFakeButtonEvent(display, b, False, CurrentTime);
+        XSync(display, False);
+    }
+
+    static XvfbServer* server;
+    Display* display = nullptr;
+    Window parent = 0;
+};
+
+XvfbServer* X11FrameTest::server = nullptr;
+
+TEST_F(X11FrameTest, ClicksAndWheelTurnsOnTheChildWindowChangeTheControlsAndTheWindowShowsThem)
+{
+    Recorder recorder;
+    auto* frame = new CFrame(CRect(0, 0, 200, 100), nullptr);
+    frame->setBackgroundColor(CColor(40, 40, 40, 255));
+    CBitmap* strip = threeColourStrip();
+    auto* sw = new CVerticalSwitch(CRect(10, 10, 30, 30), &recorder, 1, strip);
+    strip->forget();
+    auto* knob = new CKnob(CRect(100, 10, 160, 70), &recorder, 2, nullptr, nullptr);
+    knob->setValue(0.5f);
+    frame->addView(sw);
+    frame->addView(knob);
+    ASSERT_TRUE(frame->open(reinterpret_cast<void*>(parent), kX11EmbedWindowID));
+    const Window child = reinterpret_cast<Window>(frame->getPlatformFrame()->getPlatformRepresentation());
+    ASSERT_NE(child, 0u);
+
+    // Painted: red switch (position 0) on the grey background.
+    ASSERT_TRUE(pumpUntil([&] { return pixel(child, 20, 20) == 0xff0000; })) << std::hex << pixel(child, 20, 20);
+    EXPECT_EQ(pixel(child, 5, 5), 0x282828u);
+
+    // A click on the lower third of the switch picks its last position, which shows blue.
+    moveTo(child, 20, 27);
+    button(1);
+    ASSERT_TRUE(pumpUntil([&] { return sw->getValue() == 1.f && pixel(child, 20, 20) == 0x0000ff; }))
+        << "value " << sw->getValue() << " pixel " << std::hex << pixel(child, 20, 20);
+
+    // Two wheel notches up over the knob turn it by 0.2; its handle moves on screen.
+    std::vector<unsigned long> before;
+    for (int y = 12; y < 68; y += 2)
+        for (int x = 102; x < 158; x += 2)
+            before.push_back(pixel(child, x, y));
+    moveTo(child, 130, 40);
+    button(4);
+    button(4);
+    ASSERT_TRUE(pumpUntil([&] { return knob->getValue() > 0.69f; })) << knob->getValue();
+    EXPECT_NEAR(knob->getValue(), 0.7f, 1e-5);
+    bool changed = false;
+    ASSERT_TRUE(pumpUntil([&] {
+        size_t i = 0;
+        for (int y = 12; y < 68; y += 2)
+            for (int x = 102; x < 158; x += 2)
+                changed = changed || pixel(child, x, y) != before[i++];
+        return changed;
+    }));
+    EXPECT_EQ(recorder.changes, (std::vector<int>{1, 2, 2}));
+
+    // Closing removes the child window from the host's window.
+    frame->close();
+    EXPECT_EQ(X11Frame::count(), 0);
+    Window root, parentOfParent, *children = nullptr;
+    unsigned int n = 0;
+    XQueryTree(display, parent, &root, &parentOfParent, &children, &n);
+    if (children)
+        XFree(children);
+    EXPECT_EQ(n, 0u);
+}
+
+TEST_F(X11FrameTest, AParentWindowThatDoesNotExistFailsTheOpenWithoutEndingTheProcess)
+{
+    auto* frame = new CFrame(CRect(0, 0, 50, 50), nullptr);
+    EXPECT_FALSE(frame->open(reinterpret_cast<void*>(0x7ffffff0ul), kX11EmbedWindowID));
+    EXPECT_EQ(frame->getPlatformFrame(), nullptr);
+    frame->close();
+}
+
+} // namespace
