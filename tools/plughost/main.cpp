@@ -39,6 +39,7 @@ struct Command
 const Command commands[] = {
     {"info", runInfo, "info <plugin>                 identity, parameters, capabilities, pins, programs"},
     {"render", runRender, "render <plugin> [options]     run a WAV file or a generated signal through it"},
+    {"editor", runEditor, "editor <plugin> [options]     open its editor in a window, idle it, take a screenshot"},
 };
 
 void printUsage(std::ostream& out)
