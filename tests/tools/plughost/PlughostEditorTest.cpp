@@ -18,13 +18,13 @@ extern char** environ;
 
 namespace {
 
-struct Run
+struct Outcome
 {
     int status;
     std::string output; // standard output and error together
 };
 
-Run run(std::vector<std::string> args)
+Outcome run(std::vector<std::string> args)
 {
     args.insert(args.begin(), PLUGHOST);
     int fds[2];
@@ -43,7 +43,7 @@ Run run(std::vector<std::string> args)
     int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     close(fds[1]);
-    Run result{-1, ""};
+    Outcome result{-1, ""};
     char buffer[4096];
     ssize_t n;
     while ((n = read(fds[0], buffer, sizeof(buffer))) > 0)
@@ -74,7 +74,7 @@ XvfbServer* PlughostEditor::server = nullptr;
 TEST_F(PlughostEditor, OpensAThirdPartyEditorIdlesItAndWritesItsScreenshot)
 {
     const std::string shot = testing::TempDir() + "plughost_editor_3bandeq.png";
-    Run r = run({"editor", THIRD_PARTY_EQ, "--seconds", "0.5", "--screenshot", shot});
+    Outcome r = run({"editor", THIRD_PARTY_EQ, "--seconds", "0.5", "--screenshot", shot});
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_NE(r.output.find("editor: 392 x 372"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("idle calls"), std::string::npos);
@@ -97,18 +97,18 @@ TEST_F(PlughostEditor, OpensAThirdPartyEditorIdlesItAndWritesItsScreenshot)
 
 TEST_F(PlughostEditor, APlugInWithoutAnEditorOrWithoutADisplayFailsWithAMessage)
 {
-    Run none = run({"editor", NO_EDITOR_PLUGIN, "--seconds", "0"});
+    Outcome none = run({"editor", NO_EDITOR_PLUGIN, "--seconds", "0"});
     EXPECT_EQ(none.status, 1);
     EXPECT_NE(none.output.find("has no editor"), std::string::npos) << none.output;
 
     const std::string saved = getenv("DISPLAY");
     setenv("DISPLAY", ":4095", 1);
-    Run noDisplay = run({"editor", THIRD_PARTY_EQ});
+    Outcome noDisplay = run({"editor", THIRD_PARTY_EQ});
     setenv("DISPLAY", saved.c_str(), 1);
     EXPECT_EQ(noDisplay.status, 1);
     EXPECT_NE(noDisplay.output.find("no X display"), std::string::npos) << noDisplay.output;
 
-    Run usage = run({"editor", THIRD_PARTY_EQ, "--seconds", "soon"});
+    Outcome usage = run({"editor", THIRD_PARTY_EQ, "--seconds", "soon"});
     EXPECT_EQ(usage.status, 2);
 }
 
