@@ -8,14 +8,15 @@
 // 13.65177389...), then a straight line of slope 0.00333.
 inline double transformerShape(double x) noexcept
 {
-    const double b = x >= 0.0 ? x : -x;
+    const double b = std::fabs(x);
     double y;
     if (b <= 20.37)
         y = b * (0.998081 + b * (0.000705321 - b * 0.000824844));
     else
         y = (b - 20.37) * 0.00333 + 13.65177389380577;
-    // A negative or NaN input takes the mirrored path.
-    return x >= 0.0 ? y : -y;
+    // y is never negative, so restoring the sign is the mirror of the curve for x < 0 (and keeps
+    // -0 as -0); copysign avoids a branch on the sign of an audio signal.
+    return std::copysign(y, x);
 }
 
 // Amplifier model: asymmetric compression x / (|x + bias| k + 1), then a soft limiter that

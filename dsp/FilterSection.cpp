@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "dsp/FilterKernel.h"
+
 FilterSection::FilterSection(double rate, unsigned type_, double frequency_) noexcept
     : sampleRate(rate), type(type_), frequency(frequency_)
 {
@@ -112,29 +114,15 @@ void FilterSection::disable() noexcept
     }
 }
 
-void FilterSection::process(double* buffer, int count) noexcept
+void FilterSection::processInto(const double* in, double* out, int count) noexcept
 {
     if (enabled == 0)
     {
         clear();
+        if (in != out)
+            for (int i = 0; i < count; ++i)
+                out[i] = in[i];
         return;
     }
-    // Locals let the compiler keep the recursion in registers; the arithmetic is that of tick.
-    const double c0 = b0, c1 = b1, c2 = b2, d1 = a1, d2 = a2;
-    double sx1 = x1, sx2 = x2, sy1 = y1, sy2 = y2;
-    for (int i = 0; i < count; ++i)
-    {
-        const double x = buffer[i];
-        double y = c2 * sx2 + c0 * x + c1 * sx1 - d1 * sy1 - d2 * sy2;
-        y = (y + 1e-36) - 1e-36;
-        buffer[i] = y;
-        sx2 = sx1;
-        sx1 = x;
-        sy2 = sy1;
-        sy1 = y;
-    }
-    x1 = sx1;
-    x2 = sx2;
-    y1 = sy1;
-    y2 = sy2;
+    runFilter(*this, in, count, [out](int i, double, double y) { out[i] = y; });
 }

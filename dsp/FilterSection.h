@@ -29,7 +29,10 @@ public:
     void clear() noexcept { x1 = x2 = y1 = y2 = 0.0; }
 
     // Filters count samples in place; a disabled section clears its memory and leaves them alone.
-    void process(double* buffer, int count) noexcept;
+    void process(double* buffer, int count) noexcept { processInto(buffer, buffer, count); }
+    // Filters count samples of in into out (the same buffer or apart); a disabled section clears
+    // its memory and copies in to out.
+    void processInto(const double* in, double* out, int count) noexcept;
 
     // One sample, the same arithmetic as process(&x, 1).
     double processSample(double x) noexcept

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "dsp/Quantise.h"
+#include "dsp/SectionPipeline.h"
 
 namespace
 {
@@ -186,10 +187,21 @@ void KeloModule::processPre(double* buffer, int count) noexcept
     if (airOn)
     {
         const double boost = 1.0 - airBoost;
-        for (int i = 0; i < count; ++i)
+        if (BiquadStage::fits(airBand))
         {
-            const double b = airBand.processSample(buffer[i]);
-            buffer[i] = buffer[i] - boost * b;
+            // The section's memory in locals keeps the recursion in registers.
+            BiquadStage air(airBand);
+            for (int i = 0; i < count; ++i)
+                buffer[i] = buffer[i] - boost * air(buffer[i]);
+            air.store(airBand);
+        }
+        else
+        {
+            for (int i = 0; i < count; ++i)
+            {
+                const double b = airBand.processSample(buffer[i]);
+                buffer[i] = buffer[i] - boost * b;
+            }
         }
     }
 }

@@ -1,5 +1,7 @@
 #include "dsp/MixFilterSection.h"
 
+#include "dsp/FilterKernel.h"
+
 MixFilterSection::MixFilterSection(double rate, unsigned type_, double frequency_) noexcept
     : FilterSection(rate, type_, frequency_), requestedFrequency(frequency_)
 {
@@ -29,31 +31,17 @@ void MixFilterSection::setMix(double m) noexcept
     update();
 }
 
-void MixFilterSection::process(double* buffer, int count) noexcept
+void MixFilterSection::processInto(const double* in, double* out, int count) noexcept
 {
-    if (type == 0)
-        return;
-    if (enabled == 0)
+    if (type == 0 || enabled == 0)
     {
-        clear();
+        if (type != 0)
+            clear();
+        if (in != out)
+            for (int i = 0; i < count; ++i)
+                out[i] = in[i];
         return;
     }
-    const double c0 = b0, c1 = b1, c2 = b2, d1 = a1, d2 = a2;
     const double wet = mix, dry = 1.0 - mix;
-    double sx1 = x1, sx2 = x2, sy1 = y1, sy2 = y2;
-    for (int i = 0; i < count; ++i)
-    {
-        const double x = buffer[i];
-        double y = c2 * sx2 + c0 * x + c1 * sx1 - d1 * sy1 - d2 * sy2;
-        y = (y + 1e-36) - 1e-36;
-        buffer[i] = dry * x + wet * y;
-        sx2 = sx1;
-        sx1 = x;
-        sy2 = sy1;
-        sy1 = y;
-    }
-    x1 = sx1;
-    x2 = sx2;
-    y1 = sy1;
-    y2 = sy2;
+    runFilter(*this, in, count, [out, wet, dry](int i, double x, double y) { out[i] = dry * x + wet * y; });
 }

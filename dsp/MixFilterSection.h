@@ -18,7 +18,9 @@ public:
     void setMix(double m) noexcept;
 
     // Filters in place and writes (1 - mix) x + mix y; does nothing for type 0.
-    void process(double* buffer, int count) noexcept;
+    void process(double* buffer, int count) noexcept { processInto(buffer, buffer, count); }
+    // The same from in into out (the same buffer or apart); type 0 copies in to out.
+    void processInto(const double* in, double* out, int count) noexcept;
 
     // One sample, the same arithmetic as process(&x, 1).
     double processSample(double x) noexcept

@@ -1,3 +1,7 @@
+#if defined(__GNUC__) && !defined(__clang__)
+// Packing the filter memories into vector registers puts shuffles on the recursions.
+#pragma GCC optimize("no-tree-slp-vectorize")
+#endif
 #include "dsp/OroModule.h"
 
 #include <cmath>
@@ -5,6 +9,7 @@
 #include "dsp/BandInteraction.h"
 #include "dsp/CircuitModels.h"
 #include "dsp/Quantise.h"
+#include "dsp/SectionPipeline.h"
 #include "dsp/Voicing.h"
 
 namespace
@@ -386,9 +391,109 @@ void OroModule::updateCoefficients() noexcept
     outputStep = ((outputGainTarget - outputGain) / length + 1e-14) - 1e-14;
 }
 
+namespace
+{
+// Per-sample output of a bell (band-pass, low-pass mix, high-pass mix) over a block.
+void bellOutput(BellBand& band, const double* in, double* out, int count) noexcept
+{
+    using LowPass = MixStage<OnePoleStage>;
+    using HighPass = MixStage<FirstOrderStage>;
+    if (BiquadStage::fits(band.bandPass) && LowPass::fits(band.lowPass) && HighPass::fits(band.highPass))
+    {
+        BiquadStage bp(band.bandPass);
+        LowPass lp(band.lowPass);
+        HighPass hp(band.highPass);
+        runPipeline(in, out, count, bp, lp, hp);
+        bp.store(band.bandPass);
+        lp.store(band.lowPass);
+        hp.store(band.highPass);
+        return;
+    }
+    band.bandPass.processInto(in, out, count);
+    band.lowPass.processInto(out, out, count);
+    band.highPass.processInto(out, out, count);
+}
+
+template <typename Section>
+bool shelfPipeline(ShelfBand& band, const double* in, double* out, int count) noexcept
+{
+    using Second = MixStage<Section>;
+    if (!Section::fits(band.main) || !Second::fits(band.second))
+        return false;
+    Section main(band.main);
+    Second second(band.second);
+    runPipeline(in, out, count, main, second);
+    main.store(band.main);
+    second.store(band.second);
+    return true;
+}
+
+// Per-sample output of a shelf (main section, then the mix section) over a block.
+void shelfOutput(ShelfBand& band, const double* in, double* out, int count) noexcept
+{
+    if (band.main.type == 9 ? shelfPipeline<OnePoleStage>(band, in, out, count)
+                            : shelfPipeline<FirstOrderStage>(band, in, out, count))
+        return;
+    band.main.processInto(in, out, count);
+    band.second.processInto(out, out, count);
+}
+
+// y = y - (1 - g) b, sample by sample.
+void subtractBand(double* y, const double* b, const double* g, int count) noexcept
+{
+    for (int i = 0; i < count; ++i)
+        y[i] = y[i] - (1.0 - g[i]) * b[i];
+}
+
+// The input transformer model on one sample: hi + shape(lo) of the two 50 Hz sections.
+struct InputTransformerStage
+{
+    InputTransformerStage(const FilterSection& lowPass, const FilterSection& highPass) noexcept
+        : lp(lowPass), hp(highPass)
+    {
+    }
+    double operator()(double x) noexcept
+    {
+        const double lo = lp(x);
+        const double hi = hp(x);
+        return hi + transformerShape(lo);
+    }
+    OnePoleStage lp;
+    FirstOrderStage hp;
+};
+
+// The output transformer model: the same at 30 Hz on a twentieth of the level, times 20.
+struct OutputTransformerStage
+{
+    OutputTransformerStage(const FilterSection& lowPass, const FilterSection& highPass) noexcept
+        : lp(lowPass), hp(highPass)
+    {
+    }
+    double operator()(double x) noexcept
+    {
+        const double s = 0.05 * x;
+        const double lo = lp(s);
+        const double hi = hp(s);
+        return (hi + transformerShape(lo)) * 20.0;
+    }
+    OnePoleStage lp;
+    FirstOrderStage hp;
+};
+
+struct AmplifierStage
+{
+    double operator()(double x) const noexcept { return amplifierModel(x, k, bias); }
+    double k, bias;
+};
+} // namespace
+
+// The bands run one after another over the whole block: each section still sees its input
+// samples in order, so the result equals the sample-by-sample chain while every recursion stays
+// in registers.
 template <int Code>
 void OroModule::processBands(double* buffer, int count) noexcept
 {
+    double lowGains[maxBlock], midGains[maxBlock], highGains[maxBlock], outputGains[maxBlock];
     double lg = lowGain, mg = midGain, hg = highGain, og = outputGain;
     for (int i = 0; i < count; ++i)
     {
@@ -407,42 +512,70 @@ void OroModule::processBands(double* buffer, int count) noexcept
             hg = highGainTarget;
             og = outputGainTarget;
         }
-        if constexpr (Code != 0)
-        {
-            double y = buffer[i];
-            if constexpr ((Code & highShelfBit) != 0)
-                y = y - (1.0 - hg) * highShelfBand.processSample(y);
-            if constexpr ((Code & highBellBit) != 0)
-                y = y - (1.0 - hg) * highBell.processSample(y);
-            if constexpr ((Code & midBellBit) != 0)
-                y = y - (1.0 - mg) * midBell.processSample(y);
-            if constexpr ((Code & lowShelfBit) != 0)
-                y = y - (1.0 - lg) * lowShelfBand.processSample(y);
-            if constexpr ((Code & lowBellBit) != 0)
-                y = y - (1.0 - lg) * lowBell.processSample(y);
-            buffer[i] = y * og;
-        }
+        lowGains[i] = lg;
+        midGains[i] = mg;
+        highGains[i] = hg;
+        outputGains[i] = og;
     }
     lowGain = lg;
     midGain = mg;
     highGain = hg;
     outputGain = og;
+    if constexpr (Code != 0)
+    {
+        double b[maxBlock];
+        if constexpr ((Code & highShelfBit) != 0)
+        {
+            shelfOutput(highShelfBand, buffer, b, count);
+            subtractBand(buffer, b, highGains, count);
+        }
+        if constexpr ((Code & highBellBit) != 0)
+        {
+            bellOutput(highBell, buffer, b, count);
+            subtractBand(buffer, b, highGains, count);
+        }
+        if constexpr ((Code & midBellBit) != 0)
+        {
+            bellOutput(midBell, buffer, b, count);
+            subtractBand(buffer, b, midGains, count);
+        }
+        if constexpr ((Code & lowShelfBit) != 0)
+        {
+            shelfOutput(lowShelfBand, buffer, b, count);
+            subtractBand(buffer, b, lowGains, count);
+        }
+        if constexpr ((Code & lowBellBit) != 0)
+        {
+            bellOutput(lowBell, buffer, b, count);
+            subtractBand(buffer, b, lowGains, count);
+        }
+        for (int i = 0; i < count; ++i)
+            buffer[i] = buffer[i] * outputGains[i];
+    }
 }
 
 void OroModule::process(double* buffer, int count) noexcept
 {
-    if (inputTransformer)
+    if (count > maxBlock)
     {
-        for (int i = 0; i < count; ++i)
-        {
-            const double x = buffer[i];
-            const double lo = inputLowPass.processSample(x);
-            const double hi = inputHighPass.processSample(x);
-            buffer[i] = hi + transformerShape(lo);
-        }
+        // Longer blocks than the processor ever hands are taken in pieces.
+        for (int at = 0; at < count; at += maxBlock)
+            process(buffer + at, count - at < maxBlock ? count - at : maxBlock);
+        return;
     }
-    dcBlocker.process(buffer, count);
-    topRollOff.process(buffer, count);
+    if (!processFront(buffer, count))
+    {
+        double lo[maxBlock], hi[maxBlock];
+        if (inputTransformer)
+        {
+            inputLowPass.processInto(buffer, lo, count);
+            inputHighPass.processInto(buffer, hi, count);
+            for (int i = 0; i < count; ++i)
+                buffer[i] = hi[i] + transformerShape(lo[i]);
+        }
+        dcBlocker.process(buffer, count);
+        topRollOff.process(buffer, count);
+    }
     if (proc)
     {
         switch (bandCode)
@@ -468,6 +601,8 @@ void OroModule::process(double* buffer, int count) noexcept
         default: break;
         }
     }
+    if (processBack(buffer, count))
+        return;
     if (ampOn)
     {
         for (int i = 0; i < count; ++i)
@@ -475,12 +610,60 @@ void OroModule::process(double* buffer, int count) noexcept
     }
     if (outputTransformer)
     {
+        double s[maxBlock], lo[maxBlock], hi[maxBlock];
         for (int i = 0; i < count; ++i)
-        {
-            const double s = 0.05 * buffer[i];
-            const double lo = outputLowPass.processSample(s);
-            const double hi = outputHighPass.processSample(s);
-            buffer[i] = (hi + transformerShape(lo)) * 20.0;
-        }
+            s[i] = 0.05 * buffer[i];
+        outputLowPass.processInto(s, lo, count);
+        outputHighPass.processInto(s, hi, count);
+        for (int i = 0; i < count; ++i)
+            buffer[i] = (hi[i] + transformerShape(lo[i])) * 20.0;
     }
+}
+
+bool OroModule::processFront(double* buffer, int count) noexcept
+{
+    using RollOff = MixStage<OnePoleStage>;
+    if (!FirstOrderStage::fits(dcBlocker) || !RollOff::fits(topRollOff.first) || !RollOff::fits(topRollOff.second))
+        return false;
+    FirstOrderStage dc(dcBlocker);
+    RollOff first(topRollOff.first), second(topRollOff.second);
+    if (inputTransformer)
+    {
+        if (!OnePoleStage::fits(inputLowPass) || !FirstOrderStage::fits(inputHighPass))
+            return false;
+        InputTransformerStage transformer(inputLowPass, inputHighPass);
+        runPipeline(buffer, buffer, count, transformer, dc, first, second);
+        transformer.lp.store(inputLowPass);
+        transformer.hp.store(inputHighPass);
+    }
+    else
+    {
+        runPipeline(buffer, buffer, count, dc, first, second);
+    }
+    dc.store(dcBlocker);
+    first.store(topRollOff.first);
+    second.store(topRollOff.second);
+    return true;
+}
+
+bool OroModule::processBack(double* buffer, int count) noexcept
+{
+    AmplifierStage amplifier{ampK, ampBias};
+    if (!outputTransformer)
+    {
+        if (ampOn)
+            for (int i = 0; i < count; ++i)
+                buffer[i] = amplifier(buffer[i]);
+        return true;
+    }
+    if (!OnePoleStage::fits(outputLowPass) || !FirstOrderStage::fits(outputHighPass))
+        return false;
+    OutputTransformerStage transformer(outputLowPass, outputHighPass);
+    if (ampOn)
+        runPipeline(buffer, buffer, count, amplifier, transformer);
+    else
+        runPipeline(buffer, buffer, count, transformer);
+    transformer.lp.store(outputLowPass);
+    transformer.hp.store(outputHighPass);
+    return true;
 }

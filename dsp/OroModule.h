@@ -14,6 +14,8 @@
 class OroModule
 {
 public:
+    static constexpr int maxBlock = 64;
+
     // Rate 96000, bands off, all gains 0 dB, transformers and amplifier in circuit.
     OroModule() noexcept;
 
@@ -40,7 +42,7 @@ public:
     // Brings the DC blocker and the roll-off pair to the module rate and roll-off amount.
     void updateFixedSections() noexcept;
 
-    // Processes count (at most 64) samples in place.
+    // Processes count samples in place (the processor hands at most 64).
     void process(double* buffer, int count) noexcept;
 
     int proc = 1;
@@ -81,6 +83,11 @@ public:
 
 private:
     void updateLowShelfActive() noexcept;
+    // Input transformer, DC blocker and roll-off pair as one pipeline; false when a section
+    // is in a state the pipeline does not cover (the caller then runs the stages one by one).
+    bool processFront(double* buffer, int count) noexcept;
+    // Amplifier and output transformer as one pipeline; false as for processFront.
+    bool processBack(double* buffer, int count) noexcept;
     template <int Code>
     void processBands(double* buffer, int count) noexcept;
 };
