@@ -24,5 +24,6 @@ std::unique_ptr<tev::HostedEffect> openPlugin(const std::string& path);
 int runInfo(const std::vector<std::string>& args);
 int runRender(const std::vector<std::string>& args);
 int runEditor(const std::vector<std::string>& args);
+int runChunk(const std::vector<std::string>& args);
 
 } // namespace plughost
