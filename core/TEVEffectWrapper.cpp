@@ -1,9 +1,11 @@
 #include "core/TEVEffectWrapper.h"
 
 #include "core/ParameterTable.h"
+#include "core/TEVEditorWrapper.h"
 #include "platform/vst2/AEffEditor.h"
 
 #include <cmath>
+#include <new>
 #include <cstdio>
 #include <cstring>
 
@@ -91,6 +93,9 @@ TEVEffectWrapper::TEVEffectWrapper(audioMasterCallback host) : AudioEffectX(host
     canDoubleReplacing(true);
     // The start-up selection queued the program; the processor keeps its own defaults instead.
     parameterQueue.clear();
+    // The editor adapter (setEditor sets effFlagsHasEditor); without one the effect has no editor.
+    setEditor(new (std::nothrow) TEVEditorWrapper(this, static_cast<Steinberg::Vst::IEditController*>(this),
+                                                  static_cast<TemplateProcessor*>(this)));
 }
 
 TEVEffectWrapper::~TEVEffectWrapper()

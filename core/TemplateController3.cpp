@@ -7,13 +7,8 @@
 
 #include <cmath>
 
-// The class ids of the plug-in view interfaces, which the SDK subset leaves to the plug-in; defined
-// here, beside the controller that makes the views, once for the whole module.
-namespace Steinberg
-{
-DEF_CLASS_IID(IPlugView)
-DEF_CLASS_IID(IPlugFrame)
-} // namespace Steinberg
+// The class ids of IPlugView and IPlugFrame, which the SDK subset leaves to the plug-in, are defined
+// once for the whole module, with the view base in platform/vstgui (VSTGUIEditor.cpp).
 
 using namespace Steinberg;
 using namespace Steinberg::Vst;

@@ -43,8 +43,8 @@ TEST(OroPlugin, RecordAndIdentity)
     EXPECT_EQ(record->numInputs, 2);
     EXPECT_EQ(record->numOutputs, 2);
     EXPECT_EQ(record->uniqueID, vstFourCC('T', 'O', 'r', 'o'));
-    EXPECT_EQ(record->flags, effFlagsCanReplacing | effFlagsProgramChunks | effFlagsNoSoundInStop |
-                                 effFlagsCanDoubleReplacing); // no editor yet
+    EXPECT_EQ(record->flags, effFlagsHasEditor | effFlagsCanReplacing | effFlagsProgramChunks |
+                                 effFlagsNoSoundInStop | effFlagsCanDoubleReplacing);
     EXPECT_EQ(record->initialDelay, 120);
     EXPECT_EQ(host->getEffectName(), "TEV Oro");
     EXPECT_EQ(host->getProductString(), "TEV Oro");

@@ -1,0 +1,166 @@
+#include "core/TEVEditorWrapper.h"
+#include "dsp/TemplateProcessor.h"
+#include "platform/os/NativeWindow.h"
+#include "platform/vst2/AudioEffectX.h"
+#include "platform/vstgui/PlatformRunLoop.h"
+
+using namespace Steinberg;
+
+namespace {
+#ifdef _WIN32
+const FIDString kHostWindowType = kPlatformTypeHWND;
+#else
+// Linux hosts hand effEditOpen an X11 window id.
+const FIDString kHostWindowType = kPlatformTypeX11EmbedWindowID;
+#endif
+} // namespace
+
+TEVEditorWrapper::TEVEditorWrapper(AudioEffect* effect, Vst::IEditController* ctrl, TemplateProcessor* proc)
+    : AEffEditor(effect), controller(ctrl), processor(proc)
+{
+    if (controller)
+        controller->addRef();
+}
+
+TEVEditorWrapper::~TEVEditorWrapper()
+{
+    close();
+    if (controller)
+        controller->release();
+}
+
+void TEVEditorWrapper::ensureView()
+{
+    if (view || !controller)
+        return;
+    view = controller->createView("editor");
+    if (!view)
+        return;
+    view->setFrame(this);
+    if (width <= 0 || height <= 0)
+    {
+        ViewRect vr;
+        if (view->getSize(&vr) == kResultOk)
+        {
+            width = vr.right - vr.left;
+            height = vr.bottom - vr.top;
+        }
+    }
+}
+
+bool TEVEditorWrapper::getRect(ERect** out)
+{
+    ensureView();
+    ViewRect vr;
+    bool ok = false;
+    if (view && view->getSize(&vr) == kResultOk)
+    {
+        if (width >= 1 && height >= 1)
+            rect = ERect{0, 0, static_cast<VstInt16>(height), static_cast<VstInt16>(width)};
+        else
+            rect = ERect{static_cast<VstInt16>(vr.top), static_cast<VstInt16>(vr.left), static_cast<VstInt16>(vr.bottom),
+                         static_cast<VstInt16>(vr.right)};
+        ok = rect.top < rect.bottom && rect.left < rect.right;
+    }
+    if (out)
+        *out = ok ? &rect : nullptr;
+    return ok;
+}
+
+bool TEVEditorWrapper::open(void* window)
+{
+    parentWindow = window;
+    systemWindow = window;
+    ensureView();
+    return view && view->attached(window, kHostWindowType) == kResultOk;
+}
+
+void TEVEditorWrapper::close()
+{
+    parentWindow = nullptr;
+    if (view)
+    {
+        IPlugView* v = view;
+        view = nullptr;
+        v->setFrame(nullptr);
+        v->removed();
+        v->release();
+    }
+    systemWindow = nullptr;
+}
+
+void TEVEditorWrapper::idle()
+{
+    if (processor && controller && processor->latencyChanged.load())
+    {
+        const double latency = processor->pollLatencyChange();
+        if (latency != -1.0)
+            controller->setParamNormalized(kLatencyParameter, latency);
+        else
+            processor->latencyChanged.store(false);
+    }
+    VSTGUI::PlatformRunLoop::pump();
+}
+
+bool TEVEditorWrapper::onKeyDown(VstKeyCode& key)
+{
+    if (!view)
+        return false;
+    const char16 character = key.virt >= 128 ? static_cast<char16>(key.virt - 80) : (key.virt == 7 ? 32 : 0);
+    return view->onKeyDown(character, key.virt, key.modifier) == kResultTrue;
+}
+
+bool TEVEditorWrapper::onKeyUp(VstKeyCode& key)
+{
+    if (!view)
+        return false;
+    const char16 character = key.virt >= 128 ? static_cast<char16>(key.virt - 80) : (key.virt == 7 ? 32 : 0);
+    return view->onKeyUp(character, key.virt, key.modifier) == kResultTrue;
+}
+
+bool TEVEditorWrapper::onWheel(float distance)
+{
+    return view && view->onWheel(distance) == kResultTrue;
+}
+
+bool TEVEditorWrapper::setKnobMode(VstInt32 mode)
+{
+    if (!controller)
+        return false;
+    Vst::IEditController2* ec2 = nullptr;
+    if (controller->queryInterface(Vst::IEditController2::iid, reinterpret_cast<void**>(&ec2)) != kResultOk || !ec2)
+        return false;
+    bool ok = false;
+    if (mode >= 0 && mode <= 2)
+        ok = ec2->setKnobMode(mode) == kResultTrue;
+    ec2->release();
+    return ok;
+}
+
+tresult PLUGIN_API TEVEditorWrapper::resizeView(IPlugView*, ViewRect* newSize)
+{
+    if (!view || !newSize)
+        return kResultFalse;
+    const int w = newSize->right - newSize->left;
+    const int h = newSize->bottom - newSize->top;
+    if (w == width && h == height)
+        return kResultOk;
+    if (parentWindow)
+        tev::NativeWindow::resize(parentWindow, w, h);
+    if (auto* fx = dynamic_cast<AudioEffectX*>(effect))
+        fx->sizeWindow(w, h);
+    width = w;
+    height = h;
+    return kResultFalse;
+}
+
+tresult PLUGIN_API TEVEditorWrapper::queryInterface(const TUID iid, void** obj)
+{
+    if (FUnknownPrivate::iidEqual(iid, IPlugFrame::iid) || FUnknownPrivate::iidEqual(iid, FUnknown::iid))
+    {
+        *obj = static_cast<IPlugFrame*>(this);
+        return kResultOk;
+    }
+    *obj = nullptr;
+    return kNoInterface;
+}
