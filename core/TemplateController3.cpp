@@ -8,7 +8,7 @@
 #include <cmath>
 
 // The class ids of IPlugView and IPlugFrame, which the SDK subset leaves to the plug-in, are defined
-// once for the whole module, with the view base in platform/vstgui (VSTGUIEditor.cpp).
+// once, in the vst3sdk library (platform/vstgui/sdk/PlugViewIids.cpp).
 
 using namespace Steinberg;
 using namespace Steinberg::Vst;

@@ -5,11 +5,6 @@
 #include <cstring>
 
 namespace Steinberg {
-
-// The one definition of these interface ids in the library.
-DEF_CLASS_IID(IPlugView)
-DEF_CLASS_IID(IPlugFrame)
-
 namespace Vst {
 
 namespace {
