@@ -290,7 +290,9 @@ RgbaImage PanelArt::spareEditorBackground()
     const RgbaImage lamp = ControlArt::panelLamp();
     const double x = L::mainPanelX(0);
     p.drawImage(panel, x, 0, 0, 0, panel.width, panel.height);
-    for (const auto& b : {L::MainPanel::kBypassRight, L::MainPanel::kBypassLeft})
+    namespace M = L::MainPanel;
+    for (const auto& b : {M::kLinkButton, M::kSecondEqButton, M::kSoraButton, M::kMidSideButton, M::kBypassRight,
+                          M::kBypassLeft})
         p.drawImage(lamp, x + b.left, b.top, 0, 0, b.width(), b.height());
     return p.image(true);
 }
