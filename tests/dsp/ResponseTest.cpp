@@ -9,6 +9,7 @@
 
 #include "dsp/KeloModule.h"
 #include "dsp/OroModule.h"
+#include "dsp/TemplateProcessor.h"
 #include "tests/dsp/DspTestUtil.h"
 #include "tests/dsp/VoicingReference.h"
 
@@ -192,4 +193,56 @@ TEST(Response, DriveModuleAroundTheEqualiser)
                band(lin(4 * 1.02), bell(midF, midQ, 0, 1, 0, 1, f)) * lin(1.2 * l4 * l4 * l4) * makeUp * lin(-2.0);
     });
     EXPECT_NEAR(toDb(std::abs(dft(h, 28000.0, fs))), 6.5 + toDb(makeUp) - 2.0, 0.3);
+}
+
+// The same settings heard through the whole processor at 44.1 kHz: up to four times the rate,
+// the first equaliser module of each channel, back down. The oversampling filters are flat in
+// the audio band, so the host-rate response equals the module's.
+TEST(Response, ThroughTheProcessor)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<std::pair<int, float>> parameters;
+        std::function<Complex(double)> reference;
+    };
+    const double shelfF = 63 * (6.54894 - 2.00016 * std::log(16.0)) * 0.92;
+    const Case cases[] = {
+        {"low shelf boost, left",
+         {{24, 1.0f}, {26, 8.0f / 9.0f}, {28, 1.0f}},
+         [&](double f) { return fixedStages(0.01f, f) * band(lin(16.0), onePoleLowPass(shelfF, f)) * lin(1.85); }},
+        {"mid bell cut, left",
+         {{30, 7.0f / 9.0f}, {32, 0.0f}},
+         [&](double f) { return fixedStages(1.82f, f) * band(lin(-16.9728), bell(1056.0, 0.132288, 0, 1, 0, 1, f)); }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TemplateProcessor p;
+        for (const auto& [id, value] : c.parameters)
+            p.setParameter(id, value);
+        p.setSampleRate(44100.0); // gains at their targets
+        const int n = 1 << 15;
+        std::vector<double> left(n, 0.0), right(n, 0.0), outLeft(n), outRight(n);
+        left[0] = right[0] = 1e-4;
+        double* in[2] = {left.data(), right.data()};
+        double* out[2] = {outLeft.data(), outRight.data()};
+        for (int at = 0; at < n; at += 512)
+        {
+            double* blockIn[2] = {in[0] + at, in[1] + at};
+            double* blockOut[2] = {out[0] + at, out[1] + at};
+            p.processStereoDouble(blockIn, blockOut, 512);
+        }
+        for (double& v : outLeft)
+            v /= 1e-4;
+        for (double f : {30.0, 63.0, 200.0, 1000.0, 3000.0, 10000.0})
+        {
+            const double measured = toDb(std::abs(dft(outLeft, f, 44100.0)));
+            EXPECT_NEAR(measured, toDb(std::abs(c.reference(f))), 0.02) << f << " Hz";
+        }
+        // The right channel kept its flat default settings.
+        for (double& v : outRight)
+            v /= 1e-4;
+        EXPECT_NEAR(toDb(std::abs(dft(outRight, 1000.0, 44100.0))), toDb(std::abs(fixedStages(0.6f, 1000.0))), 0.02);
+    }
 }
