@@ -171,16 +171,30 @@ void KeloModule::processPre(double* buffer, int count) noexcept
     double drive = driveGainSmoothed;
     double make = makeUpSmoothed;
     const double target = driveGain, makeTarget = makeUp;
-    for (int i = 0; i < count; ++i)
+    if (smooth(drive, target) == drive && smooth(make, makeTarget) == make)
     {
-        drive = smooth(drive, target);
-        buffer[i] = buffer[i] * drive;
-        double c = 1.0 / drive;
-        make = smooth(make, makeTarget);
-        compensation[i] = c * make;
+        // Both gains sit on a fixed point of their smoothing step, so every sample of the block
+        // would compute these same values: apply them without the step.
+        const double c = 1.0 / drive * make;
+        for (int i = 0; i < count; ++i)
+        {
+            buffer[i] = buffer[i] * drive;
+            compensation[i] = c;
+        }
     }
-    driveGainSmoothed = drive;
-    makeUpSmoothed = make;
+    else
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            drive = smooth(drive, target);
+            buffer[i] = buffer[i] * drive;
+            const double c = 1.0 / drive;
+            make = smooth(make, makeTarget);
+            compensation[i] = c * make;
+        }
+        driveGainSmoothed = drive;
+        makeUpSmoothed = make;
+    }
 
     highPass.process(buffer, count);
 
@@ -210,6 +224,13 @@ void KeloModule::processPost(double* buffer, int count) noexcept
 {
     double out = outputGainSmoothed;
     const double target = outputGain;
+    if (smooth(out, target) == out)
+    {
+        // On a fixed point of the smoothing step the gain is the same for every sample.
+        for (int i = 0; i < count; ++i)
+            buffer[i] = buffer[i] * compensation[i] * out;
+        return;
+    }
     for (int i = 0; i < count; ++i)
     {
         buffer[i] = buffer[i] * compensation[i];

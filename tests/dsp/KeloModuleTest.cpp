@@ -296,41 +296,49 @@ TEST(KeloModule, PairSwitchesBothChannelsAtOneSample)
 }
 
 // Both stages against the documented per-sample arithmetic, on copies of the module's sections,
-// bit for bit, while the drive and output gains glide and the high-pass and air band are on.
+// bit for bit, with the high-pass and air band on: while the drive and output gains glide, and
+// once they have settled after a rate change.
 TEST(KeloModule, StagesMatchTheSampleArithmeticBitForBit)
 {
-    KeloModule m;
-    m.setSampleRate(176400.0);
-    m.setHighPass(0.3);
-    m.set28k(1.0);
-    m.setDrive(0.9);
-    m.outputGain = 0.7;
-    FilterSection hp = m.highPass, air = m.airBand;
-    double drive = m.driveGainSmoothed, makeUp = m.makeUpSmoothed, out = m.outputGainSmoothed;
-    const double s = m.smoothing;
-    auto smooth = [s](double v, double t) { return ((t - v) * s + v + 1e-14) - 1e-14; };
-
-    const std::vector<double> x = noise(3000, 17);
-    std::vector<double> y = x;
-    for (size_t at = 0, n = 1; at < y.size(); at += n, n = n % 64 + 1)
+    for (bool settled : {false, true})
     {
-        const int count = static_cast<int>(std::min(n, y.size() - at));
-        m.processPre(y.data() + at, count);
-        m.processPost(y.data() + at, count);
-        for (int i = 0; i < count; ++i)
+        KeloModule m;
+        m.setSampleRate(176400.0);
+        m.setHighPass(0.3);
+        m.set28k(1.0);
+        m.setDrive(0.9);
+        m.outputGain = 0.7;
+        if (settled)
+            m.setSampleRate(176400.0);
+        FilterSection hp = m.highPass, air = m.airBand;
+        double drive = m.driveGainSmoothed, makeUp = m.makeUpSmoothed, out = m.outputGainSmoothed;
+        const double s = m.smoothing;
+        auto smooth = [s](double v, double t) { return ((t - v) * s + v + 1e-14) - 1e-14; };
+
+        const std::vector<double> x = noise(3000, 17);
+        std::vector<double> y = x;
+        for (size_t at = 0, n = 1; at < y.size(); at += n, n = n % 64 + 1)
         {
-            double v = x[at + i];
-            drive = smooth(drive, m.driveGain);
-            v = v * drive;
-            double c = 1.0 / drive;
-            makeUp = smooth(makeUp, m.makeUp);
-            c = c * makeUp;
-            v = hp.processSample(v);
-            v = v - (1.0 - m.airBoost) * air.processSample(v);
-            v = v * c;
-            out = smooth(out, m.outputGain);
-            v = v * out;
-            ASSERT_EQ(y[at + i], v) << at + i;
+            const int count = static_cast<int>(std::min(n, y.size() - at));
+            m.processPre(y.data() + at, count);
+            m.processPost(y.data() + at, count);
+            for (int i = 0; i < count; ++i)
+            {
+                double v = x[at + i];
+                drive = smooth(drive, m.driveGain);
+                v = v * drive;
+                double c = 1.0 / drive;
+                makeUp = smooth(makeUp, m.makeUp);
+                c = c * makeUp;
+                v = hp.processSample(v);
+                v = v - (1.0 - m.airBoost) * air.processSample(v);
+                v = v * c;
+                out = smooth(out, m.outputGain);
+                v = v * out;
+                ASSERT_EQ(y[at + i], v) << (settled ? "settled " : "gliding ") << at + i;
+            }
         }
+        EXPECT_EQ(m.driveGainSmoothed, drive);
+        EXPECT_EQ(m.outputGainSmoothed, out);
     }
 }
