@@ -155,10 +155,8 @@ X11Frame::~X11Frame()
     Connection& c = connection();
     destroySurfaces();
     if (window)
-    {
         withoutXErrors(c.display, [&] { XDestroyWindow(c.display, static_cast<Window>(window)); });
-        c.frames.erase(std::remove(c.frames.begin(), c.frames.end(), this), c.frames.end());
-    }
+    c.frames.erase(std::remove(c.frames.begin(), c.frames.end(), this), c.frames.end());
     if (c.frames.empty() && c.display)
     {
         XCloseDisplay(c.display);
@@ -261,21 +259,31 @@ void X11Frame::updateWindow()
         frame->platformDrawRect(&context, area);
         context.endDraw();
     }
-    cairo_t* cr = cairo_create(windowSurface);
-    cairo_rectangle(cr, area.left, area.top, area.getWidth(), area.getHeight());
-    cairo_clip(cr);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_surface(cr, backBuffer, 0, 0);
-    cairo_paint(cr);
-    cairo_destroy(cr);
-    cairo_surface_flush(windowSurface);
-    XFlush(connection().display);
+    // The host may destroy its window before it closes the editor: an error here must not end the host.
+    withoutXErrors(connection().display, [&] {
+        cairo_t* cr = cairo_create(windowSurface);
+        cairo_rectangle(cr, area.left, area.top, area.getWidth(), area.getHeight());
+        cairo_clip(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        cairo_set_source_surface(cr, backBuffer, 0, 0);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+        cairo_surface_flush(windowSurface);
+    });
 }
 
 void X11Frame::handleEvent(XEvent& ev)
 {
     switch (ev.type)
     {
+    case DestroyNotify:
+        // Gone with the host's window: nothing more to draw or destroy.
+        if (ev.xdestroywindow.window == window)
+        {
+            destroySurfaces();
+            window = 0;
+        }
+        break;
     case Expose:
         invalidRect(CRect(ev.xexpose.x, ev.xexpose.y, ev.xexpose.x + ev.xexpose.width,
                           ev.xexpose.y + ev.xexpose.height));

@@ -192,6 +192,26 @@ TEST_F(X11FrameTest, ClicksAndWheelTurnsOnTheChildWindowChangeTheControlsAndTheW
     EXPECT_EQ(n, 0u);
 }
 
+TEST_F(X11FrameTest, AHostThatDestroysItsWindowBeforeClosingTheEditorDoesNotEndTheProcess)
+{
+    auto* frame = new CFrame(CRect(0, 0, 80, 60), nullptr);
+    frame->setBackgroundColor(CColor(0, 90, 0, 255));
+    ASSERT_TRUE(frame->open(reinterpret_cast<void*>(parent), kX11EmbedWindowID));
+    const Window child = reinterpret_cast<Window>(frame->getPlatformFrame()->getPlatformRepresentation());
+    ASSERT_TRUE(pumpUntil([&] { return pixel(child, 10, 10) == 0x005a00; }));
+    XDestroyWindow(display, parent);
+    XSync(display, False);
+    parent = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 10, 10, 0, 0, 0); // for TearDown
+    frame->invalid();
+    // The window is gone: painting, focus and closing must all pass quietly.
+    EXPECT_TRUE(pumpUntil([&] { return frame->getPlatformFrame()->getPlatformRepresentation() == nullptr; }));
+    frame->invalid();
+    PlatformRunLoop::pump();
+    EXPECT_FALSE(frame->getPlatformFrame()->setKeyboardFocus());
+    frame->close();
+    EXPECT_EQ(X11Frame::count(), 0);
+}
+
 TEST_F(X11FrameTest, AParentWindowThatDoesNotExistFailsTheOpenWithoutEndingTheProcess)
 {
     auto* frame = new CFrame(CRect(0, 0, 50, 50), nullptr);
