@@ -1,6 +1,7 @@
 // The preset system on the controller: images, the chunk and stream state, preset and bank files,
 // the user's stored defaults and memories, the last file paths, the manual and the start-up load.
 #include "CoreTestSupport.h"
+#include "SettingsSandbox.h"
 
 #include "core/ProgramImage.h"
 #include "core/UserManual.h"
@@ -138,23 +139,6 @@ Bytes reversedImage(Bytes image)
     }
     return image;
 }
-
-// Every controller of this test binary, the other suites' too, stores its settings in a folder of
-// its own, never in the user's: initialize reads them and terminate writes the file paths.
-class SettingsSandbox : public ::testing::Environment
-{
-  public:
-    void SetUp() override
-    {
-        folder = std::make_unique<TemporaryFolder>();
-        ::setenv("XDG_CONFIG_HOME", folder->path().c_str(), 1);
-    }
-    void TearDown() override { folder.reset(); }
-
-  private:
-    std::unique_ptr<TemporaryFolder> folder;
-};
-::testing::Environment* const settingsSandbox = ::testing::AddGlobalTestEnvironment(new SettingsSandbox);
 
 // Each test gets a fresh settings folder and a controller after the start-up load.
 class PresetSystem : public ::testing::Test
