@@ -5,7 +5,8 @@
 
 // 256-bit vectors on x86 with GCC or Clang; not on Windows, where GCC does not align the stack for
 // spilled 256-bit registers.
-#if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__)) && !defined(_WIN32)
+#if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__)) &&               \
+    !defined(_WIN32)
 #define TEV_WIDE_VECTORS 1
 #endif
 
@@ -15,7 +16,10 @@ typedef double Pair __attribute__((vector_size(16)));
 typedef double Quad __attribute__((vector_size(32)));
 
 // Level correction of each decimator, so that an up/down pair is back at unity.
-constexpr double decimatorGain(int n) { return n == 64 ? 0.5058975 : 0.50293942; }
+constexpr double decimatorGain(int n)
+{
+    return n == 64 ? 0.5058975 : 0.50293942;
+}
 
 bool detectWideVectors() noexcept
 {
@@ -34,8 +38,7 @@ bool wideVectorsAllowed = true;
 inline void storePair(const Pair& v, double* outL, double* outR, int i) noexcept
 {
     outL[i] = v[0];
-    if (outR)
-        outR[i] = v[1];
+    if (outR) outR[i] = v[1];
 }
 
 // ---- interpolator: x[n-k] sits at h[63 + j - k] for input j of the block ----
@@ -178,8 +181,8 @@ __attribute__((target("avx"))) int interpolateQuads(const Pair* h, const double*
 }
 
 template <int N>
-__attribute__((target("avx"))) int decimateQuads(const Pair* e, const Pair* o, const double* taps, double centre,
-                                                 double* outL, double* outR, int half) noexcept
+__attribute__((target("avx"))) int decimateQuads(const Pair* e, const Pair* o, const double* taps,
+                                                 double centre, double* outL, double* outR, int half) noexcept
 {
     constexpr int pairs = N / 4, back = N / 2 - 1;
     const double gain = decimatorGain(N);
@@ -213,8 +216,7 @@ __attribute__((target("avx"))) int decimateQuads(const Pair* e, const Pair* o, c
 #endif
 } // namespace
 
-template <int N>
-HalfBandFilter<N>::HalfBandFilter() noexcept
+template <int N> HalfBandFilter<N>::HalfBandFilter() noexcept
 {
     std::memset(table, 0, sizeof(table));
     design(table, N);
@@ -226,36 +228,31 @@ HalfBandFilter<N>::HalfBandFilter() noexcept
     reset();
 }
 
-template <int N>
-void HalfBandFilter<N>::design(double* table, int n) noexcept
+template <int N> void HalfBandFilter<N>::design(double* table, int n) noexcept
 {
     for (int i = 0; i < n / 2; ++i)
     {
         double k = 0.5;
-        if (i >= 1)
-            k = std::sin(i * 1.5707963267948966) / (n * std::sin(i * 3.141592653589793 / (n - 1)));
+        if (i >= 1) k = std::sin(i * 1.5707963267948966) / (n * std::sin(i * 3.141592653589793 / (n - 1)));
         const double w = 0.5 * std::cos(i * 6.283185307179586 / (n - 1)) +
                          0.08 * std::cos(i * 12.566370614359172 / (n - 1)) + 0.42;
         double h = k * w;
         // Removes the rounding residue of sin at multiples of pi: even distances are exactly 0.
-        if (std::fabs(h) < 1e-16)
-            h = 0.0;
+        if (std::fabs(h) < 1e-16) h = 0.0;
         h = h * 2.0;
         table[n / 2 - 1 - i] = h;
         table[n / 2 - 1 + i] = h;
     }
 }
 
-template <int N>
-void HalfBandFilter<N>::reset() noexcept
+template <int N> void HalfBandFilter<N>::reset() noexcept
 {
     std::memset(static_cast<void*>(historyA), 0, sizeof(historyA));
     std::memset(static_cast<void*>(historyB), 0, sizeof(historyB));
     filled = 0;
 }
 
-template <int N>
-void HalfBandFilter<N>::useWideVectors(bool allowed) noexcept
+template <int N> void HalfBandFilter<N>::useWideVectors(bool allowed) noexcept
 {
     wideVectorsAllowed = allowed;
 }
@@ -282,8 +279,7 @@ void HalfBandFilter<N>::interpolate(const In* inL, const In* inR, double* outL, 
 
     int j = 0;
 #ifdef TEV_WIDE_VECTORS
-    if (wideVectorsPresent && wideVectorsAllowed)
-        j = interpolateQuads(h, taps, table[63], outL, outR, m);
+    if (wideVectorsPresent && wideVectorsAllowed) j = interpolateQuads(h, taps, table[63], outL, outR, m);
 #endif
     interpolatePairs(h, tapPairs, table[63], outL, outR, j, m);
 }
@@ -326,6 +322,7 @@ void HalfBandFilter<N>::decimate(const double* inL, const double* inR, double* o
 template class HalfBandFilter<64>;
 template class HalfBandFilter<128>;
 template class HalfBandFilter<256>;
-template void HalfBandFilter<128>::interpolate<float>(const float*, const float*, double*, double*, int) noexcept;
+template void HalfBandFilter<128>::interpolate<float>(const float*, const float*, double*, double*,
+                                                      int) noexcept;
 template void HalfBandFilter<128>::interpolate<double>(const double*, const double*, double*, double*,
                                                        int) noexcept;

@@ -14,12 +14,11 @@
 // same bits.
 //
 // Real time: no allocation, no lock; every operation after construction is noexcept.
-template <int N>
-class HalfBandFilter
+template <int N> class HalfBandFilter
 {
     static_assert(N == 64 || N == 128 || N == 256, "tables of 64, 128 or 256 taps");
 
-public:
+  public:
     static constexpr int kMaxBlock = 64;
 
     // Designs the table (TemplateProcessor::designHalfBandFilter) and clears the histories.
@@ -45,7 +44,7 @@ public:
     // The designed coefficients; constant after construction.
     double table[N];
 
-private:
+  private:
     typedef double Pair __attribute__((vector_size(16)));
 
     // Inputs kept from earlier blocks: 63 for the interpolator (the window of 64 that one output
@@ -60,5 +59,5 @@ private:
     Pair tapPairs[N / 4];
     alignas(32) Pair historyA[kKeptA + kRoom]; // interpolator inputs, or decimator even positions
     alignas(32) Pair historyB[N == 128 ? 1 : kKeptB + kRoom]; // decimator odd positions
-    int filled;                                // inputs (per history) appended since the last move
+    int filled; // inputs (per history) appended since the last move
 };

@@ -14,12 +14,9 @@ constexpr int kSubBlock = 16;
 // trunc toward zero as a cast does, but defined for every float: NaN gives 0, the ends saturate.
 int truncToInt(float x) noexcept
 {
-    if (!(x == x))
-        return 0;
-    if (x >= 2147483520.0f)
-        return 2147483647;
-    if (x <= -2147483648.0f)
-        return -2147483647 - 1;
+    if (!(x == x)) return 0;
+    if (x >= 2147483520.0f) return 2147483647;
+    if (x <= -2147483648.0f) return -2147483647 - 1;
     return static_cast<int>(x);
 }
 } // namespace
@@ -89,18 +86,12 @@ void TemplateProcessor::setSampleRate(double fs) noexcept
         samples = 120;
     }
 
-    if (oroLeft)
-        oroLeft->setSampleRate(internalRate);
-    if (oroRight)
-        oroRight->setSampleRate(internalRate);
-    if (keloLeft)
-        keloLeft->setSampleRate(internalRate);
-    if (keloRight)
-        keloRight->setSampleRate(internalRate);
-    if (secondOroLeft)
-        secondOroLeft->setSampleRate(internalRate);
-    if (secondOroRight)
-        secondOroRight->setSampleRate(internalRate);
+    if (oroLeft) oroLeft->setSampleRate(internalRate);
+    if (oroRight) oroRight->setSampleRate(internalRate);
+    if (keloLeft) keloLeft->setSampleRate(internalRate);
+    if (keloRight) keloRight->setSampleRate(internalRate);
+    if (secondOroLeft) secondOroLeft->setSampleRate(internalRate);
+    if (secondOroRight) secondOroRight->setSampleRate(internalRate);
 
     polarityDoneAtBaseRate = 0;
     resetFilters();
@@ -113,12 +104,9 @@ void TemplateProcessor::setSampleRate(double fs) noexcept
 double TemplateProcessor::pollLatencyChange() noexcept
 {
     const float ms = latencyMs;
-    if (ms == lastReportedLatencyMs)
-        return -1.0;
-    if (lastReportedLatencyMs <= -1.0f)
-        lastReportedLatencyMs -= 1.0f;
-    if (lastReportedLatencyMs <= -10.0f)
-        lastReportedLatencyMs = ms;
+    if (ms == lastReportedLatencyMs) return -1.0;
+    if (lastReportedLatencyMs <= -1.0f) lastReportedLatencyMs -= 1.0f;
+    if (lastReportedLatencyMs <= -10.0f) lastReportedLatencyMs = ms;
     return ms * 0.001;
 }
 
@@ -147,25 +135,33 @@ void TemplateProcessor::updateRouting() noexcept
             modules[i]->outputTransformer = i < 2 ? firstOut : secondOut;
         }
     for (OroModule* module : modules)
-        if (module)
-            module->setAmpDisabled(amp);
+        if (module) module->setAmpDisabled(amp);
 }
 
 void TemplateProcessor::setParameter(int id, float value) noexcept
 {
-    if (static_cast<unsigned>(id) > 57u)
-        return;
+    if (static_cast<unsigned>(id) > 57u) return;
     const double v = value;
     const int b = truncToInt(value + 0.5f);
     if (id < 8)
     {
         switch (id)
         {
-        case 0: power = b; break;
-        case 1: channelOnLeft = 1 - b; break;
-        case 2: channelOnRight = 1 - b; break;
-        case 3: channelMode = truncToInt(value * 4.0f + 0.5f); break;
-        case 4: midSide = b; break;
+        case 0:
+            power = b;
+            break;
+        case 1:
+            channelOnLeft = 1 - b;
+            break;
+        case 2:
+            channelOnRight = 1 - b;
+            break;
+        case 3:
+            channelMode = truncToInt(value * 4.0f + 0.5f);
+            break;
+        case 4:
+            midSide = b;
+            break;
         case 5:
             keloOn = b;
             updateRouting();
@@ -174,7 +170,8 @@ void TemplateProcessor::setParameter(int id, float value) noexcept
             secondOroOn = b;
             updateRouting();
             break;
-        default: break; // 7, "Link": the controller links the channels
+        default:
+            break; // 7, "Link": the controller links the channels
         }
         return;
     }
@@ -195,125 +192,129 @@ void TemplateProcessor::setParameter(int id, float value) noexcept
             return;
         }
         KeloModule* const kelo = left ? keloLeft : keloRight;
-        if (!kelo)
-            return;
+        if (!kelo) return;
         switch (id >> 1)
         {
-        case 4: kelo->setDrive(v); break;
-        case 5: kelo->setHighPass(v); break;
+        case 4:
+            kelo->setDrive(v);
+            break;
+        case 5:
+            kelo->setHighPass(v);
+            break;
         case 6:
         {
             const double db = truncToInt(value * 3200.0f + 0.5f) * 0.01 - 16.0;
             kelo->outputGain = std::pow(10.0, db * 0.05);
             break;
         }
-        case 7: kelo->set28k(v); break;
-        case 8: kelo->polarityFlipPending = b != kelo->polarityInverted ? 1 : 0; break;
-        default: break;
+        case 7:
+            kelo->set28k(v);
+            break;
+        case 8:
+            kelo->polarityFlipPending = b != kelo->polarityInverted ? 1 : 0;
+            break;
+        default:
+            break;
         }
         return;
     }
 
     const bool second = id >= 40;
     OroModule* const oro = second ? (left ? secondOroLeft : secondOroRight) : (left ? oroLeft : oroRight);
-    if (!oro)
-        return;
+    if (!oro) return;
     switch ((id - (second ? 40 : 22)) >> 1)
     {
     case 0:
         oro->proc = b;
         oro->updateCoefficients();
         break;
-    case 1: oro->setLowShelf(v); break;
-    case 2: oro->setLowFrequency(v); break;
-    case 3: oro->setLowGain(v); break;
-    case 4: oro->setMidFrequency(v); break;
-    case 5: oro->setMidGain(v); break;
+    case 1:
+        oro->setLowShelf(v);
+        break;
+    case 2:
+        oro->setLowFrequency(v);
+        break;
+    case 3:
+        oro->setLowGain(v);
+        break;
+    case 4:
+        oro->setMidFrequency(v);
+        break;
+    case 5:
+        oro->setMidGain(v);
+        break;
     case 6:
         oro->highShelf = b;
         oro->updateCoefficients();
         break;
-    case 7: oro->setHighFrequency(v); break;
-    case 8: oro->setHighGain(v); break;
-    default: break;
+    case 7:
+        oro->setHighFrequency(v);
+        break;
+    case 8:
+        oro->setHighGain(v);
+        break;
+    default:
+        break;
     }
 }
 
 template <typename Sample>
 void TemplateProcessor::applyPolarityRule(Sample* left, Sample* right, int count) noexcept
 {
-    if (keloLeft && keloRight && channelOnLeft == 1 && channelOnRight == 1 && keloLeft->polarityFlipPending == 1 &&
-        keloRight->polarityFlipPending == 1)
+    if (keloLeft && keloRight && channelOnLeft == 1 && channelOnRight == 1 &&
+        keloLeft->polarityFlipPending == 1 && keloRight->polarityFlipPending == 1)
     {
         keloLeft->applyPolarityPair(left, right, count, *keloRight);
         keloLeft->polarityFlipPending = 0;
         keloRight->polarityFlipPending = 0;
         return;
     }
-    if (keloLeft && channelOnLeft == 1)
-        keloLeft->applyPolarity(left, count);
-    if (keloRight && channelOnRight == 1)
-        keloRight->applyPolarity(right, count);
+    if (keloLeft && channelOnLeft == 1) keloLeft->applyPolarity(left, count);
+    if (keloRight && channelOnRight == 1) keloRight->applyPolarity(right, count);
 }
 
 void TemplateProcessor::processChainStereo(double* left, double* right, int count) noexcept
 {
-    if (power == 0)
-        return;
+    if (power == 0) return;
     const bool onL = channelOnLeft == 1, onR = channelOnRight == 1;
     if (keloOn == 1)
     {
-        if (!polarityDoneAtBaseRate)
-            applyPolarityRule(left, right, count);
-        if (keloLeft && onL)
-            keloLeft->processPre(left, count);
-        if (keloRight && onR)
-            keloRight->processPre(right, count);
+        if (!polarityDoneAtBaseRate) applyPolarityRule(left, right, count);
+        if (keloLeft && onL) keloLeft->processPre(left, count);
+        if (keloRight && onR) keloRight->processPre(right, count);
     }
-    if (oroLeft && onL)
-        oroLeft->process(left, count);
-    if (oroRight && onR)
-        oroRight->process(right, count);
+    if (oroLeft && onL) oroLeft->process(left, count);
+    if (oroRight && onR) oroRight->process(right, count);
     if (secondOroOn == 1)
     {
-        if (secondOroLeft && onL)
-            secondOroLeft->process(left, count);
-        if (secondOroRight && onR)
-            secondOroRight->process(right, count);
+        if (secondOroLeft && onL) secondOroLeft->process(left, count);
+        if (secondOroRight && onR) secondOroRight->process(right, count);
     }
     if (keloOn == 1)
     {
-        if (keloLeft && onL)
-            keloLeft->processPost(left, count);
-        if (keloRight && onR)
-            keloRight->processPost(right, count);
+        if (keloLeft && onL) keloLeft->processPost(left, count);
+        if (keloRight && onR) keloRight->processPost(right, count);
     }
 }
 
 void TemplateProcessor::processChainMono(double* x, int count) noexcept
 {
-    if (power == 0 || channelOnLeft != 1)
-        return;
+    if (power == 0 || channelOnLeft != 1) return;
     if (keloOn == 1 && keloLeft)
     {
-        if (!polarityDoneAtBaseRate)
-            keloLeft->applyPolarity(x, count);
+        if (!polarityDoneAtBaseRate) keloLeft->applyPolarity(x, count);
         keloLeft->processPre(x, count);
     }
-    if (oroLeft)
-        oroLeft->process(x, count);
-    if (secondOroOn == 1 && secondOroLeft)
-        secondOroLeft->process(x, count);
-    if (keloOn == 1 && keloLeft)
-        keloLeft->processPost(x, count);
+    if (oroLeft) oroLeft->process(x, count);
+    if (secondOroOn == 1 && secondOroLeft) secondOroLeft->process(x, count);
+    if (keloOn == 1 && keloLeft) keloLeft->processPost(x, count);
 }
 
 template <typename Sample>
 void TemplateProcessor::runStereo(Sample** inputs, Sample** outputs, int n) noexcept
 {
     polarityDoneAtBaseRate = 0;
-    if (n <= 0)
-        return;
+    if (n <= 0) return;
     Sample* const inL = inputs[0];
     Sample* const inR = inputStereo ? inputs[1] : inputs[0];
     Sample* const outL = outputs[0];
@@ -325,8 +326,7 @@ void TemplateProcessor::runStereo(Sample** inputs, Sample** outputs, int n) noex
     if (midSide == 0 && n > kSubBlock && inputStereo && inputs[0] != inputs[1])
     {
         polarityDoneAtBaseRate = 1;
-        if (power == 1 && keloOn == 1)
-            applyPolarityRule(inputs[0], inputs[1], n);
+        if (power == 1 && keloOn == 1) applyPolarityRule(inputs[0], inputs[1], n);
     }
 
     for (int start = 0; start < n; start += kSubBlock)
@@ -417,19 +417,16 @@ void TemplateProcessor::runStereo(Sample** inputs, Sample** outputs, int n) noex
     }
 }
 
-template <typename Sample>
-void TemplateProcessor::runMono(Sample** inputs, Sample** outputs, int n) noexcept
+template <typename Sample> void TemplateProcessor::runMono(Sample** inputs, Sample** outputs, int n) noexcept
 {
     polarityDoneAtBaseRate = 0;
-    if (n <= 0)
-        return;
+    if (n <= 0) return;
     Sample* const in = inputs[0];
     Sample* const out = outputs[0];
     if (midSide == 0 && n > kSubBlock)
     {
         polarityDoneAtBaseRate = 1;
-        if (power == 1 && keloOn == 1 && channelOnLeft == 1 && keloLeft)
-            keloLeft->applyPolarity(in, n);
+        if (power == 1 && keloOn == 1 && channelOnLeft == 1 && keloLeft) keloLeft->applyPolarity(in, n);
     }
 
     const Sample* const none = nullptr;
@@ -447,7 +444,8 @@ void TemplateProcessor::runMono(Sample** inputs, Sample** outputs, int n) noexce
             break;
         case 2:
             upsampler1.interpolate(in + start, none, work2xLeft, nullptr, m);
-            upsampler2.interpolate(work2xLeft, static_cast<const double*>(nullptr), work4xLeft, nullptr, 2 * m);
+            upsampler2.interpolate(work2xLeft, static_cast<const double*>(nullptr), work4xLeft, nullptr,
+                                   2 * m);
             x = work4xLeft;
             c = 4 * m;
             break;

@@ -19,7 +19,7 @@ class KeloModule;
 // precision in host sub-blocks of at most 16 samples (at most 64 at the internal rate).
 class TemplateProcessor
 {
-public:
+  public:
     // Creates the six modules and the oversampling tables; starts at 44.1 kHz defaults (mode 2).
     TemplateProcessor();
     // Deletes the modules.
@@ -91,13 +91,10 @@ public:
     HalfBandFilter<64> downsampler4x;
     HalfBandFilter<256> downsampler2x;
 
-private:
-    template <typename Sample>
-    void runStereo(Sample** inputs, Sample** outputs, int sampleFrames) noexcept;
-    template <typename Sample>
-    void runMono(Sample** inputs, Sample** outputs, int sampleFrames) noexcept;
-    template <typename Sample>
-    void applyPolarityRule(Sample* left, Sample* right, int count) noexcept;
+  private:
+    template <typename Sample> void runStereo(Sample** inputs, Sample** outputs, int sampleFrames) noexcept;
+    template <typename Sample> void runMono(Sample** inputs, Sample** outputs, int sampleFrames) noexcept;
+    template <typename Sample> void applyPolarityRule(Sample* left, Sample* right, int count) noexcept;
     void updateRouting() noexcept;
     void resetFilters() noexcept;
 

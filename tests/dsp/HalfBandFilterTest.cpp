@@ -24,12 +24,13 @@ TEST(HalfBandDesign, PublishedTapValuesAndSums)
         int n, index;
         double expected;
     } taps[] = {
-        {128, 63, 1.0},        {128, 62, 0.6310769},     {128, 60, -0.2088463}, {128, 0, -8.607638e-07},
-        {128, 2, 2.167261e-05}, {64, 31, 1.0},           {64, 30, 0.6243803},   {64, 0, -7.002221e-06},
-        {256, 127, 1.0},       {256, 126, 0.6339912},    {256, 0, -1.067294e-07},
+        {128, 63, 1.0},         {128, 62, 0.6310769},  {128, 60, -0.2088463},   {128, 0, -8.607638e-07},
+        {128, 2, 2.167261e-05}, {64, 31, 1.0},         {64, 30, 0.6243803},     {64, 0, -7.002221e-06},
+        {256, 127, 1.0},        {256, 126, 0.6339912}, {256, 0, -1.067294e-07},
     };
     for (const auto& c : taps)
-        EXPECT_NEAR(designed(c.n)[c.index], c.expected, std::fabs(c.expected) * 1e-6) << c.n << "[" << c.index << "]";
+        EXPECT_NEAR(designed(c.n)[c.index], c.expected, std::fabs(c.expected) * 1e-6)
+            << c.n << "[" << c.index << "]";
 
     const struct
     {
@@ -121,16 +122,17 @@ TEST(HalfBandStages, FlatHistoriesGiveTheBitsOfTheRingDefinition)
         RingDecimator rDown4{64, 0.5058975}, rDown2{256, 0.50293942};
 
         const int total = 1500;
-        const std::vector<double> inL = proctest::noise(total, 1.0, 11), inR = proctest::noise(total, 0.5, 12);
+        const std::vector<double> inL = proctest::noise(total, 1.0, 11),
+                                  inR = proctest::noise(total, 0.5, 12);
         const int blocks[] = {1, 16, 7, 3, 16, 13, 2, 5};
         int pos = 0;
         for (int b = 0; pos < total; ++b)
         {
             int m = blocks[b % 8];
-            if (pos + m > total)
-                m = total - pos;
+            if (pos + m > total) m = total - pos;
             double l2[32], r2[32], l4[64], r4[64], l1[16], r1[16];
-            up1.interpolate(&inL[pos], channels == 2 ? &inR[pos] : nullptr, l2, channels == 2 ? r2 : nullptr, m);
+            up1.interpolate(&inL[pos], channels == 2 ? &inR[pos] : nullptr, l2, channels == 2 ? r2 : nullptr,
+                            m);
             up2.interpolate(l2, channels == 2 ? r2 : nullptr, l4, channels == 2 ? r4 : nullptr, 2 * m);
             down4.decimate(l4, channels == 2 ? r4 : nullptr, l2, channels == 2 ? r2 : nullptr, 4 * m);
             down2.decimate(l2, channels == 2 ? r2 : nullptr, l1, channels == 2 ? r1 : nullptr, 2 * m);

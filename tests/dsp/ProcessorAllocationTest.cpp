@@ -19,12 +19,14 @@ std::atomic<long> allocations{0};
 void* operator new(std::size_t size)
 {
     ++allocations;
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
+    if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
 
-void* operator new[](std::size_t size) { return operator new(size); }
+void* operator new[](std::size_t size)
+{
+    return operator new(size);
+}
 
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept
 {
@@ -32,12 +34,27 @@ void* operator new(std::size_t size, const std::nothrow_t&) noexcept
     return std::malloc(size ? size : 1);
 }
 
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept
+{
+    return operator new(size, tag);
+}
 
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+void operator delete[](void* p) noexcept
+{
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
 
 namespace
 {
@@ -65,10 +82,18 @@ TEST(ProcessorAllocation, ProcessingAndParameterChangesNeverAllocate)
         double* dio[2] = {dl.data(), dr.data()};
         switch (call % 4)
         {
-        case 0: p.processStereo(fio, fio, n); break;
-        case 1: p.processMono(fio, fio, n); break;
-        case 2: p.processStereoDouble(dio, dio, n); break;
-        default: p.processMonoDouble(dio, dio, n); break;
+        case 0:
+            p.processStereo(fio, fio, n);
+            break;
+        case 1:
+            p.processMono(fio, fio, n);
+            break;
+        case 2:
+            p.processStereoDouble(dio, dio, n);
+            break;
+        default:
+            p.processMonoDouble(dio, dio, n);
+            break;
         }
     }
     const long during = allocations.load() - before;

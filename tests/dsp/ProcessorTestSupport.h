@@ -19,12 +19,12 @@ inline void applyHeaviest(TemplateProcessor& p)
         int id;
         float value;
     } settings[] = {
-        {0, 1.0f},    {4, 1.0f},    {5, 1.0f},    {6, 1.0f},  {8, 0.8f},   {9, 0.7f},   {10, 0.5f},
-        {11, 0.4f},   {12, 0.55f},  {13, 0.45f},  {14, 1.0f}, {15, 1.0f},  {26, 6 / 9.f}, {27, 5 / 9.f},
-        {28, 0.75f},  {29, 0.3f},   {30, 0.5f},   {31, 0.6f}, {32, 0.3f},  {33, 0.8f},  {36, 0.3f},
-        {37, 0.2f},   {38, 0.8f},   {39, 0.25f},  {44, 4 / 9.f}, {45, 2 / 9.f}, {46, 0.65f}, {47, 0.35f},
-        {48, 7 / 9.f}, {49, 0.8f}, {50, 0.2f},   {51, 0.9f}, {54, 0.5f},  {55, 0.7f},  {56, 0.6f},
-        {57, 0.4f},
+        {0, 1.0f},     {4, 1.0f},     {5, 1.0f},   {6, 1.0f},   {8, 0.8f},     {9, 0.7f},
+        {10, 0.5f},    {11, 0.4f},    {12, 0.55f}, {13, 0.45f}, {14, 1.0f},    {15, 1.0f},
+        {26, 6 / 9.f}, {27, 5 / 9.f}, {28, 0.75f}, {29, 0.3f},  {30, 0.5f},    {31, 0.6f},
+        {32, 0.3f},    {33, 0.8f},    {36, 0.3f},  {37, 0.2f},  {38, 0.8f},    {39, 0.25f},
+        {44, 4 / 9.f}, {45, 2 / 9.f}, {46, 0.65f}, {47, 0.35f}, {48, 7 / 9.f}, {49, 0.8f},
+        {50, 0.2f},    {51, 0.9f},    {54, 0.5f},  {55, 0.7f},  {56, 0.6f},    {57, 0.4f},
     };
     for (const auto& s : settings)
         p.setParameter(s.id, s.value);
@@ -50,16 +50,15 @@ inline std::vector<double> sine(int n, double frequency, double rate, double amp
     return x;
 }
 
-template <typename Sample>
-struct StereoOut
+template <typename Sample> struct StereoOut
 {
     std::vector<Sample> left, right;
 };
 
 // Runs the stereo operation of the sample type over copies of the inputs in host blocks of `block`.
 template <typename Sample>
-StereoOut<Sample> runStereo(TemplateProcessor& p, const std::vector<double>& inL, const std::vector<double>& inR,
-                            int block)
+StereoOut<Sample> runStereo(TemplateProcessor& p, const std::vector<double>& inL,
+                            const std::vector<double>& inR, int block)
 {
     const int n = static_cast<int>(inL.size());
     std::vector<Sample> l(inL.begin(), inL.end()), r(inR.begin(), inR.end());

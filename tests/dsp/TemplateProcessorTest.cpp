@@ -45,10 +45,10 @@ TEST(ProcessorSetUp, RateChoosesModeAndLatency)
         int samples;
         float ms; // negative: not published
     } cases[] = {
-        {44100.0, 2, 176400.0, 120, 2.7210884f},  {48000.0, 2, 192000.0, 120, 2.5f},
-        {88199.99, 2, 352799.96, 120, -1.0f}, {88200.0, 1, 176400.0, 96, 1.0884354f},
-        {96000.0, 1, 192000.0, 96, 1.0f},          {176399.0, 1, 352798.0, 96, -1.0f},
-        {176400.0, 0, 176400.0, 0, 0.0f},          {192000.0, 0, 192000.0, 0, 0.0f},
+        {44100.0, 2, 176400.0, 120, 2.7210884f}, {48000.0, 2, 192000.0, 120, 2.5f},
+        {88199.99, 2, 352799.96, 120, -1.0f},    {88200.0, 1, 176400.0, 96, 1.0884354f},
+        {96000.0, 1, 192000.0, 96, 1.0f},        {176399.0, 1, 352798.0, 96, -1.0f},
+        {176400.0, 0, 176400.0, 0, 0.0f},        {192000.0, 0, 192000.0, 0, 0.0f},
     };
     for (const auto& c : cases)
     {
@@ -101,13 +101,20 @@ TEST(ProcessorParameters, SwitchesRoundAsStored)
         int TemplateProcessor::*field;
         int expected;
     } cases[] = {
-        {3, 0.5f, &TemplateProcessor::channelMode, 2},   {3, 0.37f, &TemplateProcessor::channelMode, 1},
-        {3, 0.375f, &TemplateProcessor::channelMode, 2}, {3, 0.0f, &TemplateProcessor::channelMode, 0},
-        {3, 1.0f, &TemplateProcessor::channelMode, 4},   {1, 0.49f, &TemplateProcessor::channelOnLeft, 1},
-        {1, 0.5f, &TemplateProcessor::channelOnLeft, 0}, {2, 1.0f, &TemplateProcessor::channelOnRight, 0},
-        {0, 0.2f, &TemplateProcessor::power, 0},         {4, 0.7f, &TemplateProcessor::midSide, 1},
-        {5, 0.6f, &TemplateProcessor::keloOn, 1},        {6, 0.9f, &TemplateProcessor::secondOroOn, 1},
-        {19, 1.0f, &TemplateProcessor::transformerDisable, 1}, {20, 1.0f, &TemplateProcessor::ampDisable, 1},
+        {3, 0.5f, &TemplateProcessor::channelMode, 2},
+        {3, 0.37f, &TemplateProcessor::channelMode, 1},
+        {3, 0.375f, &TemplateProcessor::channelMode, 2},
+        {3, 0.0f, &TemplateProcessor::channelMode, 0},
+        {3, 1.0f, &TemplateProcessor::channelMode, 4},
+        {1, 0.49f, &TemplateProcessor::channelOnLeft, 1},
+        {1, 0.5f, &TemplateProcessor::channelOnLeft, 0},
+        {2, 1.0f, &TemplateProcessor::channelOnRight, 0},
+        {0, 0.2f, &TemplateProcessor::power, 0},
+        {4, 0.7f, &TemplateProcessor::midSide, 1},
+        {5, 0.6f, &TemplateProcessor::keloOn, 1},
+        {6, 0.9f, &TemplateProcessor::secondOroOn, 1},
+        {19, 1.0f, &TemplateProcessor::transformerDisable, 1},
+        {20, 1.0f, &TemplateProcessor::ampDisable, 1},
     };
     for (const auto& c : cases)
     {
@@ -133,12 +140,12 @@ TEST(ProcessorParameters, ModuleParametersReachTheirChannelAndModule)
     EXPECT_DOUBLE_EQ(p.keloLeft->driveGain, 1.0);
 
     // Ids 22-39 address the first modules, 40-57 the second ones, even left and odd right.
-    p.setParameter(31, 1.0f);  // MFreqR
-    p.setParameter(33, 1.0f);  // MGainR
-    p.setParameter(46, 0.0f);  // LGainL2
-    p.setParameter(23, 0.0f);  // ProcR
-    p.setParameter(52, 0.0f);  // HShlfL2 stays off
-    p.setParameter(53, 1.0f);  // HShlfR2
+    p.setParameter(31, 1.0f); // MFreqR
+    p.setParameter(33, 1.0f); // MGainR
+    p.setParameter(46, 0.0f); // LGainL2
+    p.setParameter(23, 0.0f); // ProcR
+    p.setParameter(52, 0.0f); // HShlfL2 stays off
+    p.setParameter(53, 1.0f); // HShlfR2
     EXPECT_EQ(p.oroRight->midOn, 1);
     EXPECT_DOUBLE_EQ(p.oroRight->midGainDb, 16.0);
     EXPECT_EQ(p.oroLeft->midOn, 0);
@@ -240,10 +247,8 @@ TEST(Oversampling, ImpulsePeaksAtTheLatencyAndIsSymmetric)
         int peak = 0, last = 0;
         for (int i = 0; i < 400; ++i)
         {
-            if (std::fabs(h[i]) > std::fabs(h[peak]))
-                peak = i;
-            if (h[i] != 0.0)
-                last = i;
+            if (std::fabs(h[i]) > std::fabs(h[peak])) peak = i;
+            if (h[i] != 0.0) last = i;
         }
         EXPECT_EQ(peak, c.peak) << c.rate;
         EXPECT_NEAR(h[peak], 0.98787, 5e-6) << c.rate;
@@ -352,13 +357,11 @@ TEST(BlockProcessing, FloatPathIsTheDoublePathRounded)
     for (bool heavy : {false, true})
     {
         auto pf = makeProcessor(48000.0), pd = makeProcessor(48000.0);
-        if (heavy)
-            applyHeaviest(*pf), applyHeaviest(*pd);
+        if (heavy) applyHeaviest(*pf), applyHeaviest(*pd);
         const auto f = runStereo<float>(*pf, lf, rf, 256);
         const auto d = runStereo<double>(*pd, lf, rf, 256);
         auto mf = makeProcessor(48000.0), md = makeProcessor(48000.0);
-        if (heavy)
-            applyHeaviest(*mf), applyHeaviest(*md);
+        if (heavy) applyHeaviest(*mf), applyHeaviest(*md);
         const auto monoF = runMono<float>(*mf, lf, 256);
         const auto monoD = runMono<double>(*md, lf, 256);
         for (int i = 0; i < n; ++i)
@@ -514,8 +517,8 @@ TEST(Polarity, LongBlockSwitchesAtTheQuietestHostSample)
 {
     auto p = polarityProcessor();
     p->setParameter(16, 1.0f);
-    std::vector<float> l = {0.5f, -0.4f, 0.3f, 0.02f, -0.6f, 0.7f, -0.02f, 0.2f, 0.1f,
-                            -0.3f, 0.4f, 0.5f, -0.2f, 0.9f, 0.6f, -0.1f, 0.3f};
+    std::vector<float> l = {0.5f,  -0.4f, 0.3f, 0.02f, -0.6f, 0.7f, -0.02f, 0.2f, 0.1f,
+                            -0.3f, 0.4f,  0.5f, -0.2f, 0.9f,  0.6f, -0.1f,  0.3f};
     std::vector<float> r(l.size(), 0.25f);
     const std::vector<float> l0 = l, r0 = r;
     std::vector<float> out[2] = {std::vector<float>(17), std::vector<float>(17)};
@@ -543,9 +546,9 @@ TEST(Polarity, BothChannelsSwitchTogetherAtTheQuietestPair)
     std::vector<double> l(40), r(40);
     for (int i = 0; i < 40; ++i)
         l[i] = (i % 2 ? -0.2 : 0.2) - 0.004 * i, r[i] = (i % 3 ? 0.3 : -0.3) + 0.002 * i;
-    l[9] = 0.01, r[9] = -0.02;   // |L| + |R| = 0.03, the smallest...
-    l[30] = 0.0, r[30] = 0.03;   // ...tied later
-    l[20] = 0.001, r[20] = 0.5;  // the quietest left sample alone does not count
+    l[9] = 0.01, r[9] = -0.02;  // |L| + |R| = 0.03, the smallest...
+    l[30] = 0.0, r[30] = 0.03;  // ...tied later
+    l[20] = 0.001, r[20] = 0.5; // the quietest left sample alone does not count
     const std::vector<double> l0 = l, r0 = r;
     processBlock(*p, l, r);
     for (int i = 0; i < 40; ++i)
@@ -581,8 +584,7 @@ TEST(Polarity, SharedInputBufferGivesEachChannelItsOwnPolarity)
     {
         auto p = polarityProcessor();
         p->setParameter(16, 1.0f);
-        if (!sharedBuffer)
-            p->inputStereo = false;
+        if (!sharedBuffer) p->inputStereo = false;
         const int n = 1000;
         const std::vector<double> x0 = sine(n, 440.0, 44100.0, 1e-3);
         std::vector<double> x = x0, right = x0, outL(n), outR(n);
@@ -615,7 +617,10 @@ TEST(Polarity, MidSideSwitchesInsideTheChain)
 
 // ---- denormals ----
 
-bool subnormal(double v) { return v != 0.0 && std::fabs(v) < std::numeric_limits<double>::min(); }
+bool subnormal(double v)
+{
+    return v != 0.0 && std::fabs(v) < std::numeric_limits<double>::min();
+}
 
 bool sectionSubnormal(const FilterSection& s)
 {
@@ -624,16 +629,14 @@ bool sectionSubnormal(const FilterSection& s)
 
 bool moduleSubnormal(const OroModule& m)
 {
-    const FilterSection* sections[] = {&m.inputLowPass,         &m.inputHighPass,         &m.outputLowPass,
-                                       &m.outputHighPass,       &m.dcBlocker,             &m.topRollOff.first,
-                                       &m.topRollOff.second,    &m.lowShelfBand.main,     &m.lowShelfBand.second,
-                                       &m.highShelfBand.main,   &m.highShelfBand.second,  &m.midBell.bandPass,
-                                       &m.midBell.highPass,     &m.midBell.lowPass,       &m.highBell.bandPass,
-                                       &m.highBell.highPass,    &m.highBell.lowPass,      &m.lowBell.bandPass,
-                                       &m.lowBell.highPass,     &m.lowBell.lowPass};
+    const FilterSection* sections[] = {
+        &m.inputLowPass,        &m.inputHighPass,      &m.outputLowPass,        &m.outputHighPass,
+        &m.dcBlocker,           &m.topRollOff.first,   &m.topRollOff.second,    &m.lowShelfBand.main,
+        &m.lowShelfBand.second, &m.highShelfBand.main, &m.highShelfBand.second, &m.midBell.bandPass,
+        &m.midBell.highPass,    &m.midBell.lowPass,    &m.highBell.bandPass,    &m.highBell.highPass,
+        &m.highBell.lowPass,    &m.lowBell.bandPass,   &m.lowBell.highPass,     &m.lowBell.lowPass};
     for (const FilterSection* s : sections)
-        if (sectionSubnormal(*s))
-            return true;
+        if (sectionSubnormal(*s)) return true;
     return subnormal(m.lowGain) || subnormal(m.midGain) || subnormal(m.highGain) || subnormal(m.outputGain);
 }
 
