@@ -1,13 +1,23 @@
 // Picks the window backend for CFrame::open.
 #include "platform/vstgui/IPlatformFrame.h"
+#include <cstdint>
+#ifndef _WIN32
 #include "platform/vstgui/OffscreenFrame.h"
 #include "platform/vstgui/X11Frame.h"
-#include <cstdint>
+#endif
 
 namespace VSTGUI {
 
 IPlatformFrame* IPlatformFrame::create(IPlatformFrameCallback* frame, const CRect& size, void* parent, PlatformType type)
 {
+#ifdef _WIN32
+    // The Win32 backend (GDI+) is not part of this build yet.
+    (void)frame;
+    (void)size;
+    (void)parent;
+    (void)type;
+    return nullptr;
+#else
     switch (type)
     {
     case kOffscreen:
@@ -22,9 +32,10 @@ IPlatformFrame* IPlatformFrame::create(IPlatformFrameCallback* frame, const CRec
         return nullptr;
     }
     case kHWND:
-        return nullptr; // the Windows backend is not part of this build
+        return nullptr;
     }
     return nullptr;
+#endif
 }
 
 } // namespace VSTGUI

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cairo-xlib.h>
 #include <cairo.h>
+#include <mutex>
 #include <vector>
 
 namespace VSTGUI {
@@ -195,7 +196,10 @@ bool X11Frame::setSize(const CRect& rect)
                   static_cast<unsigned>(frameSize.getHeight()));
     destroySurfaces();
     createSurfaces();
-    invalid = frameSize;
+    {
+        std::lock_guard<std::mutex> lock(invalidLock);
+        invalid = frameSize;
+    }
     XFlush(d);
     return true;
 }
@@ -208,7 +212,21 @@ bool X11Frame::getSize(CRect& rect) const
 
 bool X11Frame::getCurrentMousePosition(CPoint& where) const
 {
+    // Ask the server: after the pointer has left the window the last event's position is stale, and
+    // the editor's hover hints must see the pointer outside.
     where = mouse;
+    if (!window)
+        return true;
+    Display* d = connection().display;
+    Window root = 0, child = 0;
+    int rootX = 0, rootY = 0, x = 0, y = 0;
+    unsigned int mask = 0;
+    Bool onScreen = False;
+    if (withoutXErrors(d, [&] {
+            onScreen = XQueryPointer(d, static_cast<Window>(window), &root, &child, &rootX, &rootY, &x, &y, &mask);
+        }) &&
+        onScreen)
+        where = CPoint(x, y);
     return true;
 }
 
@@ -222,6 +240,7 @@ bool X11Frame::invalidRect(const CRect& rect)
 {
     CRect r(rect);
     r.makeIntegral().bound(frameSize);
+    std::lock_guard<std::mutex> lock(invalidLock);
     invalid.unite(r);
     return true;
 }
@@ -246,10 +265,14 @@ IPlatformTextEdit* X11Frame::createPlatformTextEdit(IPlatformTextEditCallback* t
 
 void X11Frame::updateWindow()
 {
-    if (!window || invalid.isEmpty() || !backBuffer)
-        return;
-    CRect area(invalid);
-    invalid = CRect();
+    CRect area;
+    {
+        std::lock_guard<std::mutex> lock(invalidLock);
+        if (!window || invalid.isEmpty() || !backBuffer)
+            return;
+        area = invalid;
+        invalid = CRect();
+    }
     {
         CairoDrawContext context(backBuffer);
         context.beginDraw();

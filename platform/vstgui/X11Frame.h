@@ -4,6 +4,7 @@
 
 #include "platform/vstgui/DoubleClickDetector.h"
 #include "platform/vstgui/IPlatformFrame.h"
+#include <mutex>
 
 typedef struct _cairo_surface cairo_surface_t;
 typedef union _XEvent XEvent;
@@ -40,7 +41,8 @@ private:
 
     unsigned long window = 0;
     CRect frameSize;
-    CRect invalid;
+    CRect invalid; // guarded by invalidLock: redraw requests may come from other threads
+    std::mutex invalidLock;
     CPoint mouse;
     CButtonState buttons;
     DoubleClickDetector doubleClicks;

@@ -181,6 +181,16 @@ TEST_F(X11FrameTest, ClicksAndWheelTurnsOnTheChildWindowChangeTheControlsAndTheW
     }));
     EXPECT_EQ(recorder.changes, (std::vector<int>{1, 2, 2}));
 
+    // The pointer position the editor's hover timer reads follows the pointer out of the window.
+    // The second move sends the child no event at all.
+    moveTo(child, 250, 150);
+    PlatformRunLoop::pump();
+    moveTo(child, 280, 190);
+    PlatformRunLoop::pump();
+    CPoint where;
+    frame->getCurrentMouseLocation(where);
+    EXPECT_EQ(where, CPoint(280, 190));
+
     // Closing removes the child window from the host's window.
     frame->close();
     EXPECT_EQ(X11Frame::count(), 0);
