@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 using namespace Steinberg;
@@ -55,31 +54,30 @@ LoadedImage::Outcome takeHeader(LoadedImage& image, const char* bytes, std::size
 }
 
 // Reads an image file: the header, then as many record bytes as the header announces and the file
-// holds, never more.
+// holds, never more (the block grows with what is read, not with what the header claims).
 LoadedImage readImageFile(const char* path, std::uint8_t type, bool reversed)
 {
     LoadedImage image;
     std::FILE* file = std::fopen(path, "rb");
     if (!file) return image;
-    struct stat info;
     char start[ProgramImage::kHeaderSize] = {};
-    if (::fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode) && info.st_size >= 5)
+    const std::size_t got = std::fread(start, 1, sizeof(start), file);
+    image.outcome = takeHeader(image, start, got, type, reversed);
+    if (image.outcome == LoadedImage::Outcome::image && got == sizeof(start))
     {
-        const std::size_t got = std::fread(start, 1, sizeof(start), file);
-        image.outcome = takeHeader(image, start, got, type, reversed);
-        if (image.outcome == LoadedImage::Outcome::image)
+        const std::int32_t announced =
+            ProgramImage::headerField(image.header, ProgramImage::kRecordsSizeOffset);
+        std::size_t wanted = announced > 0 ? static_cast<std::size_t>(announced) : 0;
+        constexpr std::size_t kStep = 1 << 16;
+        while (wanted > 0)
         {
-            const std::int32_t announced =
-                ProgramImage::headerField(image.header, ProgramImage::kRecordsSizeOffset);
-            const auto fileSize = static_cast<unsigned long long>(info.st_size);
-            const unsigned long long rest = fileSize > sizeof(start) ? fileSize - sizeof(start) : 0;
-            const std::size_t wanted =
-                announced > 0 ? static_cast<std::size_t>(rest < static_cast<unsigned long long>(announced)
-                                                             ? rest
-                                                             : static_cast<unsigned long long>(announced))
-                              : 0;
-            image.records.resize(wanted);
-            image.records.resize(std::fread(image.records.data(), 1, wanted, file));
+            const std::size_t held = image.records.size();
+            const std::size_t step = wanted < kStep ? wanted : kStep;
+            image.records.resize(held + step);
+            const std::size_t read = std::fread(image.records.data() + held, 1, step, file);
+            image.records.resize(held + read);
+            if (read < step) break;
+            wanted -= step;
         }
     }
     std::fclose(file);

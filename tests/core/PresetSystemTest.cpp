@@ -443,6 +443,8 @@ TEST_F(PresetSystem, DamagedFilesChangeOnlyWhatTheyMay)
     Bytes bank = before;
     Bytes badValue = bank;
     putFloat(badValue, badValue.size() - 8, -0.5f);
+    Bytes hugeRecordsSize = bank; // read as far as the file goes, not as far as the header claims
+    putLe32(hugeRecordsSize, 21, 0x7FFFFFFF);
     const Bytes magicOnly = {'o', 'r', 'O', 'T', '"'};
     const Bytes preset = presetImage(controller);
     Bytes badPreset = preset;
@@ -461,6 +463,7 @@ TEST_F(PresetSystem, DamagedFilesChangeOnlyWhatTheyMay)
         {"bank cut in its records", Bytes(bank.begin(), bank.begin() + 30000), true, {0}},
         {"bank cut in its header", Bytes(bank.begin(), bank.begin() + 20), true, {0}},
         {"bank with a bad value", badValue, true, {0}},
+        {"records size far beyond the file", hugeRecordsSize, true, {5, 0}},
         {"preset file as bank", preset, true, {0}},
         {"bank file as preset", bank, false, {}},
         {"preset cut in its records", Bytes(preset.begin(), preset.end() - 20), false, {}},
