@@ -168,6 +168,9 @@ void KeloModule::set28k(double v) noexcept
 
 void KeloModule::processPre(double* buffer, int count) noexcept
 {
+    // The compensation table holds one block; a longer call is cut to it rather than overrun it.
+    if (count > maxBlock)
+        count = maxBlock;
     double drive = driveGainSmoothed;
     double make = makeUpSmoothed;
     const double target = driveGain, makeTarget = makeUp;
@@ -222,6 +225,8 @@ void KeloModule::processPre(double* buffer, int count) noexcept
 
 void KeloModule::processPost(double* buffer, int count) noexcept
 {
+    if (count > maxBlock)
+        count = maxBlock;
     double out = outputGainSmoothed;
     const double target = outputGain;
     if (smooth(out, target) == out)

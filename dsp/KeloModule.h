@@ -25,7 +25,8 @@ public:
     // The 28k switch from a normalised value.
     void set28k(double v) noexcept;
 
-    // Input stage over count (at most 64) samples in place, before the equaliser modules.
+    // Input stage over count (at most 64; more are cut to 64) samples in place, before the
+    // equaliser modules.
     void processPre(double* buffer, int count) noexcept;
     // Output stage over the same block, after the equaliser modules.
     void processPost(double* buffer, int count) noexcept;

@@ -219,6 +219,21 @@ TEST(KeloModule, GainSmoothingTimeConstant)
     }
 }
 
+// The compensation table holds one block of 64: a longer call works on its first 64 samples and
+// leaves the rest alone instead of writing past the table.
+TEST(KeloModule, LongerBlocksAreCutToTheTable)
+{
+    KeloModule m;
+    m.setSampleRate(176400.0);
+    m.setDrive(1.0);
+    std::vector<double> x(100, 0.5);
+    m.processPre(x.data(), 100);
+    m.processPost(x.data(), 100);
+    EXPECT_NE(x[63], 0.5);
+    for (int i = 64; i < 100; ++i)
+        EXPECT_EQ(x[i], 0.5) << i;
+}
+
 TEST(KeloModule, RateChangeCarriesOutAPendingPolaritySwitch)
 {
     KeloModule m;
