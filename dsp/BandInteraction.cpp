@@ -4,14 +4,16 @@
 
 namespace
 {
-double clampAbs16(double x) noexcept { return x < -16.0 ? -16.0 : (x > 16.0 ? 16.0 : x); }
+double clampAbs16(double x) noexcept
+{
+    return x < -16.0 ? -16.0 : (x > 16.0 ? 16.0 : x);
+}
 
 // Summed depth of the two bands, 0 to 2; NaN counts as 0.
 double depth(double otherDb, double ownDb) noexcept
 {
     double s = std::fabs(clampAbs16(otherDb) + clampAbs16(ownDb)) * 0.0625;
-    if (!(s == s))
-        return 0.0;
+    if (!(s == s)) return 0.0;
     return s > 2.0 ? 2.0 : s;
 }
 } // namespace
@@ -34,8 +36,7 @@ BandInteraction bellInteractionFit(double r, double& q, double& gainDb) noexcept
     {
         out.mix = (1.14277 - 2.93607 * r) * r + 0.238889;
         out.ratio = 3.82966 * r * r - 4.09926 * r + 1.24667;
-        if (g <= 0.0)
-            gainFactor = 3.82966 * r * r - 1.59926 * r + 1.06667;
+        if (g <= 0.0) gainFactor = 3.82966 * r * r - 1.59926 * r + 1.06667;
     }
     else if (g <= 0.0)
     {

@@ -38,11 +38,9 @@ void BellBand::update() noexcept
     const double fLo = (std::sqrt(1.0 / (4.0 * q * q) + 1.0) - 1.0 / (2.0 * q)) * f;
     const double fHi = f / q + fLo;
     double fHp = fLo * highPassRatio;
-    if (fHp > 4.0 * fHi)
-        fHp = 4.0 * fHi;
+    if (fHp > 4.0 * fHi) fHp = 4.0 * fHi;
     double fLp = fHi * lowPassRatio;
-    if (!(fLp >= 0.25 * fLo))
-        fLp = 0.25 * fLo;
+    if (!(fLp >= 0.25 * fLo)) fLp = 0.25 * fLo;
     bandPass.setFrequency(f);
     highPass.setFrequency(fHp);
     lowPass.setFrequency(fLp);

@@ -8,7 +8,7 @@
 // skirt). The owner subtracts (1 - g) b from the signal. One sample at a time, noexcept.
 class BellBand
 {
-public:
+  public:
     // Creates the three sections at the rate; frequency 120, q 1, both shapes (0, 1).
     explicit BellBand(double rate) noexcept;
 

@@ -12,8 +12,7 @@ FilterSection::FilterSection(double rate, unsigned type_, double frequency_) noe
 void FilterSection::setSampleRate(double rate) noexcept
 {
     // The negated test sends NaN to the fallback as well.
-    if (!(rate >= 20000.0) || rate > 400000.0)
-        rate = 44100.0;
+    if (!(rate >= 20000.0) || rate > 400000.0) rate = 44100.0;
     sampleRate = rate;
     update();
 }

@@ -7,7 +7,7 @@
 // Processing is in place, allocation-free and noexcept; a plain object without pointers.
 class FilterSection
 {
-public:
+  public:
     // Creates a disabled section with q 1 and cleared memory; the first update designs it.
     FilterSection(double rate, unsigned type, double frequency) noexcept;
 

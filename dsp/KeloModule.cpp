@@ -8,10 +8,10 @@
 namespace
 {
 // High-pass steps in Hz; entry 0 switches the filter off.
-constexpr double highPassTable[12] = {-1.0, 20.0, 30.0, 50.0, 70.0, 100.0, 140.0, 200.0, 280.0, 400.0, 560.0, 800.0};
+constexpr double highPassTable[12] = {-1.0,  20.0,  30.0,  50.0,  70.0,  100.0,
+                                      140.0, 200.0, 280.0, 400.0, 560.0, 800.0};
 
-template <typename T>
-int quietestIndex(const T* x, int count) noexcept
+template <typename T> int quietestIndex(const T* x, int count) noexcept
 {
     int q = 0;
     double smallest = count > 0 ? std::fabs(static_cast<double>(x[0])) : 0.0;
@@ -27,8 +27,7 @@ int quietestIndex(const T* x, int count) noexcept
     return q;
 }
 
-template <typename T>
-int quietestPairIndex(const T* l, const T* r, int count) noexcept
+template <typename T> int quietestPairIndex(const T* l, const T* r, int count) noexcept
 {
     int q = 0;
     double smallest =
@@ -45,8 +44,7 @@ int quietestPairIndex(const T* l, const T* r, int count) noexcept
     return q;
 }
 
-template <typename T>
-void applySigns(T* x, int count, int q, double before, double after) noexcept
+template <typename T> void applySigns(T* x, int count, int q, double before, double after) noexcept
 {
     for (int i = 0; i < q; ++i)
         x[i] = static_cast<T>(static_cast<double>(x[i]) * before);
@@ -71,8 +69,7 @@ void togglePolarity(KeloModule& m, double& before, double& after) noexcept
     }
 }
 
-template <typename T>
-void polarity(KeloModule& m, T* x, int count) noexcept
+template <typename T> void polarity(KeloModule& m, T* x, int count) noexcept
 {
     if (m.polarityFlipPending == 1)
     {
@@ -89,8 +86,7 @@ void polarity(KeloModule& m, T* x, int count) noexcept
     }
 }
 
-template <typename T>
-void polarityPair(KeloModule& left, KeloModule& right, T* l, T* r, int count) noexcept
+template <typename T> void polarityPair(KeloModule& left, KeloModule& right, T* l, T* r, int count) noexcept
 {
     const int q = quietestPairIndex(l, r, count);
     double beforeL, afterL, beforeR, afterR;
@@ -153,12 +149,10 @@ void KeloModule::setHighPass(double v) noexcept
 void KeloModule::set28k(double v) noexcept
 {
     const int on = truncToInt(v + 0.5);
-    if (on == airOn)
-        return;
+    if (on == airOn) return;
     airOn = on;
     airBoost = std::pow(10.0, 0.325);
-    if (sampleRate != airBand.sampleRate)
-        airBand.setSampleRate(sampleRate);
+    if (sampleRate != airBand.sampleRate) airBand.setSampleRate(sampleRate);
     const double top = 0.499 * airBand.sampleRate;
     airBand.frequency = top >= 28000.0 ? 28000.0 : top;
     airBand.update();
@@ -169,8 +163,7 @@ void KeloModule::set28k(double v) noexcept
 void KeloModule::processPre(double* buffer, int count) noexcept
 {
     // The compensation table holds one block; a longer call is cut to it rather than overrun it.
-    if (count > maxBlock)
-        count = maxBlock;
+    if (count > maxBlock) count = maxBlock;
     double drive = driveGainSmoothed;
     double make = makeUpSmoothed;
     const double target = driveGain, makeTarget = makeUp;
@@ -225,8 +218,7 @@ void KeloModule::processPre(double* buffer, int count) noexcept
 
 void KeloModule::processPost(double* buffer, int count) noexcept
 {
-    if (count > maxBlock)
-        count = maxBlock;
+    if (count > maxBlock) count = maxBlock;
     double out = outputGainSmoothed;
     const double target = outputGain;
     if (smooth(out, target) == out)
@@ -245,9 +237,15 @@ void KeloModule::processPost(double* buffer, int count) noexcept
     outputGainSmoothed = out;
 }
 
-void KeloModule::applyPolarity(float* samples, int count) noexcept { polarity(*this, samples, count); }
+void KeloModule::applyPolarity(float* samples, int count) noexcept
+{
+    polarity(*this, samples, count);
+}
 
-void KeloModule::applyPolarity(double* samples, int count) noexcept { polarity(*this, samples, count); }
+void KeloModule::applyPolarity(double* samples, int count) noexcept
+{
+    polarity(*this, samples, count);
+}
 
 void KeloModule::applyPolarityPair(float* left, float* right, int count, KeloModule& rightModule) noexcept
 {

@@ -10,7 +10,7 @@
 // noexcept and without allocation. Also carries the channel's polarity switch.
 class KeloModule
 {
-public:
+  public:
     static constexpr int maxBlock = 64;
 
     // Start values: rate 44100, unity gains, high-pass and air band off.
@@ -57,6 +57,6 @@ public:
     int polarityInverted = 0;
     int polarityFlipPending = 0;
 
-private:
+  private:
     double smooth(double s, double t) const noexcept { return ((t - s) * smoothing + s + 1e-14) - 1e-14; }
 };

@@ -35,8 +35,7 @@ void MixFilterSection::processInto(const double* in, double* out, int count) noe
 {
     if (type == 0 || enabled == 0)
     {
-        if (type != 0)
-            clear();
+        if (type != 0) clear();
         if (in != out)
             for (int i = 0; i < count; ++i)
                 out[i] = in[i];

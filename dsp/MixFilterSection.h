@@ -6,7 +6,7 @@
 // keeps the unmixed filter output. Same real-time guarantees as FilterSection.
 class MixFilterSection : public FilterSection
 {
-public:
+  public:
     // A section of the given type with mix 0; requestedFrequency starts at the frequency.
     MixFilterSection(double rate, unsigned type, double frequency) noexcept;
     // The top roll-off variant: type 9 at 71355 Hz, q 1, mix 0, requestedFrequency 71355.
@@ -25,8 +25,7 @@ public:
     // One sample, the same arithmetic as process(&x, 1).
     double processSample(double x) noexcept
     {
-        if (type == 0)
-            return x;
+        if (type == 0) return x;
         if (enabled == 0)
         {
             clear();

@@ -29,13 +29,15 @@ int stepIndex(double v) noexcept
 }
 
 // Gain in dB from a normalised value, 0.25 dB steps, unclamped.
-double gainDbFrom(double v) noexcept { return std::trunc(v * 128.0 + 0.5) * 0.25 - 16.0; }
+double gainDbFrom(double v) noexcept
+{
+    return std::trunc(v * 128.0 + 0.5) * 0.25 - 16.0;
+}
 
 // Applies a voiced bell's frequency and q at the module rate and enables it.
 void setUpBell(BellBand& band, double rate, const Voicing& v) noexcept
 {
-    if (rate != band.sampleRate)
-        band.setSampleRate(rate);
+    if (rate != band.sampleRate) band.setSampleRate(rate);
     band.frequency = v.frequency;
     band.q = v.q;
     band.update();
@@ -45,8 +47,7 @@ void setUpBell(BellBand& band, double rate, const Voicing& v) noexcept
 // Applies a shelf frequency at the module rate and enables it.
 void setUpShelf(ShelfBand& band, double rate, double frequency) noexcept
 {
-    if (rate != band.sampleRate)
-        band.setSampleRate(rate);
+    if (rate != band.sampleRate) band.setSampleRate(rate);
     band.frequency = frequency;
     band.update();
     band.enable();
@@ -119,8 +120,7 @@ void OroModule::setLowFrequency(double v) noexcept
     {
         lowOn = 0;
     }
-    if (lowShelf)
-        updateLowShelfActive();
+    if (lowShelf) updateLowShelfActive();
     updateCoefficients();
 }
 
@@ -177,14 +177,12 @@ void OroModule::setHighGain(double v) noexcept
 
 void OroModule::updateFixedSections() noexcept
 {
-    if (sampleRate != dcBlocker.sampleRate)
-        dcBlocker.setSampleRate(sampleRate);
+    if (sampleRate != dcBlocker.sampleRate) dcBlocker.setSampleRate(sampleRate);
     dcBlocker.enable();
     const double top = 0.499 * dcBlocker.sampleRate;
     dcBlocker.frequency = top < 5.0 ? top : 5.0;
     dcBlocker.update();
-    if (sampleRate != topRollOff.sampleRate)
-        topRollOff.setSampleRate(sampleRate);
+    if (sampleRate != topRollOff.sampleRate) topRollOff.setSampleRate(sampleRate);
     topRollOff.setAmount(static_cast<float>(topRollOffAmount));
 }
 
@@ -222,10 +220,8 @@ void OroModule::updateCoefficients() noexcept
         const double dMid = gainDbFrom(midGainValue);
         const double dHigh = gainDbFrom(highGainValue);
         Voicing low, mid, high;
-        if (hasLow)
-            low = lowIsShelf ? voiceLowShelf(lowFrequency, dLow) : voiceLowBell(lowFrequency, dLow);
-        if (hasMid)
-            mid = voiceMidBell(midFrequency, dMid);
+        if (hasLow) low = lowIsShelf ? voiceLowShelf(lowFrequency, dLow) : voiceLowBell(lowFrequency, dLow);
+        if (hasMid) mid = voiceMidBell(midFrequency, dMid);
         if (hasHigh)
             high = highIsShelf ? voiceHighShelf(highFrequency, dHigh) : voiceHighBell(highFrequency, dHigh);
 
@@ -286,7 +282,8 @@ void OroModule::updateCoefficients() noexcept
                 }
                 if (hasLow)
                 {
-                    const BandInteraction b = interactBell(lowFrequency / midFrequency, mid.q, mid.gainDb, lowGainDb);
+                    const BandInteraction b =
+                        interactBell(lowFrequency / midFrequency, mid.q, mid.gainDb, lowGainDb);
                     midHpMix = b.mix;
                     midHpRatio = 1.0 / b.ratio;
                 }
@@ -418,8 +415,7 @@ template <typename Section>
 bool shelfPipeline(ShelfBand& band, const double* in, double* out, int count) noexcept
 {
     using Second = MixStage<Section>;
-    if (!Section::fits(band.main) || !Second::fits(band.second))
-        return false;
+    if (!Section::fits(band.main) || !Second::fits(band.second)) return false;
     Section main(band.main);
     Second second(band.second);
     runPipeline(in, out, count, main, second);
@@ -490,8 +486,7 @@ struct AmplifierStage
 // The bands run one after another over the whole block: each section still sees its input
 // samples in order, so the result equals the sample-by-sample chain while every recursion stays
 // in registers.
-template <int Code>
-void OroModule::processBands(double* buffer, int count) noexcept
+template <int Code> void OroModule::processBands(double* buffer, int count) noexcept
 {
     double lowGains[maxBlock], midGains[maxBlock], highGains[maxBlock], outputGains[maxBlock];
     double lg = lowGain, mg = midGain, hg = highGain, og = outputGain;
@@ -580,29 +575,65 @@ void OroModule::process(double* buffer, int count) noexcept
     {
         switch (bandCode)
         {
-        case 0: processBands<0>(buffer, count); break;
-        case 1: processBands<1>(buffer, count); break;
-        case 2: processBands<2>(buffer, count); break;
-        case 3: processBands<3>(buffer, count); break;
-        case 4: processBands<4>(buffer, count); break;
-        case 6: processBands<6>(buffer, count); break;
-        case 8: processBands<8>(buffer, count); break;
-        case 9: processBands<9>(buffer, count); break;
-        case 10: processBands<10>(buffer, count); break;
-        case 11: processBands<11>(buffer, count); break;
-        case 12: processBands<12>(buffer, count); break;
-        case 14: processBands<14>(buffer, count); break;
-        case 16: processBands<16>(buffer, count); break;
-        case 17: processBands<17>(buffer, count); break;
-        case 20: processBands<20>(buffer, count); break;
-        case 24: processBands<24>(buffer, count); break;
-        case 25: processBands<25>(buffer, count); break;
-        case 28: processBands<28>(buffer, count); break;
-        default: break;
+        case 0:
+            processBands<0>(buffer, count);
+            break;
+        case 1:
+            processBands<1>(buffer, count);
+            break;
+        case 2:
+            processBands<2>(buffer, count);
+            break;
+        case 3:
+            processBands<3>(buffer, count);
+            break;
+        case 4:
+            processBands<4>(buffer, count);
+            break;
+        case 6:
+            processBands<6>(buffer, count);
+            break;
+        case 8:
+            processBands<8>(buffer, count);
+            break;
+        case 9:
+            processBands<9>(buffer, count);
+            break;
+        case 10:
+            processBands<10>(buffer, count);
+            break;
+        case 11:
+            processBands<11>(buffer, count);
+            break;
+        case 12:
+            processBands<12>(buffer, count);
+            break;
+        case 14:
+            processBands<14>(buffer, count);
+            break;
+        case 16:
+            processBands<16>(buffer, count);
+            break;
+        case 17:
+            processBands<17>(buffer, count);
+            break;
+        case 20:
+            processBands<20>(buffer, count);
+            break;
+        case 24:
+            processBands<24>(buffer, count);
+            break;
+        case 25:
+            processBands<25>(buffer, count);
+            break;
+        case 28:
+            processBands<28>(buffer, count);
+            break;
+        default:
+            break;
         }
     }
-    if (processBack(buffer, count))
-        return;
+    if (processBack(buffer, count)) return;
     if (ampOn)
     {
         for (int i = 0; i < count; ++i)
@@ -623,14 +654,14 @@ void OroModule::process(double* buffer, int count) noexcept
 bool OroModule::processFront(double* buffer, int count) noexcept
 {
     using RollOff = MixStage<OnePoleStage>;
-    if (!FirstOrderStage::fits(dcBlocker) || !RollOff::fits(topRollOff.first) || !RollOff::fits(topRollOff.second))
+    if (!FirstOrderStage::fits(dcBlocker) || !RollOff::fits(topRollOff.first) ||
+        !RollOff::fits(topRollOff.second))
         return false;
     FirstOrderStage dc(dcBlocker);
     RollOff first(topRollOff.first), second(topRollOff.second);
     if (inputTransformer)
     {
-        if (!OnePoleStage::fits(inputLowPass) || !FirstOrderStage::fits(inputHighPass))
-            return false;
+        if (!OnePoleStage::fits(inputLowPass) || !FirstOrderStage::fits(inputHighPass)) return false;
         InputTransformerStage transformer(inputLowPass, inputHighPass);
         runPipeline(buffer, buffer, count, transformer, dc, first, second);
         transformer.lp.store(inputLowPass);
@@ -656,8 +687,7 @@ bool OroModule::processBack(double* buffer, int count) noexcept
                 buffer[i] = amplifier(buffer[i]);
         return true;
     }
-    if (!OnePoleStage::fits(outputLowPass) || !FirstOrderStage::fits(outputHighPass))
-        return false;
+    if (!OnePoleStage::fits(outputLowPass) || !FirstOrderStage::fits(outputHighPass)) return false;
     OutputTransformerStage transformer(outputLowPass, outputHighPass);
     if (ampOn)
         runPipeline(buffer, buffer, count, amplifier, transformer);

@@ -13,7 +13,7 @@
 // noexcept and without allocation; setters run on the audio thread between blocks.
 class OroModule
 {
-public:
+  public:
     static constexpr int maxBlock = 64;
 
     // Rate 96000, bands off, all gains 0 dB, transformers and amplifier in circuit.
@@ -81,13 +81,12 @@ public:
     double lowStep = 0.0, midStep = 0.0, highStep = 0.0, outputStep = 0.0;
     int bandCode = 0;
 
-private:
+  private:
     void updateLowShelfActive() noexcept;
     // Input transformer, DC blocker and roll-off pair as one pipeline; false when a section
     // is in a state the pipeline does not cover (the caller then runs the stages one by one).
     bool processFront(double* buffer, int count) noexcept;
     // Amplifier and output transformer as one pipeline; false as for processFront.
     bool processBack(double* buffer, int count) noexcept;
-    template <int Code>
-    void processBands(double* buffer, int count) noexcept;
+    template <int Code> void processBands(double* buffer, int count) noexcept;
 };

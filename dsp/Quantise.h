@@ -6,19 +6,15 @@
 // that a host may send out of range.
 inline int truncToInt(double x) noexcept
 {
-    if (!(x == x))
-        return 0;
-    if (x >= 2147483647.0)
-        return 2147483647;
-    if (x <= -2147483648.0)
-        return -2147483647 - 1;
+    if (!(x == x)) return 0;
+    if (x >= 2147483647.0) return 2147483647;
+    if (x <= -2147483648.0) return -2147483647 - 1;
     return static_cast<int>(x);
 }
 
 // v held to [0, 1]; NaN gives 0.
 inline double clampUnit(double v) noexcept
 {
-    if (!(v >= 0.0))
-        return 0.0;
+    if (!(v >= 0.0)) return 0.0;
     return v > 1.0 ? 1.0 : v;
 }

@@ -102,8 +102,7 @@ struct BiquadStage
 };
 
 // A section stage whose output is mixed with its input, as MixFilterSection does.
-template <typename Section>
-struct MixStage
+template <typename Section> struct MixStage
 {
     explicit MixStage(const MixFilterSection& s) noexcept : section(s), dry(1.0 - s.mix), wet(s.mix) {}
     static bool fits(const MixFilterSection& s) noexcept { return s.type != 0 && Section::fits(s); }
@@ -121,14 +120,12 @@ inline void advance(Tuple& stages, double* p, const double* in, int t, int n, bo
     if constexpr (k > 0)
     {
         const int j = t - k;
-        if (!guarded || (j >= 0 && j < n))
-            p[k] = std::get<k>(stages)(p[k - 1]);
+        if (!guarded || (j >= 0 && j < n)) p[k] = std::get<k>(stages)(p[k - 1]);
         advance<K, k - 1>(stages, p, in, t, n, guarded);
     }
     else
     {
-        if (!guarded || t < n)
-            p[0] = std::get<0>(stages)(in[t]);
+        if (!guarded || t < n) p[0] = std::get<0>(stages)(in[t]);
     }
 }
 } // namespace pipeline_detail
@@ -147,8 +144,7 @@ inline void runPipeline(const double* in, double* out, int n, Stages&... stages)
             pipeline_detail::advance<K, K - 1>(tuple, p, in, t, n, false);
         else
             pipeline_detail::advance<K, K - 1>(tuple, p, in, t, n, true);
-        if (t >= K - 1)
-            out[t - (K - 1)] = p[K - 1];
+        if (t >= K - 1) out[t - (K - 1)] = p[K - 1];
     }
     std::tie(stages...) = tuple;
 }

@@ -8,7 +8,7 @@
 // The owner subtracts (1 - g) b from the signal. One sample at a time, noexcept, no allocation.
 class ShelfBand
 {
-public:
+  public:
     // Creates both sections at the rate with the type (9 or 2), frequency 120, ratio 1, mix 0.
     ShelfBand(double rate, unsigned type) noexcept;
 

@@ -6,7 +6,7 @@
 // half the roll-off amount (0 to 2 gives mixes 0 to 1). Block processing in place, noexcept.
 class TopRollOffPair
 {
-public:
+  public:
     // Amount 1; both sections at 71355 Hz, enabled.
     explicit TopRollOffPair(double rate) noexcept;
 

@@ -5,10 +5,16 @@
 namespace
 {
 // 10^(x dB) as a linear factor.
-double fromDb(double x) noexcept { return std::pow(10.0, x / 20.0); }
+double fromDb(double x) noexcept
+{
+    return std::pow(10.0, x / 20.0);
+}
 
 // Gain depth: 0 at 0 dB, 1 at plus or minus 16 dB.
-double depthOf(double d) noexcept { return std::log10(std::fabs(d) + 1.0) / std::log10(17.0); }
+double depthOf(double d) noexcept
+{
+    return std::log10(std::fabs(d) + 1.0) / std::log10(17.0);
+}
 
 struct LowShelfRow
 {
@@ -17,7 +23,7 @@ struct LowShelfRow
 
 // Output gains are dB per unit of depth; roll-offs 0.8 - boostRoll L (boost), 0.8 + cutRoll L (cut).
 constexpr LowShelfRow lowShelfRows[] = {
-    {63.0, 0.92, 1.85, 0.79, -1.0, 0.88},  {82.0, 1.0, 1.55, 0.79, -1.1, 0.92},
+    {63.0, 0.92, 1.85, 0.79, -1.0, 0.88},   {82.0, 1.0, 1.55, 0.79, -1.1, 0.92},
     {120.0, 0.81, 1.55, 0.76, -1.41, 0.75}, {200.0, 0.98, 1.55, 0.79, -0.95, 0.92},
     {300.0, 1.0, 1.21, 0.79, -0.79, 0.85},
 };
@@ -30,10 +36,14 @@ struct HighShelfRow
 // Boost output gain 10^(boostOutCube L^3 dB), roll-off 0.8 + boostRoll L; cut output gain
 // 10^(cutOut L dB), roll-off 0.8 - cutRoll L.
 constexpr HighShelfRow highShelfRows[] = {
-    {6800.0, 1.0, 1.0611, 0.0, 0.23, 1.0, 0.2, 0.23},      {8200.0, 0.94, 1.07, 0.0, 0.23, 1.0, 0.2, 0.23},
-    {10000.0, 1.0, 1.0544, 0.32, 0.33, 0.978, 0.1, 0.33},  {12000.0, 0.94, 1.0544, 0.0, 0.23, 0.978, 0.0, 0.23},
-    {14000.0, 1.0, 1.06, 0.0, 0.23, 0.978, 0.0, 0.23},     {17500.0, 0.92, 1.06, 0.0, 0.27, 0.955, 0.0, 0.23},
-    {20000.0, 0.96, 1.06, 0.0, 0.33, 0.94, 0.0, 0.23},     {24000.0, 0.96, 1.06, 0.0, 0.33, 0.958, 0.0, 0.23},
+    {6800.0, 1.0, 1.0611, 0.0, 0.23, 1.0, 0.2, 0.23},
+    {8200.0, 0.94, 1.07, 0.0, 0.23, 1.0, 0.2, 0.23},
+    {10000.0, 1.0, 1.0544, 0.32, 0.33, 0.978, 0.1, 0.33},
+    {12000.0, 0.94, 1.0544, 0.0, 0.23, 0.978, 0.0, 0.23},
+    {14000.0, 1.0, 1.06, 0.0, 0.23, 0.978, 0.0, 0.23},
+    {17500.0, 0.92, 1.06, 0.0, 0.27, 0.955, 0.0, 0.23},
+    {20000.0, 0.96, 1.06, 0.0, 0.33, 0.94, 0.0, 0.23},
+    {24000.0, 0.96, 1.06, 0.0, 0.33, 0.958, 0.0, 0.23},
     {28000.0, 0.96, 1.04, 0.0, 0.33, 0.93, 0.0, 0.23},
 };
 
@@ -93,12 +103,10 @@ constexpr HighBellRow highBellRows[] = {
 };
 
 // The row for step f; an unknown step (never passed by the module) takes the last row.
-template <typename Row, int N>
-const Row& rowFor(const Row (&rows)[N], double f) noexcept
+template <typename Row, int N> const Row& rowFor(const Row (&rows)[N], double f) noexcept
 {
     for (const Row& row : rows)
-        if (row.f == f)
-            return row;
+        if (row.f == f) return row;
     return rows[N - 1];
 }
 

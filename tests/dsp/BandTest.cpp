@@ -44,7 +44,7 @@ TEST(ShelfBand, ShapeAndSecondFrequencyLimits)
         double mix, ratio, storedMix, secondFrequency;
     };
     const Case cases[] = {
-        {0.5, 2.0, 0.5, 200.0},           // within the limits
+        {0.5, 2.0, 0.5, 200.0},            // within the limits
         {1.5, 0.01, 1.0, 100.0 * 0.03175}, // mix held to 1, ratio raised to 0.03175
         {-0.2, 50.0, 0.0, 100.0 * 31.48},  // mix held to 0, ratio lowered to 31.48
         {0.3, std::nan(""), 0.3, 100.0 * 0.03175},
@@ -124,7 +124,8 @@ TEST(TopRollOffPair, AmountSetsHalfMixes)
         float amount;
         double mix;
     };
-    const Case cases[] = {{0.9f, static_cast<double>(0.9f) * 0.5}, {3.0f, 1.0}, {-1.0f, 0.0}, {0.01f, 0.01f * 0.5}};
+    const Case cases[] = {
+        {0.9f, static_cast<double>(0.9f) * 0.5}, {3.0f, 1.0}, {-1.0f, 0.0}, {0.01f, 0.01f * 0.5}};
     for (const Case& c : cases)
     {
         pair.setAmount(c.amount);

@@ -19,7 +19,10 @@ inline std::complex<double> response(const FilterSection& s, double f)
     return (s.b0 + s.b1 * z1 + s.b2 * z2) / (1.0 + s.a1 * z1 + s.a2 * z2);
 }
 
-inline double toDb(double linear) { return 20.0 * std::log10(linear); }
+inline double toDb(double linear)
+{
+    return 20.0 * std::log10(linear);
+}
 
 // Seeded noise in [-1, 1].
 inline std::vector<double> noise(int n, unsigned seed = 1)
@@ -42,5 +45,8 @@ inline std::complex<double> dft(const std::vector<double>& x, double f, double r
     return sum;
 }
 
-inline bool isSubnormal(double x) { return std::fpclassify(x) == FP_SUBNORMAL; }
+inline bool isSubnormal(double x)
+{
+    return std::fpclassify(x) == FP_SUBNORMAL;
+}
 } // namespace dsptest

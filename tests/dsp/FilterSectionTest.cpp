@@ -31,13 +31,13 @@ TEST(FilterSection, DesignLandmarks)
     };
     const double fs = 176400.0;
     const Case cases[] = {
-        {9, fs, fs / 4, 1.0, 0.0, 0.0, 1e-9},          // one-pole: unity at DC
-        {9, fs, 1000.0, 1.0, 1000.0, -3.0103, 0.01},   // -3 dB at f
-        {2, fs, 1000.0, 1.0, fs / 2, 0.0, 1e-9},       // first-order high-pass: unity at Nyquist
-        {2, fs, 1000.0, 1.0, 0.0, -400.0, 1e9},        // and nothing at DC (checked below)
-        {1, fs, 800.0, 0.5, fs / 2, 0.0, 1e-9},        // second-order high-pass: unity at Nyquist
-        {5, fs, 1000.0, 0.3, 1000.0, 0.0, 1e-9},       // band-pass: 0 dB at f
-        {5, fs, 28000.0, 0.6, 28000.0, 0.0, 1e-9},     // also high up, with the corrected q
+        {9, fs, fs / 4, 1.0, 0.0, 0.0, 1e-9},           // one-pole: unity at DC
+        {9, fs, 1000.0, 1.0, 1000.0, -3.0103, 0.01},    // -3 dB at f
+        {2, fs, 1000.0, 1.0, fs / 2, 0.0, 1e-9},        // first-order high-pass: unity at Nyquist
+        {2, fs, 1000.0, 1.0, 0.0, -400.0, 1e9},         // and nothing at DC (checked below)
+        {1, fs, 800.0, 0.5, fs / 2, 0.0, 1e-9},         // second-order high-pass: unity at Nyquist
+        {5, fs, 1000.0, 0.3, 1000.0, 0.0, 1e-9},        // band-pass: 0 dB at f
+        {5, fs, 28000.0, 0.6, 28000.0, 0.0, 1e-9},      // also high up, with the corrected q
         {5, 44100.0, 22005.9, 0.6, 22005.9, 0.0, 1e-9}, // and just below Nyquist
     };
     for (const Case& c : cases)
@@ -193,7 +193,8 @@ TEST(MixFilterSection, MixBlendsInputWithTheFilteredSignal)
     {
         double requested, stored;
     };
-    const Case cases[] = {{-0.3, 0.0}, {1.7, 1.0}, {0.25, 0.25}, {std::numeric_limits<double>::quiet_NaN(), 0.0}};
+    const Case cases[] = {
+        {-0.3, 0.0}, {1.7, 1.0}, {0.25, 0.25}, {std::numeric_limits<double>::quiet_NaN(), 0.0}};
     const std::vector<double> x = noise(128, 7);
     for (const Case& c : cases)
     {

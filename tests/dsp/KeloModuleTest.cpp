@@ -47,8 +47,8 @@ TEST(KeloModule, DriveAndMakeUpGains)
         double v, driveDb, makeUpDb;
     };
     const Case cases[] = {
-        {0.5, 0.0, 0.0},     {1.0, 16.0, 0.496},   {0.0, -16.0, -0.496},
-        {0.50016, 0.01, 0.00031}, // the smallest step above 0 dB
+        {0.5, 0.0, 0.0},      {1.0, 16.0, 0.496},
+        {0.0, -16.0, -0.496}, {0.50016, 0.01, 0.00031}, // the smallest step above 0 dB
         {0.75, 8.0, 0.248},
     };
     for (const Case& c : cases)
@@ -71,8 +71,8 @@ TEST(KeloModule, HighPassSteps)
         double v;
         double frequency; // 0: off
     };
-    const Case cases[] = {{0.0, 0.0}, {-3.0, 0.0}, {1.0 / 11.0, 20.0}, {0.5, 140.0}, {10.0 / 11.0, 560.0},
-                          {1.0, 800.0}, {7.0, 800.0}};
+    const Case cases[] = {{0.0, 0.0},           {-3.0, 0.0},  {1.0 / 11.0, 20.0}, {0.5, 140.0},
+                          {10.0 / 11.0, 560.0}, {1.0, 800.0}, {7.0, 800.0}};
     for (const Case& c : cases)
     {
         KeloModule m;
@@ -110,7 +110,8 @@ TEST(KeloModule, AirBandFrequencyFollowsTheRate)
     {
         double rate, frequency;
     };
-    const Case cases[] = {{44100.0, 0.499 * 44100.0}, {88200.0, 28000.0}, {176400.0, 28000.0}, {384000.0, 28000.0}};
+    const Case cases[] = {
+        {44100.0, 0.499 * 44100.0}, {88200.0, 28000.0}, {176400.0, 28000.0}, {384000.0, 28000.0}};
     for (const Case& c : cases)
     {
         KeloModule m;
@@ -323,8 +324,7 @@ TEST(KeloModule, StagesMatchTheSampleArithmeticBitForBit)
         m.set28k(1.0);
         m.setDrive(0.9);
         m.outputGain = 0.7;
-        if (settled)
-            m.setSampleRate(176400.0);
+        if (settled) m.setSampleRate(176400.0);
         FilterSection hp = m.highPass, air = m.airBand;
         double drive = m.driveGainSmoothed, makeUp = m.makeUpSmoothed, out = m.outputGainSmoothed;
         const double s = m.smoothing;

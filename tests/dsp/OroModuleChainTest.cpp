@@ -65,21 +65,15 @@ double referenceSample(OroModule& m, double x)
         const int code = m.bandCode;
         if (code != 0)
         {
-            if (code & 2)
-                x = x - (1.0 - m.highGain) * m.highShelfBand.processSample(x);
-            if (code & 16)
-                x = x - (1.0 - m.highGain) * m.highBell.processSample(x);
-            if (code & 8)
-                x = x - (1.0 - m.midGain) * m.midBell.processSample(x);
-            if (code & 1)
-                x = x - (1.0 - m.lowGain) * m.lowShelfBand.processSample(x);
-            if (code & 4)
-                x = x - (1.0 - m.lowGain) * m.lowBell.processSample(x);
+            if (code & 2) x = x - (1.0 - m.highGain) * m.highShelfBand.processSample(x);
+            if (code & 16) x = x - (1.0 - m.highGain) * m.highBell.processSample(x);
+            if (code & 8) x = x - (1.0 - m.midGain) * m.midBell.processSample(x);
+            if (code & 1) x = x - (1.0 - m.lowGain) * m.lowShelfBand.processSample(x);
+            if (code & 4) x = x - (1.0 - m.lowGain) * m.lowBell.processSample(x);
             x = x * m.outputGain;
         }
     }
-    if (m.ampOn)
-        x = amp(x, m.ampK, m.ampBias);
+    if (m.ampOn) x = amp(x, m.ampK, m.ampBias);
     if (m.outputTransformer)
     {
         const double s = 0.05 * x;

@@ -12,7 +12,10 @@ using namespace dsptest;
 namespace
 {
 // Normalised value of frequency-table index i.
-double step(int i) { return i / 9.0; }
+double step(int i)
+{
+    return i / 9.0;
+}
 
 void run(OroModule& m, std::vector<double>& x)
 {
@@ -290,14 +293,15 @@ TEST(OroModule, NoSubnormalsAfterLoudSignalAndSilence)
     }
     EXPECT_FALSE(sawSubnormal);
     std::vector<const FilterSection*> sections = {
-        &m.inputLowPass,         &m.inputHighPass,          &m.outputLowPass,        &m.outputHighPass,
-        &m.dcBlocker,            &m.topRollOff.first,       &m.topRollOff.second,    &m.lowBell.bandPass,
-        &m.lowBell.highPass,     &m.lowBell.lowPass,        &m.midBell.bandPass,     &m.midBell.highPass,
-        &m.midBell.lowPass,      &m.highBell.bandPass,      &m.highBell.highPass,    &m.highBell.lowPass,
-        &m.lowShelfBand.main,    &m.lowShelfBand.second,    &m.highShelfBand.main,   &m.highShelfBand.second};
+        &m.inputLowPass,      &m.inputHighPass,       &m.outputLowPass,      &m.outputHighPass,
+        &m.dcBlocker,         &m.topRollOff.first,    &m.topRollOff.second,  &m.lowBell.bandPass,
+        &m.lowBell.highPass,  &m.lowBell.lowPass,     &m.midBell.bandPass,   &m.midBell.highPass,
+        &m.midBell.lowPass,   &m.highBell.bandPass,   &m.highBell.highPass,  &m.highBell.lowPass,
+        &m.lowShelfBand.main, &m.lowShelfBand.second, &m.highShelfBand.main, &m.highShelfBand.second};
     for (const FilterSection* s : sections)
         for (double v : {s->x1, s->x2, s->y1, s->y2})
             EXPECT_FALSE(isSubnormal(v));
-    for (double v : {m.lowGain, m.midGain, m.highGain, m.outputGain, m.lowStep, m.midStep, m.highStep, m.outputStep})
+    for (double v :
+         {m.lowGain, m.midGain, m.highGain, m.outputGain, m.lowStep, m.midStep, m.highStep, m.outputStep})
         EXPECT_FALSE(isSubnormal(v));
 }

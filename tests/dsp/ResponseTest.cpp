@@ -22,7 +22,10 @@ using Complex = std::complex<double>;
 constexpr double fs = 176400.0;
 
 // Analytic section responses, written from the design formulas.
-Complex zInv(double f) { return std::polar(1.0, -2.0 * pi * f / fs); }
+Complex zInv(double f)
+{
+    return std::polar(1.0, -2.0 * pi * f / fs);
+}
 
 Complex onePoleLowPass(double fc, double f)
 {
@@ -44,8 +47,7 @@ Complex secondOrder(double fc, double q, double k, bool bandPass, double f)
     const double alpha = std::sin(w) / ((1.0 - std::pow(fc / (fs * 0.5001), k)) * q * 2.0);
     const Complex z = zInv(f);
     const Complex den = (1.0 + alpha) - 2.0 * std::cos(w) * z + (1.0 - alpha) * z * z;
-    if (bandPass)
-        return alpha * (1.0 - z * z) / den;
+    if (bandPass) return alpha * (1.0 - z * z) / den;
     return (1.0 + std::cos(w)) * 0.5 * (1.0 - 2.0 * z + z * z) / den;
 }
 
@@ -61,7 +63,10 @@ Complex bell(double fc, double q, double lpMix, double lpRatio, double hpMix, do
 }
 
 // A band applied by subtraction: x - (1 - g) b.
-Complex band(double g, Complex b) { return 1.0 - (1.0 - g) * b; }
+Complex band(double g, Complex b)
+{
+    return 1.0 - (1.0 - g) * b;
+}
 
 // The module's fixed stages at small levels, where the curves are straight: input transformer,
 // DC blocker, roll-off pair, amplifier, output transformer.
@@ -114,9 +119,8 @@ TEST(Response, LowShelfBoost)
     m = atRate(m);
     const auto h = impulseResponse([&](double* x, int n) { m.process(x, n); });
     const double fc = 63 * (6.54894 - 2.00016 * std::log(16.0)) * 0.92;
-    expectResponse(h, [&](double f) {
-        return fixedStages(0.01f, f) * band(lin(16.0), onePoleLowPass(fc, f)) * lin(1.85);
-    });
+    expectResponse(h, [&](double f)
+                   { return fixedStages(0.01f, f) * band(lin(16.0), onePoleLowPass(fc, f)) * lin(1.85); });
     // As heard: about +17.85 dB at the bottom, the make-up gain alone at the top.
     EXPECT_NEAR(toDb(std::abs(dft(h, 20.0, fs))), 17.3, 0.5);
     EXPECT_NEAR(toDb(std::abs(dft(h, 5000.0, fs))), 1.85, 0.1);
@@ -129,9 +133,9 @@ TEST(Response, MidBellCut)
     m.setMidGain(0.0);          // -16 dB
     m = atRate(m);
     const auto h = impulseResponse([&](double* x, int n) { m.process(x, n); });
-    expectResponse(h, [&](double f) {
-        return fixedStages(1.82f, f) * band(lin(-16.9728), bell(1056.0, 0.132288, 0, 1, 0, 1, f));
-    });
+    expectResponse(
+        h, [&](double f)
+        { return fixedStages(1.82f, f) * band(lin(-16.9728), bell(1056.0, 0.132288, 0, 1, 0, 1, f)); });
     EXPECT_NEAR(toDb(std::abs(dft(h, 1056.0, fs))), -16.97, 0.1);
 }
 
@@ -151,16 +155,21 @@ TEST(Response, ThreeBands)
     const Fit a = bellInteraction(0.1, 0.1378 * 0.96, 1.0608 * -6, 4.0);
     const Fit b = bellInteraction(0.1, a.qf, a.gf, 6.0);
     const Fit low = bellInteraction(0.105, (1.36 * u6 * u6 - 0.66 * u6 + 0.31) * 0.96, 0.97 * 6, -6.0);
-    const Fit high = bellInteraction(0.105, (1.36 * u4 * u4 - 0.66 * u4 + 0.31) * 0.96 * 0.999, 1.0544 * 4, -6.0);
+    const Fit high =
+        bellInteraction(0.105, (1.36 * u4 * u4 - 0.66 * u4 + 0.31) * 0.96 * 0.999, 1.0544 * 4, -6.0);
     const double lowF = (0.7 + (0.16 * u6 + 0.0000001) * u6) * 120;
     const double highF = (0.876 + 0.04 * l4) * 12000;
     const double outputGain = (lin(1.55 * l6) + 1.0 + 1.0) * 0.33;
-    const float rollOff = static_cast<float>(((0.8 - 0.76 * l6) + (0.75 + 0.066875 * 6) + (0.8 - 0.07 * l4)) * 0.33);
-    expectResponse(h, [&](double f) {
-        return fixedStages(rollOff, f) * band(lin(high.gf), bell(highF, high.qf, 0, 1, high.mix, 1 / high.ratio, f)) *
-               band(lin(b.gf), bell(1056.0, b.qf, a.mix, a.ratio, b.mix, 1 / b.ratio, f)) *
-               band(lin(low.gf), bell(lowF, low.qf, low.mix, low.ratio, 0, 1, f)) * outputGain;
-    });
+    const float rollOff =
+        static_cast<float>(((0.8 - 0.76 * l6) + (0.75 + 0.066875 * 6) + (0.8 - 0.07 * l4)) * 0.33);
+    expectResponse(h,
+                   [&](double f)
+                   {
+                       return fixedStages(rollOff, f) *
+                              band(lin(high.gf), bell(highF, high.qf, 0, 1, high.mix, 1 / high.ratio, f)) *
+                              band(lin(b.gf), bell(1056.0, b.qf, a.mix, a.ratio, b.mix, 1 / b.ratio, f)) *
+                              band(lin(low.gf), bell(lowF, low.qf, low.mix, low.ratio, 0, 1, f)) * outputGain;
+                   });
 }
 
 // The drive module around an equaliser: the drive gain cancels, the high-pass, the air band,
@@ -168,8 +177,8 @@ TEST(Response, ThreeBands)
 TEST(Response, DriveModuleAroundTheEqualiser)
 {
     KeloModule kelo;
-    kelo.setDrive(0.75);     // +8 dB into the equaliser
-    kelo.setHighPass(0.5);   // 140 Hz
+    kelo.setDrive(0.75);   // +8 dB into the equaliser
+    kelo.setHighPass(0.5); // 140 Hz
     kelo.set28k(1.0);
     kelo.outputGain = lin(-2.0);
     kelo.setSampleRate(fs); // gains at their targets
@@ -179,19 +188,26 @@ TEST(Response, DriveModuleAroundTheEqualiser)
     m.setMidFrequency(step(5)); // 2500 Hz
     m.setMidGain(gainValue(4.0));
     m = atRate(m);
-    const auto h = impulseResponse([&](double* x, int n) {
-        kelo.processPre(x, n);
-        m.process(x, n);
-        kelo.processPost(x, n);
-    });
+    const auto h = impulseResponse(
+        [&](double* x, int n)
+        {
+            kelo.processPre(x, n);
+            m.process(x, n);
+            kelo.processPost(x, n);
+        });
     const double l4 = depth(4.0), u4 = 0.25;
     const double midF = (0.94 + 0.08 * l4) * 2500, midQ = (1.36 * u4 * u4 - 0.66 * u4 + 0.31) * 0.96;
     const double makeUp = std::pow(10.0, 8.0 * 0.0015500000000000002);
-    expectResponse(h, [&](double f) {
-        const Complex air = 1.0 + (std::pow(10.0, 0.325) - 1.0) * secondOrder(28000.0, 0.6, 2.8, true, f);
-        return secondOrder(140.0, 0.5, 6.0, false, f) * air * fixedStages(0.75f - 0.09f * l4, f) *
-               band(lin(4 * 1.02), bell(midF, midQ, 0, 1, 0, 1, f)) * lin(1.2 * l4 * l4 * l4) * makeUp * lin(-2.0);
-    });
+    expectResponse(h,
+                   [&](double f)
+                   {
+                       const Complex air =
+                           1.0 + (std::pow(10.0, 0.325) - 1.0) * secondOrder(28000.0, 0.6, 2.8, true, f);
+                       return secondOrder(140.0, 0.5, 6.0, false, f) * air *
+                              fixedStages(0.75f - 0.09f * l4, f) *
+                              band(lin(4 * 1.02), bell(midF, midQ, 0, 1, 0, 1, f)) * lin(1.2 * l4 * l4 * l4) *
+                              makeUp * lin(-2.0);
+                   });
     EXPECT_NEAR(toDb(std::abs(dft(h, 28000.0, fs))), 6.5 + toDb(makeUp) - 2.0, 0.3);
 }
 
@@ -210,10 +226,12 @@ TEST(Response, ThroughTheProcessor)
     const Case cases[] = {
         {"low shelf boost, left",
          {{24, 1.0f}, {26, 8.0f / 9.0f}, {28, 1.0f}},
-         [&](double f) { return fixedStages(0.01f, f) * band(lin(16.0), onePoleLowPass(shelfF, f)) * lin(1.85); }},
+         [&](double f)
+         { return fixedStages(0.01f, f) * band(lin(16.0), onePoleLowPass(shelfF, f)) * lin(1.85); }},
         {"mid bell cut, left",
          {{30, 7.0f / 9.0f}, {32, 0.0f}},
-         [&](double f) { return fixedStages(1.82f, f) * band(lin(-16.9728), bell(1056.0, 0.132288, 0, 1, 0, 1, f)); }},
+         [&](double f)
+         { return fixedStages(1.82f, f) * band(lin(-16.9728), bell(1056.0, 0.132288, 0, 1, 0, 1, f)); }},
     };
     for (const Case& c : cases)
     {
@@ -243,6 +261,7 @@ TEST(Response, ThroughTheProcessor)
         // The right channel kept its flat default settings.
         for (double& v : outRight)
             v /= 1e-4;
-        EXPECT_NEAR(toDb(std::abs(dft(outRight, 1000.0, 44100.0))), toDb(std::abs(fixedStages(0.6f, 1000.0))), 0.02);
+        EXPECT_NEAR(toDb(std::abs(dft(outRight, 1000.0, 44100.0))), toDb(std::abs(fixedStages(0.6f, 1000.0))),
+                    0.02);
     }
 }

@@ -62,39 +62,40 @@ TEST(Voicing, SingleBands)
     const double l6 = depth(-6.0), l8 = depth(8.0), l4 = depth(4.0);
     const Case cases[] = {
         {"low shelf 63 Hz at 0 dB", LowShelf, 8, 0.0, 391.23, 0.0, 0.0, 1.0, 0.8},
-        {"low shelf 63 Hz at +16", LowShelf, 8, 16.0, 63 * (6.54894 - 2.00016 * std::log(16.0)) * 0.92, 16.0, 0.0,
-         lin(1.85), 0.01},
-        {"low shelf 120 Hz at -6", LowShelf, 6, -6.0, 120 * 6.75 * 0.81, -6.0, 0.0, lin(-1.41 * l6), 0.8 + 0.75 * l6},
+        {"low shelf 63 Hz at +16", LowShelf, 8, 16.0, 63 * (6.54894 - 2.00016 * std::log(16.0)) * 0.92, 16.0,
+         0.0, lin(1.85), 0.01},
+        {"low shelf 120 Hz at -6", LowShelf, 6, -6.0, 120 * 6.75 * 0.81, -6.0, 0.0, lin(-1.41 * l6),
+         0.8 + 0.75 * l6},
         {"low shelf 300 Hz at +8", LowShelf, 4, 8.0, 300 * (6.54894 - 2.00016 * std::log(8.0)), 8.0, 0.0,
          lin(1.21 * l8), 0.8 - 0.79 * l8},
-        {"high shelf 10 kHz at +8", HighShelf, 7, 8.0, 10000 / (6.54894 - 2.00016 * std::log(8.0)), 8 * 1.0544, 0.0,
-         lin(0.32 * l8 * l8 * l8), 0.8 + 0.33 * l8},
+        {"high shelf 10 kHz at +8", HighShelf, 7, 8.0, 10000 / (6.54894 - 2.00016 * std::log(8.0)),
+         8 * 1.0544, 0.0, lin(0.32 * l8 * l8 * l8), 0.8 + 0.33 * l8},
         {"high shelf 17.5 kHz at -6", HighShelf, 4, -6.0, 17500 / 6.75 * 0.92, -6 * 0.955, 0.0, 1.0,
          0.8 - 0.23 * l6},
         {"high shelf 6.8 kHz at -16", HighShelf, 9, -16.0, 6800 / 6.75, -16.0, 0.0, lin(0.2), 0.57},
-        {"low bell 120 Hz at +8", LowBell, 6, 8.0, (0.7 + (0.16 * 0.5 + 0.0000001) * 0.5) * 120, 0.97 * 8, 0.3072,
-         lin(1.55 * l8), 0.8 - 0.76 * l8},
+        {"low bell 120 Hz at +8", LowBell, 6, 8.0, (0.7 + (0.16 * 0.5 + 0.0000001) * 0.5) * 120, 0.97 * 8,
+         0.3072, lin(1.55 * l8), 0.8 - 0.76 * l8},
         {"low bell 33 Hz at -16", LowBell, 9, -16.0, 0.7 * 33, -16.32, 0.13 * 0.96, lin(-1.18), 1.82},
         {"low bell 550 Hz at +4", LowBell, 1, 4.0, (0.83 + 0.13 * l4) * 550, 3.88,
          (1.36 * 0.0625 - 0.66 * 0.25 + 0.31) * 0.96, lin(1.12 * l4), 0.8 - 0.79 * l4},
         {"low bell 300 Hz (shelf switch off) at -6", LowBell, 4, -6.0, 0.84 * 300, -6.12, 0.13 * 0.96,
          lin(-0.79 * l6), 0.8 + 1.02 * l6},
         {"mid 1200 Hz at -16", Mid, 7, -16.0, 1056.0, -16.9728, 0.132288, 1.0, 1.82},
-        {"mid 1200 Hz at +8", Mid, 7, 8.0, (0.88 + 0.08 * l8) * 1200, 8 * 1.02, 0.3072, lin(0.52 * l8 * l8 * l8),
-         0.75 - 0.69 * l8},
-        {"mid 3800 Hz at +8", Mid, 3, 8.0, (0.92 + 0.04 * l8) * 3800, 8 * 0.993, 0.3072, lin(0.53 * l8 * l8 * l8),
-         0.8 - 0.01 * l8},
+        {"mid 1200 Hz at +8", Mid, 7, 8.0, (0.88 + 0.08 * l8) * 1200, 8 * 1.02, 0.3072,
+         lin(0.52 * l8 * l8 * l8), 0.75 - 0.69 * l8},
+        {"mid 3800 Hz at +8", Mid, 3, 8.0, (0.92 + 0.04 * l8) * 3800, 8 * 0.993, 0.3072,
+         lin(0.53 * l8 * l8 * l8), 0.8 - 0.01 * l8},
         {"mid 5600 Hz at -6", Mid, 1, -6.0, 0.9 * 5600, -6.06, 0.1378 * 0.96, lin(0.2 * l6), 0.8 + 0.0975},
         {"mid 680 Hz at +16", Mid, 9, 16.0, 0.97 * 680, 15.68, (1.36 - 0.66 + 0.31) * 0.96, lin(1.09), 0.01},
         {"mid 3000 Hz at -4", Mid, 4, -4.0, 0.96 * 3000, -4.08, 0.1378 * 0.96, 1.0, 0.75 + 0.115},
-        {"high bell 28 kHz at +16", HighBell, 1, 16.0, 0.96 * 28000, 16.0, (1.36 - 0.66 + 0.31) * 0.96 * 0.99, 1.0,
-         0.72},
+        {"high bell 28 kHz at +16", HighBell, 1, 16.0, 0.96 * 28000, 16.0, (1.36 - 0.66 + 0.31) * 0.96 * 0.99,
+         1.0, 0.72},
         {"high bell 6.8 kHz at 0 dB", HighBell, 9, 0.0, 0.925 * 6800, 0.0, 0.31 * 0.96, 1.0, 0.8},
         {"high bell 12 kHz at 0 dB", HighBell, 6, 0.0, 0.876 * 12000, 0.0, 0.31 * 0.96 * 1.1, 1.0, 0.8},
         {"high bell 8.2 kHz at -6", HighBell, 8, -6.0, 0.9 * 8200, -6.24, 0.1378 * 0.96 * 1.1, lin(0.2 * l6),
          0.8 + 0.0975},
-        {"high bell 14 kHz at +8", HighBell, 5, 8.0, (0.92 + 0.04 * l8) * 14000, 8 * 1.039, 0.3072 * 1.05, 1.0,
-         0.8 - 0.08 * l8},
+        {"high bell 14 kHz at +8", HighBell, 5, 8.0, (0.92 + 0.04 * l8) * 14000, 8 * 1.039, 0.3072 * 1.05,
+         1.0, 0.8 - 0.08 * l8},
     };
     for (const Case& c : cases)
     {
@@ -145,7 +146,6 @@ TEST(Voicing, SingleBands)
         EXPECT_EQ(m.midBell.highPassMix + m.midBell.lowPassMix, 0.0);
     }
 }
-
 
 TEST(Voicing, TwoBellsAtZeroDbInteractWithWeightPointTwo)
 {
@@ -286,8 +286,8 @@ TEST(Voicing, ThreeBandsAverageAndInteractThroughTheMidBell)
     EXPECT_NEAR(m.midGainTarget, lin(b.gf), 1e-12);
     // Low and high bands against the mid gain, with the three-band ratios.
     const double u6 = 6.0 / 16, u4 = 4.0 / 16;
-    const Fit low = bellInteraction(120.0 / 1200 + 0.5 * 120 / 12000, (1.36 * u6 * u6 - 0.66 * u6 + 0.31) * 0.96,
-                                    0.97 * 6, -6.0);
+    const Fit low = bellInteraction(120.0 / 1200 + 0.5 * 120 / 12000,
+                                    (1.36 * u6 * u6 - 0.66 * u6 + 0.31) * 0.96, 0.97 * 6, -6.0);
     const Fit high = bellInteraction((1200 + 0.5 * 120) / 12000.0,
                                      (1.36 * u4 * u4 - 0.66 * u4 + 0.31) * 0.96 * 0.999, 1.0544 * 4, -6.0);
     EXPECT_NEAR(m.lowBell.lowPassMix, low.mix, 1e-12);
