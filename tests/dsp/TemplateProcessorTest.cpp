@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <limits>
@@ -458,6 +459,33 @@ TEST(BlockProcessing, ChannelModeSelectsTheOutputs)
         const auto out = runMono<double>(*m, l, 128);
         for (int i = 0; i < n; ++i)
             ASSERT_EQ(out[i], value == 0.0f ? 2.0 * mono[i] : 0.0) << "value " << value << " sample " << i;
+    }
+}
+
+// The bridges process in place (inputs[i] == outputs[i]); a pending polarity switch makes the
+// host-rate pass write into the inputs first.
+TEST(BlockProcessing, InPlaceGivesTheSameOutput)
+{
+    const int n = 1200;
+    const std::vector<double> l = noise(n, 0.6, 65), r = noise(n, 0.6, 66);
+    for (int block : {16, 100})
+    {
+        auto separate = makeProcessor(44100.0), inPlace = makeProcessor(44100.0);
+        for (TemplateProcessor* p : {separate.get(), inPlace.get()})
+        {
+            applyHeaviest(*p);
+            p->setParameter(4, 0.0f);
+            p->setParameter(16, 1.0f);
+        }
+        const auto expected = runStereo<float>(*separate, l, r, block);
+        std::vector<float> bl(l.begin(), l.end()), br(r.begin(), r.end());
+        for (int start = 0; start < n; start += block)
+        {
+            float* io[2] = {bl.data() + start, br.data() + start};
+            inPlace->processStereo(io, io, std::min(block, n - start));
+        }
+        EXPECT_EQ(bl, expected.left) << block;
+        EXPECT_EQ(br, expected.right) << block;
     }
 }
 
