@@ -112,18 +112,10 @@ void legend(Painter& p, const Rect& r, const char* text, bool lit)
     p.text(text, c.x, c.y, kLegendSize, Font::NarrowBold, Palette::kLit);
 }
 
-void tick(Painter& p, double cx, double cy, double r, double angle, bool lit)
+// A position dot printed on the plate.
+void tick(Painter& p, double cx, double cy, double r, double angle)
 {
-    const double x = polarX(cx, r, angle), y = polarY(cy, r, angle);
-    if (lit)
-    {
-        p.glow(x, y, 3.2, Palette::kLitGlow.withAlpha(0.6));
-        p.fillCircle(x, y, 1.3, Palette::kLit);
-    }
-    else
-    {
-        p.fillCircle(x, y, 1.2, Palette::kLegendDim);
-    }
+    p.fillCircle(polarX(cx, r, angle), polarY(cy, r, angle), 1.2, Palette::kLegendDim);
 }
 } // namespace
 
@@ -231,7 +223,8 @@ void KnobArt::drawBandLegends(Painter& p, double x, double y, Band band, bool li
     const auto centre = bandCentre();
     for (int k = 0; k < EditorLayout::EqStrip::kBandPositions; ++k)
     {
-        tick(p, x + centre.x, y + centre.y, kBandTickRadius, bandAngle(k), lit);
+        if (!lit)
+            tick(p, x + centre.x, y + centre.y, kBandTickRadius, bandAngle(k));
         legend(p, EditorLayout::EqStrip::kBandLabels[k].offset(x, y), texts[k], lit);
     }
 }
@@ -241,7 +234,8 @@ void KnobArt::drawHighPassLegends(Painter& p, double x, double y, bool lit)
     const auto centre = highPassCentre();
     for (int k = 0; k < EditorLayout::DriveStrip::kHighPassPositions; ++k)
     {
-        tick(p, x + centre.x, y + centre.y, 28.5, highPassAngle(k), lit);
+        if (!lit)
+            tick(p, x + centre.x, y + centre.y, 28.5, highPassAngle(k));
         legend(p, EditorLayout::DriveStrip::kHighPassLabels[k].offset(x, y), kHighPassLegends[k], lit);
     }
 }

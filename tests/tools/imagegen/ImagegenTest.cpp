@@ -7,6 +7,7 @@
 #include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -226,6 +227,47 @@ TEST(Imagegen, EveryLabelHasALitLegendInsideItsRectangle)
                     lit += p[3] > 200 && p[0] > 220 && p[1] > 150 && p[2] < 140;
                 }
             EXPECT_GT(lit, 8) << c.id << " label " << k;
+        }
+}
+
+TEST(Imagegen, LitLegendsSitOnTheirUnlitLegends)
+{
+    // The knob copies a label's rectangle from the lit artwork over the strip, so the lit text must
+    // fall exactly on the strip's own printing of it.
+    struct Case
+    {
+        int strip, lit;
+        L::Rect knob;
+        const L::Rect* labels;
+        int count;
+    };
+    const Case cases[] = {
+        {10000, 10013, L::EqStrip::kHighKnob, L::EqStrip::kBandLabels, L::EqStrip::kBandPositions},
+        {10000, 10014, L::EqStrip::kMidKnob, L::EqStrip::kBandLabels, L::EqStrip::kBandPositions},
+        {10000, 10015, L::EqStrip::kLowKnob, L::EqStrip::kBandLabels, L::EqStrip::kBandPositions},
+        {10009, 10021, L::DriveStrip::kHighPassKnob, L::DriveStrip::kHighPassLabels, L::DriveStrip::kHighPassPositions},
+    };
+    for (const Case& c : cases)
+        for (int k = 0; k < c.count; ++k)
+        {
+            const L::Rect& r = c.labels[k];
+            // Ink-weighted centres: the light legend print on the plate (not the darker position dots),
+            // the amber text (not its glow) in the artwork.
+            double sx[2] = {0, 0}, sy[2] = {0, 0}, n[2] = {0, 0};
+            for (int y = int(r.top); y < int(r.bottom); ++y)
+                for (int x = int(r.left); x < int(r.right); ++x)
+                {
+                    const std::uint8_t* printed = rendered().at(c.strip).at(int(c.knob.left) + x, int(c.knob.top) + y);
+                    const std::uint8_t* lit = rendered().at(c.lit).at(x, y);
+                    const double weight[2] = {std::max(0.0, luminance(printed) - 170),
+                                              std::max(0, lit[1] - 160) * lit[3] / 255.0};
+                    for (int i = 0; i < 2; ++i)
+                        sx[i] += weight[i] * x, sy[i] += weight[i] * y, n[i] += weight[i];
+                }
+            ASSERT_GT(n[0], 200) << c.strip << " prints no legend in label " << k;
+            ASSERT_GT(n[1], 200) << c.lit << " has no lit legend in label " << k;
+            EXPECT_NEAR(sx[0] / n[0], sx[1] / n[1], 1.5) << c.lit << " label " << k;
+            EXPECT_NEAR(sy[0] / n[0], sy[1] / n[1], 1.5) << c.lit << " label " << k;
         }
 }
 
