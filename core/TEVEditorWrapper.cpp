@@ -6,7 +6,8 @@
 
 using namespace Steinberg;
 
-namespace {
+namespace
+{
 #ifdef _WIN32
 const FIDString kHostWindowType = kPlatformTypeHWND;
 #else
@@ -18,24 +19,20 @@ const FIDString kHostWindowType = kPlatformTypeX11EmbedWindowID;
 TEVEditorWrapper::TEVEditorWrapper(AudioEffect* effect, Vst::IEditController* ctrl, TemplateProcessor* proc)
     : AEffEditor(effect), controller(ctrl), processor(proc)
 {
-    if (controller)
-        controller->addRef();
+    if (controller) controller->addRef();
 }
 
 TEVEditorWrapper::~TEVEditorWrapper()
 {
     close();
-    if (controller)
-        controller->release();
+    if (controller) controller->release();
 }
 
 void TEVEditorWrapper::ensureView()
 {
-    if (view || !controller)
-        return;
+    if (view || !controller) return;
     view = controller->createView("editor");
-    if (!view)
-        return;
+    if (!view) return;
     view->setFrame(this);
     if (width <= 0 || height <= 0)
     {
@@ -58,12 +55,11 @@ bool TEVEditorWrapper::getRect(ERect** out)
         if (width >= 1 && height >= 1)
             rect = ERect{0, 0, static_cast<VstInt16>(height), static_cast<VstInt16>(width)};
         else
-            rect = ERect{static_cast<VstInt16>(vr.top), static_cast<VstInt16>(vr.left), static_cast<VstInt16>(vr.bottom),
-                         static_cast<VstInt16>(vr.right)};
+            rect = ERect{static_cast<VstInt16>(vr.top), static_cast<VstInt16>(vr.left),
+                         static_cast<VstInt16>(vr.bottom), static_cast<VstInt16>(vr.right)};
         ok = rect.top < rect.bottom && rect.left < rect.right;
     }
-    if (out)
-        *out = ok ? &rect : nullptr;
+    if (out) *out = ok ? &rect : nullptr;
     return ok;
 }
 
@@ -104,16 +100,14 @@ void TEVEditorWrapper::idle()
 
 bool TEVEditorWrapper::onKeyDown(VstKeyCode& key)
 {
-    if (!view)
-        return false;
+    if (!view) return false;
     const char16 character = key.virt >= 128 ? static_cast<char16>(key.virt - 80) : (key.virt == 7 ? 32 : 0);
     return view->onKeyDown(character, key.virt, key.modifier) == kResultTrue;
 }
 
 bool TEVEditorWrapper::onKeyUp(VstKeyCode& key)
 {
-    if (!view)
-        return false;
+    if (!view) return false;
     const char16 character = key.virt >= 128 ? static_cast<char16>(key.virt - 80) : (key.virt == 7 ? 32 : 0);
     return view->onKeyUp(character, key.virt, key.modifier) == kResultTrue;
 }
@@ -125,30 +119,25 @@ bool TEVEditorWrapper::onWheel(float distance)
 
 bool TEVEditorWrapper::setKnobMode(VstInt32 mode)
 {
-    if (!controller)
-        return false;
+    if (!controller) return false;
     Vst::IEditController2* ec2 = nullptr;
-    if (controller->queryInterface(Vst::IEditController2::iid, reinterpret_cast<void**>(&ec2)) != kResultOk || !ec2)
+    if (controller->queryInterface(Vst::IEditController2::iid, reinterpret_cast<void**>(&ec2)) != kResultOk ||
+        !ec2)
         return false;
     bool ok = false;
-    if (mode >= 0 && mode <= 2)
-        ok = ec2->setKnobMode(mode) == kResultTrue;
+    if (mode >= 0 && mode <= 2) ok = ec2->setKnobMode(mode) == kResultTrue;
     ec2->release();
     return ok;
 }
 
 tresult PLUGIN_API TEVEditorWrapper::resizeView(IPlugView*, ViewRect* newSize)
 {
-    if (!view || !newSize)
-        return kResultFalse;
+    if (!view || !newSize) return kResultFalse;
     const int w = newSize->right - newSize->left;
     const int h = newSize->bottom - newSize->top;
-    if (w == width && h == height)
-        return kResultOk;
-    if (parentWindow)
-        tev::NativeWindow::resize(parentWindow, w, h);
-    if (auto* fx = dynamic_cast<AudioEffectX*>(effect))
-        fx->sizeWindow(w, h);
+    if (w == width && h == height) return kResultOk;
+    if (parentWindow) tev::NativeWindow::resize(parentWindow, w, h);
+    if (auto* fx = dynamic_cast<AudioEffectX*>(effect)) fx->sizeWindow(w, h);
     width = w;
     height = h;
     return kResultFalse;

@@ -13,12 +13,13 @@ class TemplateProcessor;
 
 class TEVEditorWrapper : public AEffEditor, public Steinberg::IPlugFrame
 {
-public:
+  public:
     static constexpr Steinberg::Vst::ParamID kLatencyParameter = 59;
 
     // An adapter for effect, whose controller makes the view (one reference is held) and whose
     // processor reports latency changes; either may be null.
-    TEVEditorWrapper(AudioEffect* effect, Steinberg::Vst::IEditController* controller, TemplateProcessor* processor);
+    TEVEditorWrapper(AudioEffect* effect, Steinberg::Vst::IEditController* controller,
+                     TemplateProcessor* processor);
     // Closes the view and gives the controller's reference back.
     ~TEVEditorWrapper() override;
 
@@ -38,7 +39,8 @@ public:
     bool setKnobMode(VstInt32 mode) override;
 
     // IPlugFrame: the view asks for a new size.
-    Steinberg::tresult PLUGIN_API resizeView(Steinberg::IPlugView* view, Steinberg::ViewRect* newSize) override;
+    Steinberg::tresult PLUGIN_API resizeView(Steinberg::IPlugView* view,
+                                             Steinberg::ViewRect* newSize) override;
     Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID iid, void** obj) override;
     // The adapter's life is the effect object's: the count is not kept.
     Steinberg::uint32 PLUGIN_API addRef() override { return 1; }
@@ -46,7 +48,7 @@ public:
 
     Steinberg::IPlugView* getView() const { return view; }
 
-private:
+  private:
     // Creates the view when there is none (and caches its size when not yet known).
     void ensureView();
 

@@ -2,7 +2,8 @@
 #include "base/source/updatehandler.h"
 #include "platform/vstgui/CView.h"
 
-namespace {
+namespace
+{
 // Registered with the SDK's singletons, which release the handler and null this at unload.
 Steinberg::FObject* gIdleUpdateHandler = nullptr;
 } // namespace

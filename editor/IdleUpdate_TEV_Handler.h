@@ -9,7 +9,7 @@
 
 class IdleUpdate_TEV_Handler : public Steinberg::FObject, public tev::ITimerCallback
 {
-public:
+  public:
     static constexpr uint32_t kPeriodMs = 33;
 
     IdleUpdate_TEV_Handler();
@@ -28,6 +28,6 @@ public:
 
     OBJ_METHODS(IdleUpdate_TEV_Handler, FObject)
 
-private:
+  private:
     tev::PlatformTimer* timer = nullptr;
 };

@@ -3,9 +3,9 @@
 
 TEVFrame::TEVFrame(const VSTGUI::CRect& size, VSTGUI::VSTGUIEditorInterface* editor) : CFrame(size, editor) {}
 
-VSTGUI::CMouseEventResult TEVFrame::platformOnMouseDown(VSTGUI::CPoint& where, const VSTGUI::CButtonState& buttons)
+VSTGUI::CMouseEventResult TEVFrame::platformOnMouseDown(VSTGUI::CPoint& where,
+                                                        const VSTGUI::CButtonState& buttons)
 {
-    if (VSTGUI::IPlatformFrame* pf = getPlatformFrame())
-        pf->setKeyboardFocus();
+    if (VSTGUI::IPlatformFrame* pf = getPlatformFrame()) pf->setKeyboardFocus();
     return CFrame::platformOnMouseDown(where, buttons);
 }

@@ -6,9 +6,10 @@
 
 class TEVFrame : public VSTGUI::CFrame
 {
-public:
+  public:
     TEVFrame(const VSTGUI::CRect& size, VSTGUI::VSTGUIEditorInterface* editor);
 
     // Focus to the frame's window, then the frame's own handling of the press.
-    VSTGUI::CMouseEventResult platformOnMouseDown(VSTGUI::CPoint& where, const VSTGUI::CButtonState& buttons) override;
+    VSTGUI::CMouseEventResult platformOnMouseDown(VSTGUI::CPoint& where,
+                                                  const VSTGUI::CButtonState& buttons) override;
 };

@@ -1,11 +1,12 @@
 // Operations on a native window that belongs to someone else (the host's editor window).
 #pragma once
 
-namespace tev {
+namespace tev
+{
 
 class NativeWindow
 {
-public:
+  public:
     // Resizes window (an X11 window id or an HWND) to width x height, keeping its position and
     // stacking; false when the window does not exist or the window system is unavailable.
     static bool resize(void* window, int width, int height);

@@ -6,21 +6,22 @@
 #include <cstdint>
 #include <functional>
 
-namespace tev {
+namespace tev
+{
 
 class PlatformTimer;
 
 // Receives the ticks of a PlatformTimer.
 class ITimerCallback
 {
-public:
+  public:
     virtual ~ITimerCallback() = default;
     virtual void onTimer(PlatformTimer* timer) = 0;
 };
 
 class PlatformTimer
 {
-public:
+  public:
     // A timer that calls callback every periodMs milliseconds (at least 1); null when refused.
     static PlatformTimer* create(ITimerCallback* callback, uint32_t periodMs);
     ~PlatformTimer();
@@ -39,7 +40,7 @@ public:
     // Live timers (tests and diagnostics).
     static int count();
 
-private:
+  private:
     PlatformTimer(ITimerCallback* callback, uint32_t periodMs);
 
     ITimerCallback* callback;

@@ -1,12 +1,12 @@
 #include "platform/vstgui/CBaseObject.h"
 #include <cstring>
 
-namespace VSTGUI {
+namespace VSTGUI
+{
 
 void CBaseObject::forget()
 {
-    if (--nbReference == 0)
-        delete this;
+    if (--nbReference == 0) delete this;
 }
 
 CMessageResult CBaseObject::notify(CBaseObject*, IdStringPtr)

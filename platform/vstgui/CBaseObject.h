@@ -4,11 +4,12 @@
 
 #include "platform/vstgui/VSTGUITypes.h"
 
-namespace VSTGUI {
+namespace VSTGUI
+{
 
 class CBaseObject
 {
-public:
+  public:
     CBaseObject() = default;
     CBaseObject(const CBaseObject&) : nbReference(1) {}
     CBaseObject& operator=(const CBaseObject&) { return *this; }
@@ -28,28 +29,26 @@ public:
     // A new object like this one, or null for classes that cannot be copied.
     virtual CBaseObject* newCopy() const { return nullptr; }
 
-private:
+  private:
     int32 nbReference = 1;
 };
 
 // Holds one reference for the lifetime of a scope (an event handler that may remove its own view).
 class CBaseObjectGuard
 {
-public:
+  public:
     explicit CBaseObjectGuard(CBaseObject* o) : obj(o)
     {
-        if (obj)
-            obj->remember();
+        if (obj) obj->remember();
     }
     ~CBaseObjectGuard()
     {
-        if (obj)
-            obj->forget();
+        if (obj) obj->forget();
     }
     CBaseObjectGuard(const CBaseObjectGuard&) = delete;
     CBaseObjectGuard& operator=(const CBaseObjectGuard&) = delete;
 
-private:
+  private:
     CBaseObject* obj;
 };
 

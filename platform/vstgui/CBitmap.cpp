@@ -3,7 +3,8 @@
 #include "platform/vstgui/IPlatformBitmap.h"
 #include <cstring>
 
-namespace VSTGUI {
+namespace VSTGUI
+{
 
 CBitmap::CBitmap(const CResourceDescription& desc) : resourceDesc(desc) {}
 
@@ -24,8 +25,7 @@ CBitmap::~CBitmap()
 
 void CBitmap::draw(CDrawContext* context, const CRect& rect, const CPoint& offset, float alpha)
 {
-    if (context && platformBitmap)
-        context->drawBitmap(this, rect, offset, alpha);
+    if (context && platformBitmap) context->drawBitmap(this, rect, offset, alpha);
 }
 
 CCoord CBitmap::getWidth() const
@@ -40,10 +40,8 @@ CCoord CBitmap::getHeight() const
 
 void CBitmap::setPlatformBitmap(IPlatformBitmap* bitmap)
 {
-    if (bitmap)
-        bitmap->remember();
-    if (platformBitmap)
-        platformBitmap->forget();
+    if (bitmap) bitmap->remember();
+    if (platformBitmap) platformBitmap->forget();
     platformBitmap = bitmap;
 }
 

@@ -6,14 +6,15 @@
 #include "platform/vstgui/CRect.h"
 #include "platform/vstgui/CResourceDescription.h"
 
-namespace VSTGUI {
+namespace VSTGUI
+{
 
 class CDrawContext;
 class IPlatformBitmap;
 
 class CBitmap : public CBaseObject
 {
-public:
+  public:
     // A bitmap named by a resource; no resources exist here, so it starts without pixels.
     explicit CBitmap(const CResourceDescription& desc);
     // A blank bitmap of the given size in pixels.
@@ -36,7 +37,7 @@ public:
 
     bool isTypeOf(IdStringPtr s) const override;
 
-private:
+  private:
     CResourceDescription resourceDesc;
     IPlatformBitmap* platformBitmap = nullptr;
 };

@@ -3,7 +3,8 @@
 
 #include "platform/vstgui/VSTGUITypes.h"
 
-namespace VSTGUI {
+namespace VSTGUI
+{
 
 enum CButton
 {
@@ -21,7 +22,7 @@ enum CButton
 
 class CButtonState
 {
-public:
+  public:
     CButtonState(int32 s = 0) : state(s) {}
 
     bool isLeftButton() const { return (state & kLButton) != 0; }
@@ -46,7 +47,7 @@ public:
         return *this;
     }
 
-private:
+  private:
     int32 state;
 };
 

@@ -3,7 +3,8 @@
 
 #include <cstdint>
 
-namespace VSTGUI {
+namespace VSTGUI
+{
 
 struct CColor
 {
@@ -13,7 +14,9 @@ struct CColor
     uint8_t alpha = 255;
 
     constexpr CColor() = default;
-    constexpr CColor(uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255) : red(r), green(g), blue(b), alpha(a) {}
+    constexpr CColor(uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255) : red(r), green(g), blue(b), alpha(a)
+    {
+    }
     constexpr bool operator==(const CColor& o) const
     {
         return red == o.red && green == o.green && blue == o.blue && alpha == o.alpha;

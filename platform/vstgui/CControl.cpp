@@ -2,18 +2,19 @@
 #include "platform/vstgui/CFrame.h"
 #include <cstring>
 
-namespace VSTGUI {
-
-CControl::CControl(const CRect& size, IControlListener* l, int32 t, CBitmap* bg) : CView(size), listener(l), tag(t)
+namespace VSTGUI
 {
-    if (bg)
-        setBackground(bg);
+
+CControl::CControl(const CRect& size, IControlListener* l, int32 t, CBitmap* bg)
+    : CView(size), listener(l), tag(t)
+{
+    if (bg) setBackground(bg);
     setDirty(false);
 }
 
 CControl::CControl(const CControl& o)
-    : CView(o), listener(o.listener), tag(o.tag), value(o.value), vmin(o.vmin), vmax(o.vmax), oldValue(o.oldValue),
-      defaultValue(o.defaultValue), wheelInc(o.wheelInc)
+    : CView(o), listener(o.listener), tag(o.tag), value(o.value), vmin(o.vmin), vmax(o.vmax),
+      oldValue(o.oldValue), defaultValue(o.defaultValue), wheelInc(o.wheelInc)
 {
 }
 
@@ -28,8 +29,7 @@ void CControl::setValue(float val)
 
 void CControl::setValueNormalized(float val)
 {
-    if (getRange() == 0.f)
-        return;
+    if (getRange() == 0.f) return;
     if (val < 0.f)
         val = 0.f;
     else if (val > 1.f)
@@ -52,33 +52,26 @@ void CControl::bounceValue()
 
 void CControl::valueChanged()
 {
-    if (listener)
-        listener->valueChanged(this);
+    if (listener) listener->valueChanged(this);
 }
 
 void CControl::beginEdit()
 {
     ++editing;
-    if (listener)
-        listener->controlBeginEdit(this);
-    if (getFrame())
-        getFrame()->beginEdit(tag);
+    if (listener) listener->controlBeginEdit(this);
+    if (getFrame()) getFrame()->beginEdit(tag);
 }
 
 void CControl::endEdit()
 {
-    if (editing > 0)
-        --editing;
-    if (listener)
-        listener->controlEndEdit(this);
-    if (getFrame())
-        getFrame()->endEdit(tag);
+    if (editing > 0) --editing;
+    if (listener) listener->controlEndEdit(this);
+    if (getFrame()) getFrame()->endEdit(tag);
 }
 
 bool CControl::checkDefaultValue(CButtonState buttons)
 {
-    if (!buttons.isLeftButton() || buttons.getModifierState() != kControl)
-        return false;
+    if (!buttons.isLeftButton() || buttons.getModifierState() != kControl) return false;
     beginEdit();
     value = getDefaultValue();
     if (isDirty())

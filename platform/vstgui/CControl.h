@@ -6,12 +6,14 @@
 #include "platform/vstgui/CView.h"
 #include "platform/vstgui/IControlListener.h"
 
-namespace VSTGUI {
+namespace VSTGUI
+{
 
 class CControl : public CView
 {
-public:
-    CControl(const CRect& size, IControlListener* listener = nullptr, int32 tag = 0, CBitmap* background = nullptr);
+  public:
+    CControl(const CRect& size, IControlListener* listener = nullptr, int32 tag = 0,
+             CBitmap* background = nullptr);
     CControl(const CControl& other);
 
     // Stores val clamped to [min, max].
@@ -50,7 +52,7 @@ public:
     bool isDirty() const override;
     bool isTypeOf(IdStringPtr s) const override;
 
-protected:
+  protected:
     IControlListener* listener;
     int32 tag;
     float value = 0.f;

@@ -1,6 +1,7 @@
 #include "platform/vstgui/CDrawContext.h"
 
-namespace VSTGUI {
+namespace VSTGUI
+{
 
 CDrawContext::CDrawContext(const CRect& surface) : surfaceRect(surface), clipRect(surface)
 {
@@ -9,16 +10,13 @@ CDrawContext::CDrawContext(const CRect& surface) : surfaceRect(surface), clipRec
 
 CDrawContext::~CDrawContext()
 {
-    if (font)
-        font->forget();
+    if (font) font->forget();
 }
 
 void CDrawContext::setFont(CFontRef f)
 {
-    if (f)
-        f->remember();
-    if (font)
-        font->forget();
+    if (f) f->remember();
+    if (font) font->forget();
     font = f;
 }
 

@@ -7,13 +7,14 @@
 #include "platform/vstgui/CFontDesc.h"
 #include "platform/vstgui/CRect.h"
 
-namespace VSTGUI {
+namespace VSTGUI
+{
 
 class CBitmap;
 
 class CDrawContext : public CBaseObject
 {
-public:
+  public:
     explicit CDrawContext(const CRect& surfaceRect);
     ~CDrawContext() override;
 
@@ -59,7 +60,7 @@ public:
     CRect& getClipRect(CRect& rect) const;
     void resetClipRect() { clipRect = surfaceRect; }
 
-protected:
+  protected:
     CRect surfaceRect;
     CRect clipRect; // surface coordinates
     CPoint offset;

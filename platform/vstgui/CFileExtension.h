@@ -3,11 +3,12 @@
 
 #include <string>
 
-namespace VSTGUI {
+namespace VSTGUI
+{
 
 class CFileExtension
 {
-public:
+  public:
     CFileExtension(const char* description, const char* extension)
         : desc(description ? description : ""), ext(extension ? extension : "")
     {
@@ -16,7 +17,7 @@ public:
     const std::string& getExtension() const { return ext; }
     bool operator==(const CFileExtension& o) const { return desc == o.desc && ext == o.ext; }
 
-private:
+  private:
     std::string desc;
     std::string ext;
 };

@@ -1,8 +1,10 @@
 #include "platform/vstgui/CFontDesc.h"
 
-namespace VSTGUI {
+namespace VSTGUI
+{
 
-namespace {
+namespace
+{
 // Static fonts hold an extra reference so that no view can release them.
 CFontDesc* standardFont(UTF8StringPtr name, CCoord size)
 {

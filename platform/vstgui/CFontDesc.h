@@ -4,7 +4,8 @@
 #include "platform/vstgui/CBaseObject.h"
 #include <string>
 
-namespace VSTGUI {
+namespace VSTGUI
+{
 
 enum CTxtFace
 {
@@ -15,7 +16,7 @@ enum CTxtFace
 
 class CFontDesc : public CBaseObject
 {
-public:
+  public:
     CFontDesc(UTF8StringPtr name = "Arial", CCoord size = 12, int32 style = kNormalFace)
         : fontName(name ? name : ""), fontSize(size), fontStyle(style)
     {
@@ -28,7 +29,7 @@ public:
     void setSize(CCoord size) { fontSize = size; }
     void setStyle(int32 style) { fontStyle = style; }
 
-private:
+  private:
     std::string fontName;
     CCoord fontSize;
     int32 fontStyle;
@@ -38,11 +39,11 @@ using CFontRef = CFontDesc*;
 
 // The toolkit's standard fonts (process-wide, never released).
 extern const CFontRef kSystemFont;
-extern const CFontRef kNormalFontVeryBig; // Arial 18
-extern const CFontRef kNormalFontBig;     // Arial 14
-extern const CFontRef kNormalFont;        // Arial 12
-extern const CFontRef kNormalFontSmall;   // Arial 11
-extern const CFontRef kNormalFontSmaller; // Arial 10
+extern const CFontRef kNormalFontVeryBig;   // Arial 18
+extern const CFontRef kNormalFontBig;       // Arial 14
+extern const CFontRef kNormalFont;          // Arial 12
+extern const CFontRef kNormalFontSmall;     // Arial 11
+extern const CFontRef kNormalFontSmaller;   // Arial 10
 extern const CFontRef kNormalFontVerySmall; // Arial 9
 
 } // namespace VSTGUI

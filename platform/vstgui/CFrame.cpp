@@ -3,19 +3,21 @@
 #include "platform/vstgui/VSTGUIEditorInterface.h"
 #include <cstring>
 
-namespace VSTGUI {
+namespace VSTGUI
+{
 
-namespace {
+namespace
+{
 bool isSelfOrDescendant(const CView* candidate, const CView* ancestor)
 {
     for (const CView* v = candidate; v; v = v->getParentView())
-        if (v == ancestor)
-            return true;
+        if (v == ancestor) return true;
     return false;
 }
 } // namespace
 
-CFrame::CFrame(const CRect& r, VSTGUIEditorInterface* ed) : CViewContainer(CRect(0, 0, r.getWidth(), r.getHeight())), editor(ed)
+CFrame::CFrame(const CRect& r, VSTGUIEditorInterface* ed)
+    : CViewContainer(CRect(0, 0, r.getWidth(), r.getHeight())), editor(ed)
 {
     CViewContainer::attached(nullptr);
 }
@@ -25,17 +27,14 @@ CFrame::~CFrame()
     focusView = nullptr;
     mouseOverView = nullptr;
     removeAll(true);
-    if (platformFrame)
-        platformFrame->forget();
+    if (platformFrame) platformFrame->forget();
 }
 
 bool CFrame::open(void* parent, const PlatformType& type)
 {
-    if (platformFrame)
-        return false;
+    if (platformFrame) return false;
     platformFrame = IPlatformFrame::create(this, size, parent, type);
-    if (!platformFrame)
-        return false;
+    if (!platformFrame) return false;
     invalid();
     return true;
 }
@@ -55,21 +54,17 @@ void CFrame::close()
 
 void CFrame::idle()
 {
-    if (!kDirtyCallAlwaysOnMainThread)
-        invalidateDirtyViews();
+    if (!kDirtyCallAlwaysOnMainThread) invalidateDirtyViews();
 }
 
 bool CFrame::setSize(CCoord width, CCoord height)
 {
-    if (width <= 0 || height <= 0)
-        return false;
+    if (width <= 0 || height <= 0) return false;
     CRect r(0, 0, width, height);
-    if (r == size)
-        return true;
+    if (r == size) return true;
     size = r;
     mouseableArea = r;
-    if (platformFrame)
-        platformFrame->setSize(r);
+    if (platformFrame) platformFrame->setSize(r);
     invalid();
     return true;
 }
@@ -81,8 +76,7 @@ void CFrame::setViewSize(const CRect& rect, bool)
 
 void CFrame::setFocusView(CView* view)
 {
-    if (view == focusView)
-        return;
+    if (view == focusView) return;
     CView* old = focusView;
     focusView = view;
     if (old)
@@ -90,8 +84,7 @@ void CFrame::setFocusView(CView* view)
         CBaseObjectGuard guard(old);
         old->looseFocus();
     }
-    if (focusView && focusView == view)
-        focusView->takeFocus();
+    if (focusView && focusView == view) focusView->takeFocus();
 }
 
 CPoint& CFrame::getCurrentMouseLocation(CPoint& where) const
@@ -99,8 +92,7 @@ CPoint& CFrame::getCurrentMouseLocation(CPoint& where) const
     if (platformFrame)
     {
         CPoint p;
-        if (platformFrame->getCurrentMousePosition(p))
-            return where = p;
+        if (platformFrame->getCurrentMousePosition(p)) return where = p;
     }
     return where = mouseLocation;
 }
@@ -108,29 +100,24 @@ CPoint& CFrame::getCurrentMouseLocation(CPoint& where) const
 CButtonState CFrame::getCurrentMouseButtons() const
 {
     CButtonState b;
-    if (platformFrame && platformFrame->getCurrentMouseButtons(b))
-        return b;
+    if (platformFrame && platformFrame->getCurrentMouseButtons(b)) return b;
     return mouseButtons;
 }
 
 void CFrame::beginEdit(int32 index)
 {
-    if (editor)
-        editor->beginEdit(index);
+    if (editor) editor->beginEdit(index);
 }
 
 void CFrame::endEdit(int32 index)
 {
-    if (editor)
-        editor->endEdit(index);
+    if (editor) editor->endEdit(index);
 }
 
 void CFrame::onViewRemoved(CView* view)
 {
-    if (focusView && isSelfOrDescendant(focusView, view))
-        setFocusView(nullptr);
-    if (mouseOverView && isSelfOrDescendant(mouseOverView, view))
-        mouseOverView = nullptr;
+    if (focusView && isSelfOrDescendant(focusView, view)) setFocusView(nullptr);
+    if (mouseOverView && isSelfOrDescendant(mouseOverView, view)) mouseOverView = nullptr;
 }
 
 CMouseEventResult CFrame::onMouseDown(CPoint& where, const CButtonState& buttons)
@@ -142,8 +129,7 @@ CMouseEventResult CFrame::onMouseDown(CPoint& where, const CButtonState& buttons
         CPoint origin(r.left, r.top);
         focusView->localToFrame(origin);
         r.moveTo(origin);
-        if (!r.pointInside(where))
-            setFocusView(nullptr);
+        if (!r.pointInside(where)) setFocusView(nullptr);
     }
     return CViewContainer::onMouseDown(where, buttons);
 }
@@ -196,8 +182,7 @@ void CFrame::invalidRect(const CRect& rect)
 {
     CRect r(rect);
     r.bound(size);
-    if (!r.isEmpty() && platformFrame)
-        platformFrame->invalidRect(r);
+    if (!r.isEmpty() && platformFrame) platformFrame->invalidRect(r);
 }
 
 void CFrame::invalid()
@@ -208,8 +193,7 @@ void CFrame::invalid()
 void CFrame::updateMouseOver(const CPoint& where, const CButtonState& buttons)
 {
     CView* now = getViewAt(where, true);
-    if (now == mouseOverView)
-        return;
+    if (now == mouseOverView) return;
     if (CView* old = mouseOverView)
     {
         mouseOverView = nullptr;
@@ -247,8 +231,7 @@ CMouseEventResult CFrame::platformOnMouseMoved(CPoint& where, const CButtonState
     CBaseObjectGuard guard(this);
     mouseLocation = where;
     mouseButtons = buttons;
-    if (!mouseDownView)
-        updateMouseOver(where, buttons);
+    if (!mouseDownView) updateMouseOver(where, buttons);
     return onMouseMoved(where, buttons);
 }
 

@@ -6,14 +6,15 @@
 #include "platform/vstgui/CViewContainer.h"
 #include "platform/vstgui/IPlatformFrameCallback.h"
 
-namespace VSTGUI {
+namespace VSTGUI
+{
 
 class IPlatformFrame;
 class VSTGUIEditorInterface;
 
 class CFrame : public CViewContainer, public IPlatformFrameCallback
 {
-public:
+  public:
     CFrame(const CRect& size, VSTGUIEditorInterface* editor);
     ~CFrame() override;
 
@@ -66,7 +67,7 @@ public:
 
     bool isTypeOf(IdStringPtr s) const override;
 
-protected:
+  protected:
     // Sends exit and enter when the innermost view under the pointer changes.
     void updateMouseOver(const CPoint& where, const CButtonState& buttons);
 

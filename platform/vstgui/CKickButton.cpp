@@ -2,7 +2,8 @@
 #include "platform/vstgui/CBitmap.h"
 #include <cstring>
 
-namespace VSTGUI {
+namespace VSTGUI
+{
 
 CKickButton::CKickButton(const CRect& size, IControlListener* l, int32 t, CBitmap* bg, const CPoint& off)
     : CControl(size, l, t, bg), offset(off)
@@ -11,7 +12,8 @@ CKickButton::CKickButton(const CRect& size, IControlListener* l, int32 t, CBitma
     subPixmaps = 2;
 }
 
-CKickButton::CKickButton(const CRect& size, IControlListener* l, int32 t, CCoord h, CBitmap* bg, const CPoint& off)
+CKickButton::CKickButton(const CRect& size, IControlListener* l, int32 t, CCoord h, CBitmap* bg,
+                         const CPoint& off)
     : CControl(size, l, t, bg), offset(off)
 {
     heightOfOneImage = h;
@@ -23,8 +25,7 @@ void CKickButton::draw(CDrawContext* context)
     if (background)
     {
         CPoint where(offset.x, offset.y);
-        if (value == getMax())
-            where.y += heightOfOneImage;
+        if (value == getMax()) where.y += heightOfOneImage;
         background->draw(context, size, where);
     }
     setDirty(false);
@@ -32,8 +33,7 @@ void CKickButton::draw(CDrawContext* context)
 
 CMouseEventResult CKickButton::onMouseDown(CPoint& where, const CButtonState& buttons)
 {
-    if (!buttons.isLeftButton())
-        return kMouseEventNotHandled;
+    if (!buttons.isLeftButton()) return kMouseEventNotHandled;
     entryState = value;
     beginEdit();
     return onMouseMoved(where, buttons);

@@ -5,11 +5,12 @@
 #include "platform/vstgui/CControl.h"
 #include "platform/vstgui/IMultiBitmapControl.h"
 
-namespace VSTGUI {
+namespace VSTGUI
+{
 
 class CKickButton : public CControl, public IMultiBitmapControl
 {
-public:
+  public:
     CKickButton(const CRect& size, IControlListener* listener, int32 tag, CBitmap* background,
                 const CPoint& offset = CPoint(0, 0));
     CKickButton(const CRect& size, IControlListener* listener, int32 tag, CCoord heightOfOneImage,
@@ -24,7 +25,7 @@ public:
     bool isTypeOf(IdStringPtr s) const override;
     CBaseObject* newCopy() const override { return new CKickButton(*this); }
 
-protected:
+  protected:
     CPoint offset;
     float entryState = 0.f;
 };

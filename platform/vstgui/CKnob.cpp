@@ -4,7 +4,8 @@
 #include <cmath>
 #include <cstring>
 
-namespace VSTGUI {
+namespace VSTGUI
+{
 
 CKnob::CKnob(const CRect& size, IControlListener* l, int32 t, CBitmap* bg, CBitmap* handle, const CPoint& off)
     : CControl(size, l, t, bg), offset(off)
@@ -13,7 +14,8 @@ CKnob::CKnob(const CRect& size, IControlListener* l, int32 t, CBitmap* bg, CBitm
     setWheelInc(0.1f);
 }
 
-CKnob::CKnob(const CKnob& o) : CControl(o), offset(o.offset), colorHandle(o.colorHandle), zoomFactor(o.zoomFactor)
+CKnob::CKnob(const CKnob& o)
+    : CControl(o), offset(o.offset), colorHandle(o.colorHandle), zoomFactor(o.zoomFactor)
 {
     setHandleBitmap(o.handleBitmap);
 }
@@ -25,17 +27,14 @@ CKnob::~CKnob()
 
 void CKnob::setHandleBitmap(CBitmap* b)
 {
-    if (b)
-        b->remember();
-    if (handleBitmap)
-        handleBitmap->forget();
+    if (b) b->remember();
+    if (handleBitmap) handleBitmap->forget();
     handleBitmap = b;
 }
 
 void CKnob::draw(CDrawContext* context)
 {
-    if (background)
-        background->draw(context, size, offset);
+    if (background) background->draw(context, size, offset);
     // The handle: a line from the centre at the value's angle (225 degrees of travel... 270 in all).
     const double angle = (225.0 - 270.0 * getValueNormalized()) * M_PI / 180.0;
     const CPoint c = size.getCenter();
@@ -49,10 +48,8 @@ void CKnob::draw(CDrawContext* context)
 
 CMouseEventResult CKnob::onMouseDown(CPoint& where, const CButtonState& buttons)
 {
-    if (!buttons.isLeftButton())
-        return kMouseEventNotHandled;
-    if (checkDefaultValue(buttons))
-        return kMouseDownEventHandledButDontNeedMovedOrUpEvents;
+    if (!buttons.isLeftButton()) return kMouseEventNotHandled;
+    if (checkDefaultValue(buttons)) return kMouseDownEventHandledButDontNeedMovedOrUpEvents;
     beginEdit();
     firstPoint = where;
     entryValue = value;
@@ -62,15 +59,13 @@ CMouseEventResult CKnob::onMouseDown(CPoint& where, const CButtonState& buttons)
 
 CMouseEventResult CKnob::onMouseUp(CPoint&, const CButtonState&)
 {
-    if (isEditing())
-        endEdit();
+    if (isEditing()) endEdit();
     return kMouseEventHandled;
 }
 
 CMouseEventResult CKnob::onMouseMoved(CPoint& where, const CButtonState& buttons)
 {
-    if (!buttons.isLeftButton() || !isEditing())
-        return kMouseEventNotHandled;
+    if (!buttons.isLeftButton() || !isEditing()) return kMouseEventNotHandled;
     // Switching Shift during the drag restarts the count from here so that the value stays continuous.
     if ((buttons & kShift) != (entryButtons & kShift))
     {
@@ -79,8 +74,7 @@ CMouseEventResult CKnob::onMouseMoved(CPoint& where, const CButtonState& buttons
         entryButtons = buttons;
     }
     float scale = getRange() / zoomFactor;
-    if (buttons & kShift)
-        scale *= 0.1f;
+    if (buttons & kShift) scale *= 0.1f;
     value = entryValue + static_cast<float>(firstPoint.y - where.y) * scale;
     bounceValue();
     if (isDirty())
@@ -94,8 +88,7 @@ CMouseEventResult CKnob::onMouseMoved(CPoint& where, const CButtonState& buttons
 bool CKnob::onWheel(const CPoint&, const float& distance, const CButtonState& buttons)
 {
     float step = distance * getWheelInc() * getRange();
-    if (buttons & kShift)
-        step *= 0.1f;
+    if (buttons & kShift) step *= 0.1f;
     value += step;
     bounceValue();
     if (isDirty())

@@ -6,11 +6,12 @@
 #include "platform/vstgui/CColor.h"
 #include "platform/vstgui/CControl.h"
 
-namespace VSTGUI {
+namespace VSTGUI
+{
 
 class CKnob : public CControl
 {
-public:
+  public:
     CKnob(const CRect& size, IControlListener* listener, int32 tag, CBitmap* background, CBitmap* handle,
           const CPoint& offset = CPoint(0, 0));
     CKnob(const CKnob& other);
@@ -30,7 +31,7 @@ public:
     bool isTypeOf(IdStringPtr s) const override;
     CBaseObject* newCopy() const override { return new CKnob(*this); }
 
-protected:
+  protected:
     CPoint offset;
     CBitmap* handleBitmap = nullptr;
     CColor colorHandle = kWhiteCColor;

@@ -4,11 +4,12 @@
 #include "platform/vstgui/CBaseObject.h"
 #include <string>
 
-namespace VSTGUI {
+namespace VSTGUI
+{
 
 class CMenuItem : public CBaseObject
 {
-public:
+  public:
     explicit CMenuItem(UTF8StringPtr title = nullptr) : itemTitle(title ? title : "") {}
 
     UTF8StringPtr getTitle() const { return itemTitle.c_str(); }
@@ -16,7 +17,7 @@ public:
     bool isEnabled() const { return enabled; }
     void setEnabled(bool state) { enabled = state; }
 
-private:
+  private:
     std::string itemTitle;
     bool enabled = true;
 };

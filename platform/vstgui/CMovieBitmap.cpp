@@ -2,7 +2,8 @@
 #include "platform/vstgui/CBitmap.h"
 #include <cstring>
 
-namespace VSTGUI {
+namespace VSTGUI
+{
 
 CMovieBitmap::CMovieBitmap(const CRect& size, IControlListener* l, int32 t, CBitmap* bg, const CPoint& off)
     : CControl(size, l, t, bg), offset(off)
@@ -31,10 +32,8 @@ CMovieBitmap::~CMovieBitmap()
 
 void CMovieBitmap::setDisabledBackground(CBitmap* b)
 {
-    if (b)
-        b->remember();
-    if (disabledBackground)
-        disabledBackground->forget();
+    if (b) b->remember();
+    if (disabledBackground) disabledBackground->forget();
     disabledBackground = b;
 }
 

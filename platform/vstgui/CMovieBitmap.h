@@ -4,16 +4,17 @@
 #include "platform/vstgui/CControl.h"
 #include "platform/vstgui/IMultiBitmapControl.h"
 
-namespace VSTGUI {
+namespace VSTGUI
+{
 
 class CMovieBitmap : public CControl, public IMultiBitmapControl
 {
-public:
+  public:
     // Frames as high as the control; their number follows from the bitmap's height.
     CMovieBitmap(const CRect& size, IControlListener* listener, int32 tag, CBitmap* background,
                  const CPoint& offset = CPoint(0, 0));
-    CMovieBitmap(const CRect& size, IControlListener* listener, int32 tag, int32 subPixmaps, CCoord heightOfOneImage,
-                 CBitmap* background, const CPoint& offset = CPoint(0, 0));
+    CMovieBitmap(const CRect& size, IControlListener* listener, int32 tag, int32 subPixmaps,
+                 CCoord heightOfOneImage, CBitmap* background, const CPoint& offset = CPoint(0, 0));
     CMovieBitmap(const CMovieBitmap& other);
     ~CMovieBitmap() override;
 
@@ -26,7 +27,7 @@ public:
     bool isTypeOf(IdStringPtr s) const override;
     CBaseObject* newCopy() const override { return new CMovieBitmap(*this); }
 
-protected:
+  protected:
     CPoint offset;
     CBitmap* disabledBackground = nullptr;
 };

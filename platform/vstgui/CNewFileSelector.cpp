@@ -8,9 +8,11 @@
 
 extern char** environ;
 
-namespace VSTGUI {
+namespace VSTGUI
+{
 
-namespace {
+namespace
+{
 CNewFileSelector::Runner& runnerSlot()
 {
     static CNewFileSelector::Runner r;
@@ -21,18 +23,15 @@ CNewFileSelector::Runner& runnerSlot()
 bool onPath(const char* name)
 {
     const char* path = std::getenv("PATH");
-    if (!path)
-        return false;
+    if (!path) return false;
     std::string p(path);
     size_t start = 0;
     while (start <= p.size())
     {
         size_t end = p.find(':', start);
         std::string dir = p.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        if (!dir.empty() && access((dir + "/" + name).c_str(), X_OK) == 0)
-            return true;
-        if (end == std::string::npos)
-            break;
+        if (!dir.empty() && access((dir + "/" + name).c_str(), X_OK) == 0) return true;
+        if (end == std::string::npos) break;
         start = end + 1;
     }
     return false;
@@ -57,13 +56,13 @@ void CNewFileSelector::setDefaultExtension(const CFileExtension& ext)
     bool known = false;
     for (const auto& e : extensions)
         known = known || e == ext;
-    if (!known)
-        extensions.push_back(ext);
+    if (!known) extensions.push_back(ext);
 }
 
 const char* CNewFileSelector::getSelectedFile(int32 index) const
 {
-    return index >= 0 && index < getNumSelectedFiles() ? selected[static_cast<size_t>(index)].c_str() : nullptr;
+    return index >= 0 && index < getNumSelectedFiles() ? selected[static_cast<size_t>(index)].c_str()
+                                                       : nullptr;
 }
 
 bool CNewFileSelector::runModal()
@@ -71,15 +70,13 @@ bool CNewFileSelector::runModal()
     selected.clear();
     CBaseObjectGuard guard(this);
     bool ok = runnerSlot() ? runnerSlot()(*this) : runPlatform();
-    if (!ok)
-        selected.clear();
+    if (!ok) selected.clear();
     return ok && !selected.empty();
 }
 
 bool CNewFileSelector::runPlatform()
 {
-    if (!onPath("zenity"))
-        return false;
+    if (!onPath("zenity")) return false;
     std::vector<std::string> args = {"zenity", "--file-selection"};
     if (style == kSelectSaveFile)
     {
@@ -88,21 +85,16 @@ bool CNewFileSelector::runPlatform()
     }
     else if (style == kSelectDirectory)
         args.push_back("--directory");
-    if (!dialogTitle.empty())
-        args.push_back("--title=" + dialogTitle);
+    if (!dialogTitle.empty()) args.push_back("--title=" + dialogTitle);
     std::string start = initialDirectory;
-    if (!start.empty() && start.back() != '/')
-        start += '/';
-    if (style == kSelectSaveFile)
-        start += defaultSaveName;
-    if (!start.empty())
-        args.push_back("--filename=" + start);
+    if (!start.empty() && start.back() != '/') start += '/';
+    if (style == kSelectSaveFile) start += defaultSaveName;
+    if (!start.empty()) args.push_back("--filename=" + start);
     for (const auto& e : extensions)
         args.push_back("--file-filter=" + e.getDescription() + " | *." + e.getExtension());
 
     int fds[2];
-    if (pipe(fds) != 0)
-        return false;
+    if (pipe(fds) != 0) return false;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
@@ -124,16 +116,13 @@ bool CNewFileSelector::runPlatform()
             out.append(buffer, static_cast<size_t>(n));
     }
     close(fds[0]);
-    if (rc != 0)
-        return false;
+    if (rc != 0) return false;
     int status = 0;
     waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return false;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return false;
     while (!out.empty() && (out.back() == '\n' || out.back() == '\r'))
         out.pop_back();
-    if (out.empty())
-        return false;
+    if (out.empty()) return false;
     selected.push_back(out);
     return true;
 }

@@ -8,13 +8,14 @@
 #include <string>
 #include <vector>
 
-namespace VSTGUI {
+namespace VSTGUI
+{
 
 class CFrame;
 
 class CNewFileSelector : public CBaseObject
 {
-public:
+  public:
     enum Style
     {
         kSelectFile,
@@ -49,10 +50,13 @@ public:
     const std::string& getInitialDirectory() const { return initialDirectory; }
     const std::string& getDefaultSaveName() const { return defaultSaveName; }
     const std::vector<CFileExtension>& getExtensions() const { return extensions; }
-    const CFileExtension* getDefaultExtension() const { return defaultExtension.empty() ? nullptr : &defaultExtension.front(); }
+    const CFileExtension* getDefaultExtension() const
+    {
+        return defaultExtension.empty() ? nullptr : &defaultExtension.front();
+    }
     CFrame* getFrame() const { return frame; }
 
-private:
+  private:
     CNewFileSelector(CFrame* frame, Style style);
     // The dialog of the desktop.
     bool runPlatform();

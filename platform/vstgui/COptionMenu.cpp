@@ -6,9 +6,11 @@
 #include "platform/vstgui/COptionMenuPopup.h"
 #include <cstring>
 
-namespace VSTGUI {
+namespace VSTGUI
+{
 
-COptionMenu::COptionMenu(const CRect& size, IControlListener* l, int32 t, CBitmap* bg, CBitmap* bgClick, int32 st)
+COptionMenu::COptionMenu(const CRect& size, IControlListener* l, int32 t, CBitmap* bg, CBitmap* bgClick,
+                         int32 st)
     : CParamDisplay(size, bg, st)
 {
     setListener(l);
@@ -25,8 +27,7 @@ COptionMenu::COptionMenu(const CRect& size, IControlListener* l, int32 t, CBitma
 COptionMenu::~COptionMenu()
 {
     removeAllEntry();
-    if (bgWhenClick)
-        bgWhenClick->forget();
+    if (bgWhenClick) bgWhenClick->forget();
 }
 
 void COptionMenu::updateMax()
@@ -48,8 +49,7 @@ CMenuItem* COptionMenu::addEntry(UTF8StringPtr title, int32 index)
 
 bool COptionMenu::removeEntry(int32 index)
 {
-    if (index < 0 || index >= getNbEntries())
-        return false;
+    if (index < 0 || index >= getNbEntries()) return false;
     items[static_cast<size_t>(index)]->forget();
     items.erase(items.begin() + index);
     updateMax();
@@ -74,8 +74,7 @@ CMenuItem* COptionMenu::getEntry(int32 index) const
 
 bool COptionMenu::setCurrent(int32 index, bool)
 {
-    if (index < 0 || index >= getNbEntries())
-        return false;
+    if (index < 0 || index >= getNbEntries()) return false;
     value = static_cast<float>(index);
     setDirty(true);
     return true;
@@ -89,8 +88,7 @@ int32 COptionMenu::getCurrentIndex(bool) const
 bool COptionMenu::popup()
 {
     CFrame* f = getFrame();
-    if (!f || items.empty() || popupView)
-        return false;
+    if (!f || items.empty() || popupView) return false;
     CPoint anchor(size.left, size.top);
     localToFrame(anchor);
     popupView = new COptionMenuPopup(this, f->getViewSize(), anchor);
@@ -101,8 +99,7 @@ bool COptionMenu::popup()
 void COptionMenu::selectEntry(int32 index)
 {
     lastResult = index;
-    if (index < 0 || index >= getNbEntries())
-        return;
+    if (index < 0 || index >= getNbEntries()) return;
     beginEdit();
     setCurrent(index);
     valueChanged();
@@ -113,15 +110,13 @@ void COptionMenu::draw(CDrawContext* context)
 {
     drawBack(context, (popupView && bgWhenClick) ? bgWhenClick : nullptr);
     if (!(style & (kNoDrawStyle | kNoTextStyle)))
-        if (CMenuItem* item = getCurrent())
-            drawText(context, item->getTitle());
+        if (CMenuItem* item = getCurrent()) drawText(context, item->getTitle());
     setDirty(false);
 }
 
 CMouseEventResult COptionMenu::onMouseDown(CPoint&, const CButtonState& buttons)
 {
-    if (!buttons.isLeftButton() && !buttons.isRightButton())
-        return kMouseEventNotHandled;
+    if (!buttons.isLeftButton() && !buttons.isRightButton()) return kMouseEventNotHandled;
     popup();
     return kMouseDownEventHandledButDontNeedMovedOrUpEvents;
 }

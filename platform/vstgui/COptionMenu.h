@@ -6,13 +6,14 @@
 #include "platform/vstgui/CParamDisplay.h"
 #include <vector>
 
-namespace VSTGUI {
+namespace VSTGUI
+{
 
 class CMenuItem;
 
 class COptionMenu : public CParamDisplay
 {
-public:
+  public:
     COptionMenu(const CRect& size, IControlListener* listener, int32 tag, CBitmap* background = nullptr,
                 CBitmap* bgWhenClick = nullptr, int32 style = 0);
     ~COptionMenu() override;
@@ -46,7 +47,7 @@ public:
     // Called by the popup view when it goes away.
     void popupClosed() { popupView = nullptr; }
 
-private:
+  private:
     void updateMax();
 
     std::vector<CMenuItem*> items;

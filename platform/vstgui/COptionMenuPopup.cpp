@@ -5,7 +5,8 @@
 #include "platform/vstgui/COptionMenu.h"
 #include <algorithm>
 
-namespace VSTGUI {
+namespace VSTGUI
+{
 
 COptionMenuPopup::COptionMenuPopup(COptionMenu* m, const CRect& frameRect, const CPoint& anchor)
     : CView(frameRect), menu(m)
@@ -19,8 +20,7 @@ COptionMenuPopup::COptionMenuPopup(COptionMenu* m, const CRect& frameRect, const
     // Open below the menu, moved back inside the frame where it would stick out.
     CCoord x = std::max(frameRect.left, std::min(anchor.x, frameRect.right - list.getWidth()));
     CCoord y = anchor.y + menu->getViewSize().getHeight();
-    if (y + list.getHeight() > frameRect.bottom)
-        y = std::max(frameRect.top, anchor.y - list.getHeight());
+    if (y + list.getHeight() > frameRect.bottom) y = std::max(frameRect.top, anchor.y - list.getHeight());
     listRect = list.offset(x, y);
 }
 
@@ -32,8 +32,7 @@ COptionMenuPopup::~COptionMenuPopup()
 
 int32 COptionMenuPopup::entryAt(const CPoint& where) const
 {
-    if (!listRect.pointInside(where))
-        return -1;
+    if (!listRect.pointInside(where)) return -1;
     int32 column = static_cast<int32>((where.x - listRect.left) / kColumnWidth);
     int32 row = static_cast<int32>((where.y - listRect.top) / kRowHeight);
     int32 index = column * rows + row;

@@ -4,13 +4,14 @@
 
 #include "platform/vstgui/CView.h"
 
-namespace VSTGUI {
+namespace VSTGUI
+{
 
 class COptionMenu;
 
 class COptionMenuPopup : public CView
 {
-public:
+  public:
     static constexpr CCoord kRowHeight = 16;
     static constexpr CCoord kColumnWidth = 140;
 
@@ -25,7 +26,7 @@ public:
     int32 entryAt(const CPoint& where) const;
     const CRect& getListRect() const { return listRect; }
 
-private:
+  private:
     COptionMenu* menu;
     CRect listRect;
     int32 rows;

@@ -4,9 +4,11 @@
 #include <cstdio>
 #include <cstring>
 
-namespace VSTGUI {
+namespace VSTGUI
+{
 
-CParamDisplay::CParamDisplay(const CRect& size, CBitmap* bg, int32 st) : CControl(size, nullptr, 0, bg), style(st)
+CParamDisplay::CParamDisplay(const CRect& size, CBitmap* bg, int32 st)
+    : CControl(size, nullptr, 0, bg), style(st)
 {
     setFont(kNormalFont);
 }
@@ -20,16 +22,13 @@ CParamDisplay::CParamDisplay(const CParamDisplay& o)
 
 CParamDisplay::~CParamDisplay()
 {
-    if (fontID)
-        fontID->forget();
+    if (fontID) fontID->forget();
 }
 
 void CParamDisplay::setFont(CFontRef f)
 {
-    if (f)
-        f->remember();
-    if (fontID)
-        fontID->forget();
+    if (f) f->remember();
+    if (fontID) fontID->forget();
     fontID = f;
 }
 
@@ -68,8 +67,7 @@ void CParamDisplay::drawBack(CDrawContext* context, CBitmap* newBack)
 
 void CParamDisplay::drawText(CDrawContext* context, UTF8StringPtr text)
 {
-    if (!text || !*text)
-        return;
+    if (!text || !*text) return;
     context->setFont(fontID);
     if (style & kShadowText)
     {

@@ -7,7 +7,8 @@
 #include "platform/vstgui/CFontDesc.h"
 #include <string>
 
-namespace VSTGUI {
+namespace VSTGUI
+{
 
 enum CParamDisplayStyle
 {
@@ -22,7 +23,7 @@ enum CParamDisplayStyle
 
 class CParamDisplay : public CControl
 {
-public:
+  public:
     CParamDisplay(const CRect& size, CBitmap* background = nullptr, int32 style = 0);
     CParamDisplay(const CParamDisplay& other);
     ~CParamDisplay() override;
@@ -47,7 +48,7 @@ public:
 
     bool isTypeOf(IdStringPtr s) const override;
 
-protected:
+  protected:
     // The background: the bitmap from the back offset, else the back colour (unless transparent).
     virtual void drawBack(CDrawContext* context, CBitmap* newBack = nullptr);
     virtual void drawText(CDrawContext* context, UTF8StringPtr text);

@@ -3,7 +3,8 @@
 
 #include "platform/vstgui/VSTGUITypes.h"
 
-namespace VSTGUI {
+namespace VSTGUI
+{
 
 struct CPoint
 {

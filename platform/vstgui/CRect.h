@@ -5,7 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
-namespace VSTGUI {
+namespace VSTGUI
+{
 
 struct CRect
 {
@@ -62,10 +63,14 @@ struct CRect
 
     bool isEmpty() const { return right <= left || bottom <= top; }
     // True when left <= x < right and top <= y < bottom.
-    bool pointInside(const CPoint& p) const { return p.x >= left && p.x < right && p.y >= top && p.y < bottom; }
+    bool pointInside(const CPoint& p) const
+    {
+        return p.x >= left && p.x < right && p.y >= top && p.y < bottom;
+    }
     bool rectOverlap(const CRect& o) const
     {
-        return !isEmpty() && !o.isEmpty() && left < o.right && o.left < right && top < o.bottom && o.top < bottom;
+        return !isEmpty() && !o.isEmpty() && left < o.right && o.left < right && top < o.bottom &&
+               o.top < bottom;
     }
     // Limits this rectangle to its intersection with o (empty at o's corner when they do not meet).
     CRect& bound(const CRect& o)
@@ -79,10 +84,8 @@ struct CRect
     // Grows this rectangle to cover o as well; an empty side takes the other whole.
     CRect& unite(const CRect& o)
     {
-        if (o.isEmpty())
-            return *this;
-        if (isEmpty())
-            return *this = o;
+        if (o.isEmpty()) return *this;
+        if (isEmpty()) return *this = o;
         left = std::min(left, o.left);
         top = std::min(top, o.top);
         right = std::max(right, o.right);

@@ -4,11 +4,12 @@
 
 #include "platform/vstgui/VSTGUITypes.h"
 
-namespace VSTGUI {
+namespace VSTGUI
+{
 
 class CResourceDescription
 {
-public:
+  public:
     enum Type : uint32
     {
         kIntegerType,

@@ -2,7 +2,8 @@
 #include "platform/vstgui/CBitmap.h"
 #include <cstring>
 
-namespace VSTGUI {
+namespace VSTGUI
+{
 
 CRockerSwitch::CRockerSwitch(const CRect& size, IControlListener* l, int32 t, CCoord h, CBitmap* bg,
                              const CPoint& off, int32 st)
@@ -32,16 +33,14 @@ void CRockerSwitch::draw(CDrawContext* context)
 
 CMouseEventResult CRockerSwitch::onMouseDown(CPoint& where, const CButtonState& buttons)
 {
-    if (!buttons.isLeftButton())
-        return kMouseEventNotHandled;
+    if (!buttons.isLeftButton()) return kMouseEventNotHandled;
     beginEdit();
     return onMouseMoved(where, buttons);
 }
 
 CMouseEventResult CRockerSwitch::onMouseMoved(CPoint& where, const CButtonState& buttons)
 {
-    if (!buttons.isLeftButton() || !isEditing())
-        return kMouseEventNotHandled;
+    if (!buttons.isLeftButton() || !isEditing()) return kMouseEventNotHandled;
     const CPoint c = size.getCenter();
     if (!size.pointInside(where))
         value = 0.f;
@@ -59,8 +58,7 @@ CMouseEventResult CRockerSwitch::onMouseMoved(CPoint& where, const CButtonState&
 
 CMouseEventResult CRockerSwitch::onMouseUp(CPoint&, const CButtonState&)
 {
-    if (!isEditing())
-        return kMouseEventHandled;
+    if (!isEditing()) return kMouseEventHandled;
     value = 0.f;
     if (isDirty())
     {

@@ -5,11 +5,12 @@
 #include "platform/vstgui/CControl.h"
 #include "platform/vstgui/IMultiBitmapControl.h"
 
-namespace VSTGUI {
+namespace VSTGUI
+{
 
 class CRockerSwitch : public CControl, public IMultiBitmapControl
 {
-public:
+  public:
     enum Style
     {
         kHorizontal = 1 << 0,
@@ -26,7 +27,7 @@ public:
     bool isTypeOf(IdStringPtr s) const override;
     CBaseObject* newCopy() const override { return new CRockerSwitch(*this); }
 
-protected:
+  protected:
     CPoint offset;
     int32 style;
 };

@@ -5,9 +5,11 @@
 #include <cstring>
 #include <string>
 
-namespace VSTGUI {
+namespace VSTGUI
+{
 
-CTextEdit::CTextEdit(const CRect& size, IControlListener* l, int32 t, UTF8StringPtr txt, CBitmap* bg, int32 st)
+CTextEdit::CTextEdit(const CRect& size, IControlListener* l, int32 t, UTF8StringPtr txt, CBitmap* bg,
+                     int32 st)
     : CTextLabel(size, txt, bg, st)
 {
     setListener(l);
@@ -46,8 +48,7 @@ void CTextEdit::draw(CDrawContext* context)
 
 CMouseEventResult CTextEdit::onMouseDown(CPoint&, const CButtonState& buttons)
 {
-    if (!buttons.isLeftButton())
-        return kMouseEventNotHandled;
+    if (!buttons.isLeftButton()) return kMouseEventNotHandled;
     if (CFrame* f = getFrame())
     {
         if (f->getFocusView() != this)
@@ -60,27 +61,23 @@ CMouseEventResult CTextEdit::onMouseDown(CPoint&, const CButtonState& buttons)
 
 int32 CTextEdit::onKeyDown(VstKeyCode& keyCode)
 {
-    if (platformControl && platformControl->handleKeyDown(keyCode))
-        return 1;
+    if (platformControl && platformControl->handleKeyDown(keyCode)) return 1;
     return -1;
 }
 
 void CTextEdit::takeFocus()
 {
-    if (platformControl)
-        return;
+    if (platformControl) return;
     bWasReturnPressed = false;
     CFrame* f = getFrame();
-    if (!f || !f->getPlatformFrame())
-        return;
+    if (!f || !f->getPlatformFrame()) return;
     platformControl = f->getPlatformFrame()->createPlatformTextEdit(this);
     invalid();
 }
 
 void CTextEdit::looseFocus()
 {
-    if (!platformControl)
-        return;
+    if (!platformControl) return;
     CBaseObjectGuard guard(this);
     IPlatformTextEdit* pc = platformControl;
     platformControl = nullptr;

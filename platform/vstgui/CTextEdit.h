@@ -6,11 +6,12 @@
 #include "platform/vstgui/CTextLabel.h"
 #include "platform/vstgui/IPlatformTextEdit.h"
 
-namespace VSTGUI {
+namespace VSTGUI
+{
 
 class CTextEdit : public CTextLabel, public IPlatformTextEditCallback
 {
-public:
+  public:
     CTextEdit(const CRect& size, IControlListener* listener, int32 tag, UTF8StringPtr text = nullptr,
               CBitmap* background = nullptr, int32 style = 0);
     ~CTextEdit() override;
@@ -38,7 +39,7 @@ public:
     bool isTypeOf(IdStringPtr s) const override;
     CBaseObject* newCopy() const override { return nullptr; }
 
-protected:
+  protected:
     IPlatformTextEdit* platformControl = nullptr;
     bool bWasReturnPressed = false;
 };

@@ -2,9 +2,11 @@
 #include "platform/vstgui/CDrawContext.h"
 #include <cstring>
 
-namespace VSTGUI {
+namespace VSTGUI
+{
 
-CTextLabel::CTextLabel(const CRect& size, UTF8StringPtr txt, CBitmap* bg, int32 st) : CParamDisplay(size, bg, st)
+CTextLabel::CTextLabel(const CRect& size, UTF8StringPtr txt, CBitmap* bg, int32 st)
+    : CParamDisplay(size, bg, st)
 {
     setText(txt);
 }
@@ -12,8 +14,7 @@ CTextLabel::CTextLabel(const CRect& size, UTF8StringPtr txt, CBitmap* bg, int32 
 void CTextLabel::setText(UTF8StringPtr txt)
 {
     std::string t = txt ? txt : "";
-    if (t == text)
-        return;
+    if (t == text) return;
     text = t;
     setDirty(true);
 }
@@ -29,8 +30,7 @@ void CTextLabel::draw(CDrawContext* context)
             context->setLineWidth(1);
             context->drawRect(size, kDrawStroked);
         }
-        if (!(style & kNoTextStyle))
-            drawText(context, text.c_str());
+        if (!(style & kNoTextStyle)) drawText(context, text.c_str());
     }
     setDirty(false);
 }

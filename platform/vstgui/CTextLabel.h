@@ -3,12 +3,14 @@
 
 #include "platform/vstgui/CParamDisplay.h"
 
-namespace VSTGUI {
+namespace VSTGUI
+{
 
 class CTextLabel : public CParamDisplay
 {
-public:
-    CTextLabel(const CRect& size, UTF8StringPtr text = nullptr, CBitmap* background = nullptr, int32 style = 0);
+  public:
+    CTextLabel(const CRect& size, UTF8StringPtr text = nullptr, CBitmap* background = nullptr,
+               int32 style = 0);
 
     virtual void setText(UTF8StringPtr text);
     virtual UTF8StringPtr getText() const { return text.c_str(); }
@@ -16,7 +18,7 @@ public:
     bool isTypeOf(IdStringPtr s) const override;
     CBaseObject* newCopy() const override { return new CTextLabel(*this); }
 
-protected:
+  protected:
     std::string text;
 };
 

@@ -1,19 +1,18 @@
 #include "platform/vstgui/CVSTGUITimer.h"
 
-namespace VSTGUI {
+namespace VSTGUI
+{
 
 CVSTGUITimer::CVSTGUITimer(CBaseObject* notificationObject, uint32 time, bool doStart)
     : fireTime(time), target(notificationObject)
 {
-    if (doStart)
-        start();
+    if (doStart) start();
 }
 
 CVSTGUITimer::CVSTGUITimer(std::function<void(CVSTGUITimer*)> callback, uint32 time, bool doStart)
     : fireTime(time), callbackFunc(std::move(callback))
 {
-    if (doStart)
-        start();
+    if (doStart) start();
 }
 
 CVSTGUITimer::~CVSTGUITimer()
@@ -23,15 +22,13 @@ CVSTGUITimer::~CVSTGUITimer()
 
 bool CVSTGUITimer::start()
 {
-    if (!platformTimer)
-        platformTimer = tev::PlatformTimer::create(this, fireTime);
+    if (!platformTimer) platformTimer = tev::PlatformTimer::create(this, fireTime);
     return platformTimer != nullptr;
 }
 
 bool CVSTGUITimer::stop()
 {
-    if (!platformTimer)
-        return false;
+    if (!platformTimer) return false;
     delete platformTimer;
     platformTimer = nullptr;
     return true;

@@ -6,11 +6,12 @@
 #include "platform/vstgui/CBaseObject.h"
 #include <functional>
 
-namespace VSTGUI {
+namespace VSTGUI
+{
 
 class CVSTGUITimer : public CBaseObject, private tev::ITimerCallback
 {
-public:
+  public:
     static constexpr IdStringPtr kMsgTimer = "timer fired";
 
     CVSTGUITimer(CBaseObject* notificationObject, uint32 fireTime = 100, bool doStart = false);
@@ -25,7 +26,7 @@ public:
     bool setFireTime(uint32 newFireTime);
     uint32 getFireTime() const { return fireTime; }
 
-private:
+  private:
     void onTimer(tev::PlatformTimer* timer) override;
 
     uint32 fireTime;

@@ -5,16 +5,18 @@
 #include "platform/vstgui/CControl.h"
 #include "platform/vstgui/IMultiBitmapControl.h"
 
-namespace VSTGUI {
+namespace VSTGUI
+{
 
 class CVerticalSwitch : public CControl, public IMultiBitmapControl
 {
-public:
+  public:
     // Frames as high as the control; their number follows from the bitmap's height.
     CVerticalSwitch(const CRect& size, IControlListener* listener, int32 tag, CBitmap* background,
                     const CPoint& offset = CPoint(0, 0));
     CVerticalSwitch(const CRect& size, IControlListener* listener, int32 tag, int32 subPixmaps,
-                    CCoord heightOfOneImage, int32 maxPositions, CBitmap* background, const CPoint& offset = CPoint(0, 0));
+                    CCoord heightOfOneImage, int32 maxPositions, CBitmap* background,
+                    const CPoint& offset = CPoint(0, 0));
 
     void draw(CDrawContext* context) override;
     CMouseEventResult onMouseDown(CPoint& where, const CButtonState& buttons) override;
@@ -23,7 +25,7 @@ public:
     bool isTypeOf(IdStringPtr s) const override;
     CBaseObject* newCopy() const override { return new CVerticalSwitch(*this); }
 
-protected:
+  protected:
     CPoint offset;
     int32 maxPositions;
 };

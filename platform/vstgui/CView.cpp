@@ -5,7 +5,8 @@
 #include "platform/vstgui/CViewContainer.h"
 #include <cstring>
 
-namespace VSTGUI {
+namespace VSTGUI
+{
 
 bool CView::kDirtyCallAlwaysOnMainThread = false;
 
@@ -25,8 +26,7 @@ CView::~CView()
 
 void CView::draw(CDrawContext* context)
 {
-    if (background)
-        background->draw(context, size);
+    if (background) background->draw(context, size);
     setDirty(false);
 }
 
@@ -85,8 +85,7 @@ void CView::setDirty(bool state)
 {
     if (kDirtyCallAlwaysOnMainThread)
     {
-        if (state)
-            invalid();
+        if (state) invalid();
         dirty = false;
     }
     else
@@ -95,23 +94,19 @@ void CView::setDirty(bool state)
 
 void CView::invalid()
 {
-    if (parentView)
-        parentView->invalidRect(size);
+    if (parentView) parentView->invalidRect(size);
 }
 
 void CView::invalidRect(const CRect& rect)
 {
-    if (parentView)
-        parentView->invalidRect(rect);
+    if (parentView) parentView->invalidRect(rect);
 }
 
 void CView::setViewSize(const CRect& rect, bool inval)
 {
-    if (inval)
-        invalid();
+    if (inval) invalid();
     size = rect;
-    if (inval)
-        invalid();
+    if (inval) invalid();
 }
 
 bool CView::hitTest(const CPoint& where, const CButtonState&)
@@ -135,26 +130,22 @@ CPoint& CView::frameToLocal(CPoint& point) const
 
 void CView::setBackground(CBitmap* b)
 {
-    if (b)
-        b->remember();
-    if (background)
-        background->forget();
+    if (b) b->remember();
+    if (background) background->forget();
     background = b;
     setDirty(true);
 }
 
 void CView::setVisible(bool state)
 {
-    if (visible == state)
-        return;
+    if (visible == state) return;
     visible = state;
     invalid();
 }
 
 bool CView::attached(CView* parent)
 {
-    if (attachedFlag)
-        return false;
+    if (attachedFlag) return false;
     parentView = parent;
     // The root frame is its own frame.
     frame = parent ? parent->getFrame() : dynamic_cast<CFrame*>(this);
@@ -164,8 +155,7 @@ bool CView::attached(CView* parent)
 
 bool CView::removed(CView*)
 {
-    if (!attachedFlag)
-        return false;
+    if (!attachedFlag) return false;
     parentView = nullptr;
     frame = nullptr;
     attachedFlag = false;

@@ -7,7 +7,8 @@
 #include "platform/vstgui/CButtonState.h"
 #include "platform/vstgui/CRect.h"
 
-namespace VSTGUI {
+namespace VSTGUI
+{
 
 class CBitmap;
 class CDrawContext;
@@ -16,7 +17,7 @@ class CViewContainer;
 
 class CView : public CBaseObject
 {
-public:
+  public:
     explicit CView(const CRect& size);
     CView(const CView& other);
     ~CView() override;
@@ -94,14 +95,14 @@ public:
 
     bool isTypeOf(IdStringPtr s) const override;
 
-protected:
+  protected:
     CRect size;
     CRect mouseableArea;
     CView* parentView = nullptr;
     CFrame* frame = nullptr;
     CBitmap* background = nullptr;
 
-private:
+  private:
     bool dirty = false;
     bool visible = true;
     bool mouseEnabled = true;

@@ -5,7 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
-namespace VSTGUI {
+namespace VSTGUI
+{
 
 CViewContainer::CViewContainer(const CRect& r) : CView(r) {}
 
@@ -16,11 +17,9 @@ CViewContainer::~CViewContainer()
 
 bool CViewContainer::addView(CView* view)
 {
-    if (!view || isChild(view))
-        return false;
+    if (!view || isChild(view)) return false;
     children.push_back(view);
-    if (isAttached())
-        view->attached(this);
+    if (isAttached()) view->attached(this);
     view->invalid();
     return true;
 }
@@ -28,17 +27,13 @@ bool CViewContainer::addView(CView* view)
 bool CViewContainer::removeView(CView* view, bool withForget)
 {
     auto it = std::find(children.begin(), children.end(), view);
-    if (it == children.end())
-        return false;
+    if (it == children.end()) return false;
     view->invalid();
-    if (CFrame* f = getFrame())
-        f->onViewRemoved(view);
+    if (CFrame* f = getFrame()) f->onViewRemoved(view);
     clearMouseDownView(view);
     children.erase(it);
-    if (view->isAttached())
-        view->removed(this);
-    if (withForget)
-        view->forget();
+    if (view->isAttached()) view->removed(this);
+    if (withForget) view->forget();
     return true;
 }
 
@@ -64,16 +59,14 @@ CView* CViewContainer::getViewAt(const CPoint& where, bool deep) const
     for (auto it = children.rbegin(); it != children.rend(); ++it)
     {
         CView* v = *it;
-        if (!v->isVisible() || !v->getMouseEnabled() || !v->getViewSize().pointInside(where))
-            continue;
+        if (!v->isVisible() || !v->getMouseEnabled() || !v->getViewSize().pointInside(where)) continue;
         if (deep)
         {
             if (CViewContainer* c = v->asContainer())
             {
                 CPoint local(where);
                 local.offset(-v->getViewSize().left, -v->getViewSize().top);
-                if (CView* inner = c->getViewAt(local, true))
-                    return inner;
+                if (CView* inner = c->getViewAt(local, true)) return inner;
             }
         }
         return v;
@@ -99,8 +92,7 @@ void CViewContainer::drawBackgroundRect(CDrawContext* context, const CRect&)
         context->setFillColor(backgroundColor);
         context->drawRect(size, kDrawFilled);
     }
-    if (background)
-        background->draw(context, size, backgroundOffset);
+    if (background) background->draw(context, size, backgroundOffset);
 }
 
 void CViewContainer::drawRect(CDrawContext* context, const CRect& updateRect)
@@ -109,8 +101,7 @@ void CViewContainer::drawRect(CDrawContext* context, const CRect& updateRect)
     context->getClipRect(oldClip);
     CRect clip(updateRect);
     clip.bound(size).bound(oldClip);
-    if (clip.isEmpty())
-        return;
+    if (clip.isEmpty()) return;
     context->setClipRect(clip);
     drawBackgroundRect(context, clip);
 
@@ -122,8 +113,7 @@ void CViewContainer::drawRect(CDrawContext* context, const CRect& updateRect)
     std::vector<CView*> snapshot(children);
     for (CView* v : snapshot)
     {
-        if (!v->isVisible() || !v->getViewSize().rectOverlap(localClip))
-            continue;
+        if (!v->isVisible() || !v->getViewSize().rectOverlap(localClip)) continue;
         CRect childClip(v->getViewSize());
         childClip.bound(localClip);
         context->setClipRect(childClip);
@@ -142,17 +132,14 @@ CMouseEventResult CViewContainer::onMouseDown(CPoint& where, const CButtonState&
     for (auto it = snapshot.rbegin(); it != snapshot.rend(); ++it)
     {
         CView* v = *it;
-        if (!isChild(v) || !v->isVisible() || !v->getMouseEnabled() || !v->hitTest(local, buttons))
-            continue;
+        if (!isChild(v) || !v->isVisible() || !v->getMouseEnabled() || !v->hitTest(local, buttons)) continue;
         CBaseObjectGuard guard(v);
-        if (v->wantsFocus() && getFrame())
-            getFrame()->setFocusView(v);
+        if (v->wantsFocus() && getFrame()) getFrame()->setFocusView(v);
         CPoint p(local);
         CMouseEventResult result = v->onMouseDown(p, buttons);
         if (result != kMouseEventNotHandled && result != kMouseEventNotImplemented)
         {
-            if (result == kMouseEventHandled && isChild(v))
-                mouseDownView = v;
+            if (result == kMouseEventHandled && isChild(v)) mouseDownView = v;
             return result;
         }
     }
@@ -161,8 +148,7 @@ CMouseEventResult CViewContainer::onMouseDown(CPoint& where, const CButtonState&
 
 CMouseEventResult CViewContainer::onMouseUp(CPoint& where, const CButtonState& buttons)
 {
-    if (!mouseDownView)
-        return kMouseEventNotHandled;
+    if (!mouseDownView) return kMouseEventNotHandled;
     CView* v = mouseDownView;
     CBaseObjectGuard guard(v);
     CPoint p(where);
@@ -204,8 +190,7 @@ CMouseEventResult CViewContainer::onMouseMoved(CPoint& where, const CButtonState
 
 CMouseEventResult CViewContainer::onMouseCancel()
 {
-    if (!mouseDownView)
-        return kMouseEventNotHandled;
+    if (!mouseDownView) return kMouseEventNotHandled;
     CView* v = mouseDownView;
     CBaseObjectGuard guard(v);
     mouseDownView = nullptr;
@@ -221,11 +206,9 @@ bool CViewContainer::onWheel(const CPoint& where, const CMouseWheelAxis& axis, c
     for (auto it = snapshot.rbegin(); it != snapshot.rend(); ++it)
     {
         CView* v = *it;
-        if (!isChild(v) || !v->isVisible() || !v->getMouseEnabled() || !v->hitTest(local, buttons))
-            continue;
+        if (!isChild(v) || !v->isVisible() || !v->getMouseEnabled() || !v->hitTest(local, buttons)) continue;
         CBaseObjectGuard guard(v);
-        if (v->onWheel(local, axis, distance, buttons))
-            return true;
+        if (v->onWheel(local, axis, distance, buttons)) return true;
     }
     return false;
 }
@@ -235,16 +218,13 @@ void CViewContainer::invalidRect(const CRect& rect)
     CRect r(rect);
     r.offset(size.left, size.top);
     r.bound(size);
-    if (r.isEmpty())
-        return;
-    if (parentView)
-        parentView->invalidRect(r);
+    if (r.isEmpty()) return;
+    if (parentView) parentView->invalidRect(r);
 }
 
 void CViewContainer::invalid()
 {
-    if (parentView)
-        parentView->invalidRect(size);
+    if (parentView) parentView->invalidRect(size);
 }
 
 void CViewContainer::setViewSize(const CRect& rect, bool inval)
@@ -256,8 +236,7 @@ void CViewContainer::setViewSize(const CRect& rect, bool inval)
 
 bool CViewContainer::attached(CView* parent)
 {
-    if (!CView::attached(parent))
-        return false;
+    if (!CView::attached(parent)) return false;
     for (CView* v : children)
         v->attached(this);
     return true;
@@ -265,8 +244,7 @@ bool CViewContainer::attached(CView* parent)
 
 bool CViewContainer::removed(CView* parent)
 {
-    if (!isAttached())
-        return false;
+    if (!isAttached()) return false;
     for (CView* v : children)
         v->removed(this);
     mouseDownView = nullptr;
@@ -279,8 +257,7 @@ void CViewContainer::invalidateDirtyViews()
     {
         if (CViewContainer* c = v->asContainer())
         {
-            if (c->isDirty())
-                c->invalid();
+            if (c->isDirty()) c->invalid();
             c->invalidateDirtyViews();
         }
         else if (v->isDirty() && v->isVisible())
@@ -290,8 +267,7 @@ void CViewContainer::invalidateDirtyViews()
 
 void CViewContainer::clearMouseDownView(CView* view)
 {
-    if (mouseDownView == view)
-        mouseDownView = nullptr;
+    if (mouseDownView == view) mouseDownView = nullptr;
 }
 
 bool CViewContainer::isTypeOf(IdStringPtr s) const

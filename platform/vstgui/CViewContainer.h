@@ -7,11 +7,12 @@
 #include "platform/vstgui/CView.h"
 #include <vector>
 
-namespace VSTGUI {
+namespace VSTGUI
+{
 
 class CViewContainer : public CView
 {
-public:
+  public:
     explicit CViewContainer(const CRect& size);
     ~CViewContainer() override;
 
@@ -24,7 +25,8 @@ public:
     bool isChild(CView* view) const;
     int32 getNbViews() const { return static_cast<int32>(children.size()); }
     CView* getView(int32 index) const;
-    // The topmost visible, mouse-enabled child under where (container coordinates); with deep, the innermost view.
+    // The topmost visible, mouse-enabled child under where (container coordinates); with deep, the innermost
+    // view.
     CView* getViewAt(const CPoint& where, bool deep = false) const;
 
     void setBackgroundColor(const CColor& c);
@@ -57,7 +59,7 @@ public:
 
     bool isTypeOf(IdStringPtr s) const override;
 
-protected:
+  protected:
     std::vector<CView*> children;
     CColor backgroundColor = kTransparentCColor;
     CPoint backgroundOffset;

@@ -5,11 +5,12 @@
 
 typedef struct _cairo_surface cairo_surface_t;
 
-namespace VSTGUI {
+namespace VSTGUI
+{
 
 class CairoBitmap : public IPlatformBitmap
 {
-public:
+  public:
     // Takes over the caller's reference on surface.
     explicit CairoBitmap(cairo_surface_t* surface);
     ~CairoBitmap() override;
@@ -19,7 +20,7 @@ public:
     bool hasAlpha() const override;
     cairo_surface_t* getSurface() const { return surface; }
 
-private:
+  private:
     cairo_surface_t* surface;
 };
 

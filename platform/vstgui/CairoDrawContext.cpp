@@ -4,9 +4,11 @@
 #include <cairo.h>
 #include <cmath>
 
-namespace VSTGUI {
+namespace VSTGUI
+{
 
-namespace {
+namespace
+{
 CRect surfaceBounds(cairo_surface_t* s)
 {
     return CRect(0, 0, cairo_image_surface_get_width(s), cairo_image_surface_get_height(s));
@@ -57,7 +59,8 @@ void CairoDrawContext::drawRect(const CRect& rect, CDrawStyle style)
         setSource(frameColor);
         cairo_set_line_width(cr, lineWidth);
         double h = lineWidth / 2;
-        cairo_rectangle(cr, rect.left + h, rect.top + h, rect.getWidth() - lineWidth, rect.getHeight() - lineWidth);
+        cairo_rectangle(cr, rect.left + h, rect.top + h, rect.getWidth() - lineWidth,
+                        rect.getHeight() - lineWidth);
         cairo_stroke(cr);
     }
     cairo_restore(cr);
@@ -100,7 +103,8 @@ void CairoDrawContext::drawEllipse(const CRect& rect, CDrawStyle style)
 void CairoDrawContext::selectFont(bool antialias)
 {
     CFontRef f = font ? font : kSystemFont;
-    cairo_select_font_face(cr, f->getName(), (f->getStyle() & kItalicFace) ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
+    cairo_select_font_face(cr, f->getName(),
+                           (f->getStyle() & kItalicFace) ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
                            (f->getStyle() & kBoldFace) ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
     cairo_set_font_size(cr, f->getSize());
     cairo_font_options_t* options = cairo_font_options_create();
@@ -113,8 +117,7 @@ void CairoDrawContext::selectFont(bool antialias)
 
 void CairoDrawContext::drawString(UTF8StringPtr text, const CRect& rect, CHoriTxtAlign align, bool antialias)
 {
-    if (!text || !*text)
-        return;
+    if (!text || !*text) return;
     prepare();
     selectFont(antialias);
     cairo_text_extents_t te;
@@ -138,8 +141,7 @@ void CairoDrawContext::drawString(UTF8StringPtr text, const CRect& rect, CHoriTx
 
 CCoord CairoDrawContext::getStringWidth(UTF8StringPtr text)
 {
-    if (!text)
-        return 0;
+    if (!text) return 0;
     cairo_save(cr);
     selectFont(true);
     cairo_text_extents_t te;
@@ -151,8 +153,7 @@ CCoord CairoDrawContext::getStringWidth(UTF8StringPtr text)
 void CairoDrawContext::drawBitmap(CBitmap* bitmap, const CRect& dest, const CPoint& srcOffset, float alpha)
 {
     auto* pb = bitmap ? dynamic_cast<CairoBitmap*>(bitmap->getPlatformBitmap()) : nullptr;
-    if (!pb)
-        return;
+    if (!pb) return;
     prepare();
     cairo_rectangle(cr, dest.left, dest.top, dest.getWidth(), dest.getHeight());
     cairo_clip(cr);

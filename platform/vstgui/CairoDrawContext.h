@@ -6,11 +6,12 @@
 typedef struct _cairo cairo_t;
 typedef struct _cairo_surface cairo_surface_t;
 
-namespace VSTGUI {
+namespace VSTGUI
+{
 
 class CairoDrawContext : public CDrawContext
 {
-public:
+  public:
     // Draws on surface (takes its own reference on it).
     explicit CairoDrawContext(cairo_surface_t* surface);
     ~CairoDrawContext() override;
@@ -25,7 +26,7 @@ public:
     void drawBitmap(CBitmap* bitmap, const CRect& dest, const CPoint& offset = CPoint(0, 0),
                     float alpha = 1.f) override;
 
-private:
+  private:
     // Saves the cairo state, applies offset and clip; restore with cairo_restore.
     void prepare();
     void setSource(const CColor& c);

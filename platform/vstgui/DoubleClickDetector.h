@@ -6,18 +6,19 @@
 #include "platform/vstgui/CPoint.h"
 #include <cstdint>
 
-namespace VSTGUI {
+namespace VSTGUI
+{
 
 class DoubleClickDetector
 {
-public:
+  public:
     static constexpr uint64_t kMaxIntervalMs = 400; // the usual desktop double-click time
     static constexpr CCoord kMaxDistance = 4;       // pixels in either direction
 
     // Returns buttons with kDoubleClick added when this press completes a double-click.
     CButtonState onMouseDown(const CPoint& where, const CButtonState& buttons, uint64_t timeMs);
 
-private:
+  private:
     bool havePrevious = false;
     CPoint previousWhere;
     int32 previousButton = 0;

@@ -1,8 +1,10 @@
 #include "platform/vstgui/GenericTextEdit.h"
 
-namespace VSTGUI {
+namespace VSTGUI
+{
 
-namespace {
+namespace
+{
 void appendUtf8(std::string& s, uint32_t c)
 {
     if (c < 0x80)
@@ -33,23 +35,20 @@ void popUtf8(std::string& s)
     {
         unsigned char c = static_cast<unsigned char>(s.back());
         s.pop_back();
-        if ((c & 0xC0) != 0x80)
-            break;
+        if ((c & 0xC0) != 0x80) break;
     }
 }
 } // namespace
 
 GenericTextEdit::GenericTextEdit(IPlatformTextEditCallback* cb) : IPlatformTextEdit(cb)
 {
-    if (UTF8StringPtr t = cb ? cb->platformGetText() : nullptr)
-        text = t;
+    if (UTF8StringPtr t = cb ? cb->platformGetText() : nullptr) text = t;
 }
 
 bool GenericTextEdit::setText(UTF8StringPtr newText)
 {
     std::string t = newText ? newText : "";
-    if (t == text)
-        return false;
+    if (t == text) return false;
     text = t;
     return true;
 }
@@ -73,16 +72,13 @@ bool GenericTextEdit::handleKeyDown(const VstKeyCode& key)
     case VKEY_SPACE:
         break;
     default:
-        if (key.virt != 0)
-            return false;
+        if (key.virt != 0) return false;
     }
     uint32_t c = key.virt == VKEY_SPACE ? 32u : static_cast<uint32_t>(key.character);
-    if (c < 32 || c == 127)
-        return false;
+    if (c < 32 || c == 127) return false;
     std::string grown(text);
     appendUtf8(grown, c);
-    if (grown.size() > kMaxBytes)
-        return true; // refused, as a native entry with a length limit does
+    if (grown.size() > kMaxBytes) return true; // refused, as a native entry with a length limit does
     text = grown;
     textEdit->platformTextDidChange();
     return true;

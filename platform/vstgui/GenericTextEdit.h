@@ -5,11 +5,12 @@
 
 #include "platform/vstgui/IPlatformTextEdit.h"
 
-namespace VSTGUI {
+namespace VSTGUI
+{
 
 class GenericTextEdit : public IPlatformTextEdit
 {
-public:
+  public:
     static constexpr size_t kMaxBytes = 255;
 
     explicit GenericTextEdit(IPlatformTextEditCallback* callback);
@@ -20,7 +21,7 @@ public:
     bool handleKeyDown(const VstKeyCode& key) override;
     bool drawsInFrame() const override { return true; }
 
-private:
+  private:
     std::string text;
 };
 

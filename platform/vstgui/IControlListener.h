@@ -1,13 +1,14 @@
 // Receives what a control's user does: value changes and the begin and end of a gesture.
 #pragma once
 
-namespace VSTGUI {
+namespace VSTGUI
+{
 
 class CControl;
 
 class IControlListener
 {
-public:
+  public:
     virtual ~IControlListener() = default;
     virtual void valueChanged(CControl* control) = 0;
     virtual void controlBeginEdit(CControl*) {}

@@ -3,18 +3,19 @@
 
 #include "platform/vstgui/VSTGUITypes.h"
 
-namespace VSTGUI {
+namespace VSTGUI
+{
 
 class IMultiBitmapControl
 {
-public:
+  public:
     virtual ~IMultiBitmapControl() = default;
     virtual void setHeightOfOneImage(const CCoord& height) { heightOfOneImage = height; }
     virtual CCoord getHeightOfOneImage() const { return heightOfOneImage; }
     virtual void setNumSubPixmaps(int32 n) { subPixmaps = n; }
     virtual int32 getNumSubPixmaps() const { return subPixmaps; }
 
-protected:
+  protected:
     CCoord heightOfOneImage = 0;
     int32 subPixmaps = 0;
 };

@@ -7,11 +7,12 @@
 #include "platform/vstgui/CPoint.h"
 #include <cstdint>
 
-namespace VSTGUI {
+namespace VSTGUI
+{
 
 class IPlatformBitmap : public CBaseObject
 {
-public:
+  public:
     // Decodes PNG bytes held in memory; null when they cannot be decoded. The caller owns one reference.
     static IPlatformBitmap* createFromMemory(const void* data, uint32_t size);
     // A blank (fully transparent) bitmap of the given size in pixels; the caller owns one reference.

@@ -5,7 +5,8 @@
 #include "platform/vstgui/CButtonState.h"
 #include "platform/vstgui/CRect.h"
 
-namespace VSTGUI {
+namespace VSTGUI
+{
 
 class IPlatformFrameCallback;
 class IPlatformTextEdit;
@@ -13,10 +14,11 @@ class IPlatformTextEditCallback;
 
 class IPlatformFrame : public CBaseObject
 {
-public:
+  public:
     // Makes the backend for type (kDefaultNative picks this platform's window system); parent is the
     // native parent window (an X11 window id cast to a pointer, an HWND) or null offscreen. Null on failure.
-    static IPlatformFrame* create(IPlatformFrameCallback* frame, const CRect& size, void* parent, PlatformType type);
+    static IPlatformFrame* create(IPlatformFrameCallback* frame, const CRect& size, void* parent,
+                                  PlatformType type);
 
     // Resizes the window to rect's size.
     virtual bool setSize(const CRect& rect) = 0;
@@ -35,7 +37,7 @@ public:
     // Repaints what was invalidated (also done by the backend's own event handling).
     virtual void updateWindow() = 0;
 
-protected:
+  protected:
     explicit IPlatformFrame(IPlatformFrameCallback* cb) : frame(cb) {}
     IPlatformFrameCallback* frame;
 };

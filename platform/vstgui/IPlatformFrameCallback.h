@@ -4,13 +4,14 @@
 #include "platform/vstgui/CButtonState.h"
 #include "platform/vstgui/CRect.h"
 
-namespace VSTGUI {
+namespace VSTGUI
+{
 
 class CDrawContext;
 
 class IPlatformFrameCallback
 {
-public:
+  public:
     virtual ~IPlatformFrameCallback() = default;
     virtual bool platformDrawRect(CDrawContext* context, const CRect& rect) = 0;
     virtual CMouseEventResult platformOnMouseDown(CPoint& where, const CButtonState& buttons) = 0;

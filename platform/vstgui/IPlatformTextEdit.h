@@ -8,11 +8,12 @@
 #include "platform/vstgui/CRect.h"
 #include <string>
 
-namespace VSTGUI {
+namespace VSTGUI
+{
 
 class IPlatformTextEditCallback
 {
-public:
+  public:
     virtual ~IPlatformTextEditCallback() = default;
     virtual CColor platformGetBackColor() const = 0;
     virtual CColor platformGetFontColor() const = 0;
@@ -31,7 +32,7 @@ public:
 
 class IPlatformTextEdit : public CBaseObject
 {
-public:
+  public:
     explicit IPlatformTextEdit(IPlatformTextEditCallback* cb) : textEdit(cb) {}
 
     virtual UTF8StringPtr getText() = 0;
@@ -42,7 +43,7 @@ public:
     // Whether the frame should draw this entry's text itself (entries without a native window).
     virtual bool drawsInFrame() const { return false; }
 
-protected:
+  protected:
     IPlatformTextEditCallback* textEdit;
 };
 

@@ -6,7 +6,8 @@
 #include <cairo.h>
 #include <cstring>
 
-namespace VSTGUI {
+namespace VSTGUI
+{
 
 OffscreenFrame::OffscreenFrame(IPlatformFrameCallback* cb, const CRect& size) : IPlatformFrame(cb)
 {
@@ -15,17 +16,14 @@ OffscreenFrame::OffscreenFrame(IPlatformFrameCallback* cb, const CRect& size) : 
 
 OffscreenFrame::~OffscreenFrame()
 {
-    if (surface)
-        cairo_surface_destroy(surface);
+    if (surface) cairo_surface_destroy(surface);
 }
 
 bool OffscreenFrame::setSize(const CRect& rect)
 {
     int w = static_cast<int>(rect.getWidth()), h = static_cast<int>(rect.getHeight());
-    if (w <= 0 || h <= 0)
-        return false;
-    if (surface)
-        cairo_surface_destroy(surface);
+    if (w <= 0 || h <= 0) return false;
+    if (surface) cairo_surface_destroy(surface);
     surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
     frameSize = CRect(0, 0, w, h);
     invalid = frameSize;
@@ -106,7 +104,8 @@ void OffscreenFrame::click(const CPoint& where, const CButtonState& b)
     mouseUp(where, b);
 }
 
-bool OffscreenFrame::wheel(const CPoint& where, float distance, const CButtonState& modifiers, CMouseWheelAxis axis)
+bool OffscreenFrame::wheel(const CPoint& where, float distance, const CButtonState& modifiers,
+                           CMouseWheelAxis axis)
 {
     mouse = where;
     return frame->platformOnMouseWheel(where, axis, distance, modifiers);
@@ -124,8 +123,7 @@ bool OffscreenFrame::keyUp(VstKeyCode key)
 
 bool OffscreenFrame::render()
 {
-    if (invalid.isEmpty() || !surface)
-        return false;
+    if (invalid.isEmpty() || !surface) return false;
     CRect area(invalid);
     invalid = CRect();
     CairoDrawContext context(surface);
@@ -155,7 +153,8 @@ CColor OffscreenFrame::getPixel(int x, int y) const
     if (!surface || x < 0 || y < 0 || x >= frameSize.getWidth() || y >= frameSize.getHeight())
         return CColor(0, 0, 0, 0);
     cairo_surface_flush(surface);
-    const unsigned char* row = cairo_image_surface_get_data(surface) + y * cairo_image_surface_get_stride(surface);
+    const unsigned char* row =
+        cairo_image_surface_get_data(surface) + y * cairo_image_surface_get_stride(surface);
     uint32_t px;
     std::memcpy(&px, row + 4 * x, 4);
     uint8_t a = static_cast<uint8_t>(px >> 24);

@@ -10,11 +10,12 @@
 
 typedef struct _cairo_surface cairo_surface_t;
 
-namespace VSTGUI {
+namespace VSTGUI
+{
 
 class OffscreenFrame : public IPlatformFrame
 {
-public:
+  public:
     OffscreenFrame(IPlatformFrameCallback* frame, const CRect& size);
     ~OffscreenFrame() override;
 
@@ -52,7 +53,7 @@ public:
     bool writePNG(const std::string& path) const;
     cairo_surface_t* getSurface() const { return surface; }
 
-private:
+  private:
     cairo_surface_t* surface = nullptr;
     CRect frameSize;
     CRect invalid;

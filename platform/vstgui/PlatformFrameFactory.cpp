@@ -6,9 +6,11 @@
 #include "platform/vstgui/X11Frame.h"
 #endif
 
-namespace VSTGUI {
+namespace VSTGUI
+{
 
-IPlatformFrame* IPlatformFrame::create(IPlatformFrameCallback* frame, const CRect& size, void* parent, PlatformType type)
+IPlatformFrame* IPlatformFrame::create(IPlatformFrameCallback* frame, const CRect& size, void* parent,
+                                       PlatformType type)
 {
 #ifdef _WIN32
     // The Win32 backend (GDI+) is not part of this build yet.
@@ -26,8 +28,7 @@ IPlatformFrame* IPlatformFrame::create(IPlatformFrameCallback* frame, const CRec
     case kDefaultNative:
     {
         auto* f = new X11Frame(frame, size, static_cast<unsigned long>(reinterpret_cast<uintptr_t>(parent)));
-        if (f->isValid())
-            return f;
+        if (f->isValid()) return f;
         f->forget();
         return nullptr;
     }

@@ -4,7 +4,8 @@
 #include "platform/vstgui/X11Frame.h"
 #endif
 
-namespace VSTGUI {
+namespace VSTGUI
+{
 
 int PlatformRunLoop::pump()
 {

@@ -2,11 +2,12 @@
 // repaints and due timers, all on the caller's (UI) thread. Hosts drive it through effEditIdle.
 #pragma once
 
-namespace VSTGUI {
+namespace VSTGUI
+{
 
 class PlatformRunLoop
 {
-public:
+  public:
     // Handles pending window events, fires due timers and repaints; returns the events and ticks handled.
     static int pump();
 };

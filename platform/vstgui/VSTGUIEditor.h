@@ -8,16 +8,19 @@
 #include "platform/vstgui/VSTGUIEditorInterface.h"
 #include "public.sdk/source/vst/vsteditcontroller.h"
 
-namespace VSTGUI {
+namespace VSTGUI
+{
 class CVSTGUITimer;
 }
 
-namespace Steinberg {
-namespace Vst {
+namespace Steinberg
+{
+namespace Vst
+{
 
 class VSTGUIEditor : public EditorView, public VSTGUI::VSTGUIEditorInterface, public VSTGUI::CBaseObject
 {
-public:
+  public:
     // controller: the EditController the view edits; size: its initial rectangle (none: empty).
     VSTGUIEditor(void* controller, ViewRect* size = nullptr);
     ~VSTGUIEditor() override;
@@ -50,7 +53,7 @@ public:
     void forget() override { EditorView::release(); }
     VSTGUI::int32 getNbReference() const override { return static_cast<VSTGUI::int32>(refCount); }
 
-protected:
+  protected:
     VSTGUI::CVSTGUITimer* timer = nullptr;
     int32 timerInterval = 100;
 };

@@ -3,13 +3,14 @@
 
 #include "platform/vstgui/VSTGUITypes.h"
 
-namespace VSTGUI {
+namespace VSTGUI
+{
 
 class CFrame;
 
 class VSTGUIEditorInterface
 {
-public:
+  public:
     virtual ~VSTGUIEditorInterface() = default;
     // Gestures of the control with tag index (hosts are told by the controls' listeners instead).
     virtual void beginEdit(int32 /*index*/) {}
@@ -18,7 +19,7 @@ public:
     virtual int32 getKnobMode() const { return 2; }
     virtual CFrame* getFrame() const { return frame; }
 
-protected:
+  protected:
     CFrame* frame = nullptr;
 };
 

@@ -3,7 +3,8 @@
 
 #include <cstdint>
 
-namespace VSTGUI {
+namespace VSTGUI
+{
 
 using CCoord = double;
 using int32 = int32_t;

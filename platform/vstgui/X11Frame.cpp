@@ -11,9 +11,11 @@
 #include <mutex>
 #include <vector>
 
-namespace VSTGUI {
+namespace VSTGUI
+{
 
-namespace {
+namespace
+{
 // One connection to the X server for all frames of the process.
 struct Connection
 {
@@ -49,18 +51,12 @@ template <typename F> bool withoutXErrors(Display* d, F f)
 CButtonState stateFromX(unsigned int s)
 {
     int32 b = 0;
-    if (s & Button1Mask)
-        b |= kLButton;
-    if (s & Button2Mask)
-        b |= kMButton;
-    if (s & Button3Mask)
-        b |= kRButton;
-    if (s & ShiftMask)
-        b |= kShift;
-    if (s & ControlMask)
-        b |= kControl;
-    if (s & Mod1Mask)
-        b |= kAlt;
+    if (s & Button1Mask) b |= kLButton;
+    if (s & Button2Mask) b |= kMButton;
+    if (s & Button3Mask) b |= kRButton;
+    if (s & ShiftMask) b |= kShift;
+    if (s & ControlMask) b |= kControl;
+    if (s & Mod1Mask) b |= kAlt;
     return CButtonState(b);
 }
 
@@ -85,30 +81,61 @@ VstKeyCode keyFromX(XKeyEvent& ev)
     char buffer[16] = {};
     KeySym sym = 0;
     int n = XLookupString(&ev, buffer, sizeof(buffer), &sym, nullptr);
-    if (ev.state & ShiftMask)
-        key.modifier |= MODIFIER_SHIFT;
-    if (ev.state & ControlMask)
-        key.modifier |= MODIFIER_CONTROL;
-    if (ev.state & Mod1Mask)
-        key.modifier |= MODIFIER_ALTERNATE;
+    if (ev.state & ShiftMask) key.modifier |= MODIFIER_SHIFT;
+    if (ev.state & ControlMask) key.modifier |= MODIFIER_CONTROL;
+    if (ev.state & Mod1Mask) key.modifier |= MODIFIER_ALTERNATE;
     switch (sym)
     {
-    case XK_BackSpace: key.virt = VKEY_BACK; break;
-    case XK_Tab: case XK_ISO_Left_Tab: key.virt = VKEY_TAB; break;
-    case XK_Return: key.virt = VKEY_RETURN; break;
-    case XK_KP_Enter: key.virt = VKEY_ENTER; break;
-    case XK_Escape: key.virt = VKEY_ESCAPE; break;
-    case XK_space: key.virt = VKEY_SPACE; key.character = ' '; break;
-    case XK_End: key.virt = VKEY_END; break;
-    case XK_Home: key.virt = VKEY_HOME; break;
-    case XK_Left: key.virt = VKEY_LEFT; break;
-    case XK_Up: key.virt = VKEY_UP; break;
-    case XK_Right: key.virt = VKEY_RIGHT; break;
-    case XK_Down: key.virt = VKEY_DOWN; break;
-    case XK_Page_Up: key.virt = VKEY_PAGEUP; break;
-    case XK_Page_Down: key.virt = VKEY_PAGEDOWN; break;
-    case XK_Delete: key.virt = VKEY_DELETE; break;
-    case XK_Insert: key.virt = VKEY_INSERT; break;
+    case XK_BackSpace:
+        key.virt = VKEY_BACK;
+        break;
+    case XK_Tab:
+    case XK_ISO_Left_Tab:
+        key.virt = VKEY_TAB;
+        break;
+    case XK_Return:
+        key.virt = VKEY_RETURN;
+        break;
+    case XK_KP_Enter:
+        key.virt = VKEY_ENTER;
+        break;
+    case XK_Escape:
+        key.virt = VKEY_ESCAPE;
+        break;
+    case XK_space:
+        key.virt = VKEY_SPACE;
+        key.character = ' ';
+        break;
+    case XK_End:
+        key.virt = VKEY_END;
+        break;
+    case XK_Home:
+        key.virt = VKEY_HOME;
+        break;
+    case XK_Left:
+        key.virt = VKEY_LEFT;
+        break;
+    case XK_Up:
+        key.virt = VKEY_UP;
+        break;
+    case XK_Right:
+        key.virt = VKEY_RIGHT;
+        break;
+    case XK_Down:
+        key.virt = VKEY_DOWN;
+        break;
+    case XK_Page_Up:
+        key.virt = VKEY_PAGEUP;
+        break;
+    case XK_Page_Down:
+        key.virt = VKEY_PAGEDOWN;
+        break;
+    case XK_Delete:
+        key.virt = VKEY_DELETE;
+        break;
+    case XK_Insert:
+        key.virt = VKEY_INSERT;
+        break;
     default:
         if (n == 1 && static_cast<unsigned char>(buffer[0]) >= 32)
             key.character = static_cast<unsigned char>(buffer[0]);
@@ -123,26 +150,29 @@ VstKeyCode keyFromX(XKeyEvent& ev)
 X11Frame::X11Frame(IPlatformFrameCallback* cb, const CRect& size, unsigned long parent) : IPlatformFrame(cb)
 {
     Connection& c = connection();
-    if (!c.display)
-        c.display = XOpenDisplay(nullptr);
-    if (!c.display || parent == 0)
-        return;
+    if (!c.display) c.display = XOpenDisplay(nullptr);
+    if (!c.display || parent == 0) return;
     frameSize = CRect(0, 0, std::max(1.0, size.getWidth()), std::max(1.0, size.getHeight()));
     Window created = 0;
-    bool ok = withoutXErrors(c.display, [&] {
-        XSetWindowAttributes attributes{};
-        attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
-                                EnterWindowMask | LeaveWindowMask | KeyPressMask | KeyReleaseMask | StructureNotifyMask;
-        attributes.background_pixmap = None;
-        created = XCreateWindow(c.display, static_cast<Window>(parent), 0, 0, static_cast<unsigned>(frameSize.getWidth()),
-                                static_cast<unsigned>(frameSize.getHeight()), 0, CopyFromParent, InputOutput,
-                                CopyFromParent, CWEventMask | CWBackPixmap, &attributes);
-        XMapWindow(c.display, created);
-    });
+    bool ok = withoutXErrors(c.display,
+                             [&]
+                             {
+                                 XSetWindowAttributes attributes{};
+                                 attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask |
+                                                         PointerMotionMask | EnterWindowMask |
+                                                         LeaveWindowMask | KeyPressMask | KeyReleaseMask |
+                                                         StructureNotifyMask;
+                                 attributes.background_pixmap = None;
+                                 created = XCreateWindow(c.display, static_cast<Window>(parent), 0, 0,
+                                                         static_cast<unsigned>(frameSize.getWidth()),
+                                                         static_cast<unsigned>(frameSize.getHeight()), 0,
+                                                         CopyFromParent, InputOutput, CopyFromParent,
+                                                         CWEventMask | CWBackPixmap, &attributes);
+                                 XMapWindow(c.display, created);
+                             });
     if (!ok || created == 0)
     {
-        if (created)
-            withoutXErrors(c.display, [&] { XDestroyWindow(c.display, created); });
+        if (created) withoutXErrors(c.display, [&] { XDestroyWindow(c.display, created); });
         return;
     }
     window = created;
@@ -155,8 +185,7 @@ X11Frame::~X11Frame()
 {
     Connection& c = connection();
     destroySurfaces();
-    if (window)
-        withoutXErrors(c.display, [&] { XDestroyWindow(c.display, static_cast<Window>(window)); });
+    if (window) withoutXErrors(c.display, [&] { XDestroyWindow(c.display, static_cast<Window>(window)); });
     c.frames.erase(std::remove(c.frames.begin(), c.frames.end(), this), c.frames.end());
     if (c.frames.empty() && c.display)
     {
@@ -169,8 +198,7 @@ bool X11Frame::createSurfaces()
 {
     Display* d = connection().display;
     XWindowAttributes wa;
-    if (!XGetWindowAttributes(d, static_cast<Window>(window), &wa))
-        return false;
+    if (!XGetWindowAttributes(d, static_cast<Window>(window), &wa)) return false;
     int w = static_cast<int>(frameSize.getWidth()), h = static_cast<int>(frameSize.getHeight());
     windowSurface = cairo_xlib_surface_create(d, static_cast<Window>(window), wa.visual, w, h);
     backBuffer = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
@@ -179,17 +207,14 @@ bool X11Frame::createSurfaces()
 
 void X11Frame::destroySurfaces()
 {
-    if (windowSurface)
-        cairo_surface_destroy(windowSurface);
-    if (backBuffer)
-        cairo_surface_destroy(backBuffer);
+    if (windowSurface) cairo_surface_destroy(windowSurface);
+    if (backBuffer) cairo_surface_destroy(backBuffer);
     windowSurface = backBuffer = nullptr;
 }
 
 bool X11Frame::setSize(const CRect& rect)
 {
-    if (!window || rect.getWidth() < 1 || rect.getHeight() < 1)
-        return false;
+    if (!window || rect.getWidth() < 1 || rect.getHeight() < 1) return false;
     frameSize = CRect(0, 0, rect.getWidth(), rect.getHeight());
     Display* d = connection().display;
     XResizeWindow(d, static_cast<Window>(window), static_cast<unsigned>(frameSize.getWidth()),
@@ -215,16 +240,18 @@ bool X11Frame::getCurrentMousePosition(CPoint& where) const
     // Ask the server: after the pointer has left the window the last event's position is stale, and
     // the editor's hover hints must see the pointer outside.
     where = mouse;
-    if (!window)
-        return true;
+    if (!window) return true;
     Display* d = connection().display;
     Window root = 0, child = 0;
     int rootX = 0, rootY = 0, x = 0, y = 0;
     unsigned int mask = 0;
     Bool onScreen = False;
-    if (withoutXErrors(d, [&] {
-            onScreen = XQueryPointer(d, static_cast<Window>(window), &root, &child, &rootX, &rootY, &x, &y, &mask);
-        }) &&
+    if (withoutXErrors(d,
+                       [&]
+                       {
+                           onScreen = XQueryPointer(d, static_cast<Window>(window), &root, &child, &rootX,
+                                                    &rootY, &x, &y, &mask);
+                       }) &&
         onScreen)
         where = CPoint(x, y);
     return true;
@@ -247,10 +274,10 @@ bool X11Frame::invalidRect(const CRect& rect)
 
 bool X11Frame::setKeyboardFocus()
 {
-    if (!window)
-        return false;
+    if (!window) return false;
     Display* d = connection().display;
-    return withoutXErrors(d, [&] { XSetInputFocus(d, static_cast<Window>(window), RevertToParent, CurrentTime); });
+    return withoutXErrors(d, [&]
+                          { XSetInputFocus(d, static_cast<Window>(window), RevertToParent, CurrentTime); });
 }
 
 void* X11Frame::getPlatformRepresentation() const
@@ -268,8 +295,7 @@ void X11Frame::updateWindow()
     CRect area;
     {
         std::lock_guard<std::mutex> lock(invalidLock);
-        if (!window || invalid.isEmpty() || !backBuffer)
-            return;
+        if (!window || invalid.isEmpty() || !backBuffer) return;
         area = invalid;
         invalid = CRect();
     }
@@ -283,16 +309,18 @@ void X11Frame::updateWindow()
         context.endDraw();
     }
     // The host may destroy its window before it closes the editor: an error here must not end the host.
-    withoutXErrors(connection().display, [&] {
-        cairo_t* cr = cairo_create(windowSurface);
-        cairo_rectangle(cr, area.left, area.top, area.getWidth(), area.getHeight());
-        cairo_clip(cr);
-        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-        cairo_set_source_surface(cr, backBuffer, 0, 0);
-        cairo_paint(cr);
-        cairo_destroy(cr);
-        cairo_surface_flush(windowSurface);
-    });
+    withoutXErrors(connection().display,
+                   [&]
+                   {
+                       cairo_t* cr = cairo_create(windowSurface);
+                       cairo_rectangle(cr, area.left, area.top, area.getWidth(), area.getHeight());
+                       cairo_clip(cr);
+                       cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+                       cairo_set_source_surface(cr, backBuffer, 0, 0);
+                       cairo_paint(cr);
+                       cairo_destroy(cr);
+                       cairo_surface_flush(windowSurface);
+                   });
 }
 
 void X11Frame::handleEvent(XEvent& ev)
@@ -332,8 +360,7 @@ void X11Frame::handleEvent(XEvent& ev)
     }
     case ButtonRelease:
     {
-        if (ev.xbutton.button >= 4)
-            break;
+        if (ev.xbutton.button >= 4) break;
         mouse = CPoint(ev.xbutton.x, ev.xbutton.y);
         CButtonState state(stateFromX(ev.xbutton.state).getModifierState() | buttonFromX(ev.xbutton.button));
         buttons = CButtonState(state.getModifierState());
@@ -359,8 +386,7 @@ void X11Frame::handleEvent(XEvent& ev)
     }
     case LeaveNotify:
     {
-        if (ev.xcrossing.mode != NotifyNormal)
-            break;
+        if (ev.xcrossing.mode != NotifyNormal) break;
         mouse = CPoint(ev.xcrossing.x, ev.xcrossing.y);
         CPoint p(mouse);
         frame->platformOnMouseExited(p, stateFromX(ev.xcrossing.state));
@@ -386,8 +412,7 @@ void X11Frame::handleEvent(XEvent& ev)
 int X11Frame::pumpAll()
 {
     Connection& c = connection();
-    if (!c.display)
-        return 0;
+    if (!c.display) return 0;
     int handled = 0;
     while (c.display && XPending(c.display) > 0)
     {
@@ -395,8 +420,7 @@ int X11Frame::pumpAll()
         XNextEvent(c.display, &ev);
         auto it = std::find_if(c.frames.begin(), c.frames.end(),
                                [&](X11Frame* f) { return f->window == ev.xany.window; });
-        if (it == c.frames.end())
-            continue;
+        if (it == c.frames.end()) continue;
         X11Frame* f = *it;
         CBaseObjectGuard guard(f);
         f->handleEvent(ev);
@@ -405,8 +429,7 @@ int X11Frame::pumpAll()
     std::vector<X11Frame*> frames(c.frames);
     for (X11Frame* f : frames)
     {
-        if (std::find(c.frames.begin(), c.frames.end(), f) == c.frames.end())
-            continue;
+        if (std::find(c.frames.begin(), c.frames.end(), f) == c.frames.end()) continue;
         CBaseObjectGuard guard(f);
         f->updateWindow();
     }

@@ -9,11 +9,12 @@
 typedef struct _cairo_surface cairo_surface_t;
 typedef union _XEvent XEvent;
 
-namespace VSTGUI {
+namespace VSTGUI
+{
 
 class X11Frame : public IPlatformFrame
 {
-public:
+  public:
     // Opens a window of size inside parentWindow (an X11 window id); check isValid() afterwards.
     X11Frame(IPlatformFrameCallback* frame, const CRect& size, unsigned long parentWindow);
     ~X11Frame() override;
@@ -34,7 +35,7 @@ public:
     // Open X11 frames in this process.
     static int count();
 
-private:
+  private:
     void handleEvent(XEvent& event);
     bool createSurfaces();
     void destroySurfaces();

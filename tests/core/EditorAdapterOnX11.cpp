@@ -20,13 +20,17 @@
 using namespace Steinberg;
 using namespace VSTGUI;
 
-namespace {
+namespace
+{
 
 class Typist : public CControl
 {
-public:
+  public:
     explicit Typist(const CRect& r) : CControl(r) { setWantsFocus(true); }
-    CMouseEventResult onMouseDown(CPoint&, const CButtonState&) override { return kMouseDownEventHandledButDontNeedMovedOrUpEvents; }
+    CMouseEventResult onMouseDown(CPoint&, const CButtonState&) override
+    {
+        return kMouseDownEventHandledButDontNeedMovedOrUpEvents;
+    }
     int32 onKeyDown(VSTGUI::VstKeyCode& key) override
     {
         typed += static_cast<char>(key.character);
@@ -37,7 +41,7 @@ public:
 
 class TestEditor : public Vst::VSTGUIEditor
 {
-public:
+  public:
     explicit TestEditor(void* controller) : VSTGUIEditor(controller)
     {
         ViewRect r(0, 0, 300, 200);
@@ -54,24 +58,21 @@ public:
     }
     void PLUGIN_API close() override
     {
-        if (frame)
-            frame->close();
+        if (frame) frame->close();
         frame = nullptr;
         typist = nullptr;
     }
     CMessageResult notify(CBaseObject* sender, IdStringPtr message) override
     {
         CMessageResult r = VSTGUIEditor::notify(sender, message);
-        if (r == kMessageNotified)
-            ++ticks;
+        if (r == kMessageNotified) ++ticks;
         return r;
     }
     // Asks the adapter for a new size, as the editor does after a layout change.
     void grow(int w, int h)
     {
         ViewRect r(0, 0, w, h);
-        if (plugFrame)
-            plugFrame->resizeView(this, &r);
+        if (plugFrame) plugFrame->resizeView(this, &r);
     }
     int ticks = 0;
     Typist* typist = nullptr;
@@ -79,20 +80,18 @@ public:
 
 class TestController : public Vst::EditController
 {
-public:
+  public:
     // Keeps its own reference on the last view, so that the test can look at it after close.
     IPlugView* PLUGIN_API createView(FIDString) override
     {
-        if (editor)
-            editor->release();
+        if (editor) editor->release();
         editor = new TestEditor(this);
         editor->addRef();
         return editor;
     }
     ~TestController() override
     {
-        if (editor)
-            editor->release();
+        if (editor) editor->release();
     }
     TestEditor* editor = nullptr;
 };
@@ -100,10 +99,8 @@ public:
 std::vector<std::pair<VstInt32, VstIntPtr>> sizeRequests;
 VstIntPtr VSTCALLBACK host(AEffect*, VstInt32 opcode, VstInt32 index, VstIntPtr value, void*, float)
 {
-    if (opcode == audioMasterVersion)
-        return 2400;
-    if (opcode == audioMasterSizeWindow)
-        sizeRequests.emplace_back(index, value);
+    if (opcode == audioMasterVersion) return 2400;
+    if (opcode == audioMasterSizeWindow) sizeRequests.emplace_back(index, value);
     return opcode == audioMasterSizeWindow ? 1 : 0;
 }
 
@@ -121,25 +118,25 @@ TEST(EditorAdapterOnX11, TheViewLivesInTheHostsWindowRunsFromIdleTakesFocusAndRe
     auto* controller = new TestController;
     {
         TEVEditorWrapper adapter(&effect, controller, nullptr);
-        auto idleUntil = [&](const std::function<bool()>& done) {
+        auto idleUntil = [&](const std::function<bool()>& done)
+        {
             auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
             while (std::chrono::steady_clock::now() < deadline)
             {
                 adapter.idle();
                 XSync(display, False);
-                if (done())
-                    return true;
+                if (done()) return true;
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
             }
             return false;
         };
-        auto children = [&] {
+        auto children = [&]
+        {
             Window root, up, *list = nullptr;
             unsigned int n = 0;
             XQueryTree(display, parent, &root, &up, &list, &n);
             Window first = n ? list[0] : 0;
-            if (list)
-                XFree(list);
+            if (list) XFree(list);
             return std::make_pair(n, first);
         };
 
@@ -164,12 +161,14 @@ TEST(EditorAdapterOnX11, TheViewLivesInTheHostsWindowRunsFromIdleTakesFocusAndRe
         XTestFakeButtonEvent(display, 1, True, CurrentTime);
         XTestFakeButtonEvent(display, 1, False, CurrentTime);
         XSync(display, False);
-        ASSERT_TRUE(idleUntil([&] {
-            Window focus;
-            int revert;
-            XGetInputFocus(display, &focus, &revert);
-            return focus == child;
-        }));
+        ASSERT_TRUE(idleUntil(
+            [&]
+            {
+                Window focus;
+                int revert;
+                XGetInputFocus(display, &focus, &revert);
+                return focus == child;
+            }));
         const KeyCode a = XKeysymToKeycode(display, XK_a);
         XTestFakeKeyEvent(display, a, True, CurrentTime);
         XTestFakeKeyEvent(display, a, False, CurrentTime);

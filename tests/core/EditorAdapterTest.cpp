@@ -12,7 +12,8 @@
 
 using namespace Steinberg;
 
-namespace {
+namespace
+{
 
 // What the view was asked, in order.
 struct ViewLog
@@ -38,7 +39,7 @@ struct ViewConfig
 
 class TestView : public FObject, public IPlugView
 {
-public:
+  public:
     TestView(ViewLog& l, const ViewConfig& c) : log(l), config(c) { ++log.created; }
     ~TestView() override { ++log.destroyed; }
 
@@ -79,8 +80,7 @@ public:
     tresult PLUGIN_API getSize(ViewRect* size) override
     {
         log.calls.push_back("getSize");
-        if (config.sizeResult == kResultOk)
-            *size = config.size;
+        if (config.sizeResult == kResultOk) *size = config.size;
         return config.sizeResult;
     }
     tresult PLUGIN_API onSize(ViewRect*) override { return kResultOk; }
@@ -96,18 +96,18 @@ public:
 
     OBJ_METHODS(TestView, FObject)
     DEFINE_INTERFACES
-        DEF_INTERFACE(IPlugView)
+    DEF_INTERFACE(IPlugView)
     END_DEFINE_INTERFACES(FObject)
     REFCOUNT_METHODS(FObject)
 
-private:
+  private:
     ViewLog& log;
     ViewConfig config;
 };
 
 class TestController : public Vst::EditController
 {
-public:
+  public:
     IPlugView* PLUGIN_API createView(FIDString name) override
     {
         viewNames.push_back(name ? name : "");
@@ -151,8 +151,7 @@ HostLog* currentHost = nullptr;
 
 VstIntPtr VSTCALLBACK recordingHost(AEffect*, VstInt32 opcode, VstInt32 index, VstIntPtr value, void*, float)
 {
-    if (opcode == audioMasterVersion)
-        return 2400;
+    if (opcode == audioMasterVersion) return 2400;
     if (opcode == audioMasterSizeWindow && currentHost)
     {
         currentHost->sizeRequests.emplace_back(index, value);
@@ -163,7 +162,7 @@ VstIntPtr VSTCALLBACK recordingHost(AEffect*, VstInt32 opcode, VstInt32 index, V
 
 class EditorAdapter : public testing::Test
 {
-protected:
+  protected:
     void SetUp() override { currentHost = &host; }
     void TearDown() override { currentHost = nullptr; }
 
@@ -203,7 +202,8 @@ TEST_F(EditorAdapter, GetRectCreatesTheViewWhichOpenAttachesAndCloseEnds)
     adapter->close();
     EXPECT_FALSE(adapter->isOpen());
     EXPECT_EQ(controller->log.destroyed, 1);
-    std::vector<std::string> expected = {"setFrame", "getSize", "getSize", "attached", "setFrame null", "removed"};
+    std::vector<std::string> expected = {"setFrame", "getSize",       "getSize",
+                                         "attached", "setFrame null", "removed"};
     EXPECT_EQ(controller->log.calls, expected);
 
     // The next open makes a new view; a failed attach answers false.

@@ -11,12 +11,16 @@
 
 using namespace VSTGUI;
 
-namespace {
+namespace
+{
 class Typist : public CControl
 {
-public:
+  public:
     explicit Typist(const CRect& r) : CControl(r) { setWantsFocus(true); }
-    CMouseEventResult onMouseDown(CPoint&, const CButtonState&) override { return kMouseDownEventHandledButDontNeedMovedOrUpEvents; }
+    CMouseEventResult onMouseDown(CPoint&, const CButtonState&) override
+    {
+        return kMouseDownEventHandledButDontNeedMovedOrUpEvents;
+    }
     int32 onKeyDown(VstKeyCode& key) override
     {
         typed += static_cast<char>(key.character);
@@ -37,11 +41,10 @@ struct Clock
 
 class UpdateCounter : public Steinberg::FObject
 {
-public:
+  public:
     void PLUGIN_API update(Steinberg::FUnknown*, Steinberg::int32 message) override
     {
-        if (message == kChanged)
-            ++updates;
+        if (message == kChanged) ++updates;
     }
     int updates = 0;
 };
@@ -56,7 +59,7 @@ TEST(TEVFrame, EveryPressGivesTheWindowTheKeyboardFocusAndKeysThenReachTheEditor
     frame->addView(typist);
     frame->addView(new CKickButton(CRect(100, 100, 120, 120), nullptr, 1020, nullptr));
 
-    window->click(CPoint(300, 300)); // on the bare frame
+    window->click(CPoint(300, 300));           // on the bare frame
     window->click(CPoint(110, 110), kRButton); // on a control that ignores the right button
     EXPECT_EQ(window->getFocusRequests(), 2);
     window->click(CPoint(20, 20));

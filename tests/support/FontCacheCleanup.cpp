@@ -4,10 +4,11 @@
 #include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 class FontCacheCleanup : public testing::Environment
 {
-public:
+  public:
     void TearDown() override
     {
         cairo_debug_reset_static_data();

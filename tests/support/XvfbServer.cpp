@@ -21,10 +21,10 @@ XvfbServer::XvfbServer()
     {
         std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
         struct stat st;
-        if (stat(lock.c_str(), &st) == 0)
-            continue;
+        if (stat(lock.c_str(), &st) == 0) continue;
         std::string disp = ":" + std::to_string(n);
-        std::vector<std::string> args = {"Xvfb", disp, "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"};
+        std::vector<std::string> args = {"Xvfb",         disp,        "-screen", "0",
+                                         "1280x1024x24", "-nolisten", "tcp",     "-noreset"};
         std::vector<char*> argv;
         for (auto& a : args)
             argv.push_back(a.data());
@@ -67,8 +67,7 @@ XvfbServer::XvfbServer()
             pid = -1;
         }
     }
-    if (!running && failure.empty())
-        failure = "no display for Xvfb could be opened";
+    if (!running && failure.empty()) failure = "no display for Xvfb could be opened";
 }
 
 XvfbServer::~XvfbServer()

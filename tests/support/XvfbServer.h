@@ -7,7 +7,7 @@
 
 class XvfbServer
 {
-public:
+  public:
     XvfbServer();
     ~XvfbServer();
     XvfbServer(const XvfbServer&) = delete;
@@ -18,7 +18,7 @@ public:
     const std::string& display() const { return name; }
     const std::string& error() const { return failure; }
 
-private:
+  private:
     pid_t pid = -1;
     bool running = false;
     std::string name;

@@ -34,10 +34,9 @@ int countXError(Display*, XErrorEvent*)
 bool writeScreenshot(Display* display, Window window, int width, int height, const std::string& path)
 {
     XSync(display, False);
-    XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height),
-                              AllPlanes, ZPixmap);
-    if (!image)
-        return false;
+    XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(width),
+                              static_cast<unsigned>(height), AllPlanes, ZPixmap);
+    if (!image) return false;
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
     unsigned char* data = cairo_image_surface_get_data(surface);
     const int stride = cairo_image_surface_get_stride(surface);
@@ -47,13 +46,19 @@ bool writeScreenshot(Display* display, Window window, int width, int height, con
         for (int x = 0; x < width; ++x)
         {
             unsigned long p = XGetPixel(image, x, y);
-            auto channel = [p](unsigned long mask) -> uint32_t {
+            auto channel = [p](unsigned long mask) -> uint32_t
+            {
                 if (mask == 0) return 0;
                 int shift = 0;
-                while (!(mask & 1)) { mask >>= 1; ++shift; }
+                while (!(mask & 1))
+                {
+                    mask >>= 1;
+                    ++shift;
+                }
                 return static_cast<uint32_t>(((p >> shift) & mask) * 255 / mask);
             };
-            row[x] = (channel(image->red_mask) << 16) | (channel(image->green_mask) << 8) | channel(image->blue_mask);
+            row[x] = (channel(image->red_mask) << 16) | (channel(image->green_mask) << 8) |
+                     channel(image->blue_mask);
         }
     }
     XDestroyImage(image);
@@ -85,7 +90,8 @@ int runEditor(const std::vector<std::string>& args)
         return exitUsage;
     }
     double seconds = 2.0;
-    if (cl.has("seconds") && (!CommandLine::toDouble(cl.value("seconds"), seconds) || seconds < 0.0 || seconds > 3600.0))
+    if (cl.has("seconds") &&
+        (!CommandLine::toDouble(cl.value("seconds"), seconds) || seconds < 0.0 || seconds > 3600.0))
     {
         complain("--seconds takes a number of seconds from 0 to 3600");
         return exitUsage;
@@ -128,8 +134,9 @@ int runEditor(const std::vector<std::string>& args)
         width = 640;
         height = 480;
     }
-    Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, static_cast<unsigned>(width),
-                                        static_cast<unsigned>(height), 0, 0, BlackPixel(display, DefaultScreen(display)));
+    Window window =
+        XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, static_cast<unsigned>(width),
+                            static_cast<unsigned>(height), 0, 0, BlackPixel(display, DefaultScreen(display)));
     XStoreName(display, window, "plughost editor");
     XSelectInput(display, window, StructureNotifyMask | ExposureMask);
     XMapWindow(display, window);
@@ -183,8 +190,7 @@ int runEditor(const std::vector<std::string>& args)
 
     int status = exitOk;
     std::cout << "editor: " << width << " x " << height << ", " << idles << " idle calls";
-    if (resizesSeen)
-        std::cout << ", " << resizesSeen << " resize requests";
+    if (resizesSeen) std::cout << ", " << resizesSeen << " resize requests";
     if (cl.has("screenshot"))
     {
         const std::string path = cl.value("screenshot");

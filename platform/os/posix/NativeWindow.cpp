@@ -2,9 +2,11 @@
 #include <X11/Xlib.h>
 #include <cstdint>
 
-namespace tev {
+namespace tev
+{
 
-namespace {
+namespace
+{
 int errors = 0;
 int countError(Display*, XErrorEvent*)
 {
@@ -15,11 +17,9 @@ int countError(Display*, XErrorEvent*)
 
 bool NativeWindow::resize(void* window, int width, int height)
 {
-    if (!window || width < 1 || height < 1)
-        return false;
+    if (!window || width < 1 || height < 1) return false;
     Display* d = XOpenDisplay(nullptr);
-    if (!d)
-        return false;
+    if (!d) return false;
     // A window id the host no longer owns must not end the process through Xlib's default handler.
     XSync(d, False);
     errors = 0;

@@ -3,9 +3,11 @@
 #include <chrono>
 #include <vector>
 
-namespace tev {
+namespace tev
+{
 
-namespace {
+namespace
+{
 struct Registry
 {
     std::vector<PlatformTimer*> timers;
@@ -23,8 +25,7 @@ Registry& registry()
 
 PlatformTimer* PlatformTimer::create(ITimerCallback* callback, uint32_t periodMs)
 {
-    if (!callback)
-        return nullptr;
+    if (!callback) return nullptr;
     return new PlatformTimer(callback, periodMs);
 }
 
@@ -51,11 +52,9 @@ int PlatformTimer::fireDue()
     {
         auto& live = registry().timers;
         auto it = std::find(live.begin(), live.end(), timer);
-        if (it == live.end() || (*it)->id != timerId)
-            continue;
+        if (it == live.end() || (*it)->id != timerId) continue;
         uint64_t t = now();
-        if (timer->due > t)
-            continue;
+        if (timer->due > t) continue;
         // A late pump fires once and starts the next period from now: no burst of catch-up ticks.
         timer->due = t + timer->period;
         ++fired;
@@ -66,8 +65,7 @@ int PlatformTimer::fireDue()
 
 uint64_t PlatformTimer::now()
 {
-    if (registry().clock)
-        return registry().clock();
+    if (registry().clock) return registry().clock();
     using namespace std::chrono;
     return static_cast<uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }

@@ -3,7 +3,8 @@
 // the order of the static libraries on the link line.
 #include "pluginterfaces/gui/iplugview.h"
 
-namespace Steinberg {
+namespace Steinberg
+{
 DEF_CLASS_IID(IPlugView)
 DEF_CLASS_IID(IPlugFrame)
 } // namespace Steinberg

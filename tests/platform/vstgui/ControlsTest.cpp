@@ -6,11 +6,12 @@
 using namespace VSTGUI;
 using namespace toolkit_test;
 
-namespace {
+namespace
+{
 // Records the button state of every press.
 class PressProbe : public CView
 {
-public:
+  public:
     explicit PressProbe(const CRect& r) : CView(r) {}
     CMouseEventResult onMouseDown(CPoint&, const CButtonState& buttons) override
     {
@@ -91,7 +92,8 @@ TEST(StockControls, AVerticalSwitchTakesThePositionUnderThePointer)
 {
     OffscreenFixture fx(CRect(0, 0, 100, 200));
     RecordingListener listener;
-    CBitmap* strip = bitmapFromPng(filmStripPng(10, 50, {kBlackCColor, kWhiteCColor, kBlackCColor, kWhiteCColor, kBlackCColor}));
+    CBitmap* strip = bitmapFromPng(
+        filmStripPng(10, 50, {kBlackCColor, kWhiteCColor, kBlackCColor, kWhiteCColor, kBlackCColor}));
     auto* sw = new CVerticalSwitch(CRect(0, 0, 10, 50), &listener, 3, strip);
     strip->forget();
     ASSERT_EQ(sw->getNumSubPixmaps(), 5);
@@ -160,7 +162,8 @@ TEST(StockControls, TheOptionMenuPopsUpItsEntriesInColumnsAndReportsTheChoice)
     EXPECT_EQ(list.getWidth(), 2 * COptionMenuPopup::kColumnWidth) << "24 entries, 12 per column";
     fx.window->renderAll();
     // Row 1 of the second column is entry 13.
-    fx.window->click(CPoint(list.left + COptionMenuPopup::kColumnWidth + 5, list.top + COptionMenuPopup::kRowHeight + 3));
+    fx.window->click(
+        CPoint(list.left + COptionMenuPopup::kColumnWidth + 5, list.top + COptionMenuPopup::kRowHeight + 3));
     EXPECT_FALSE(menu->isPoppedUp());
     EXPECT_EQ(menu->getCurrentIndex(), 13);
     EXPECT_EQ(listener.sequence(), "begin changed end");
@@ -181,7 +184,8 @@ TEST(StockControls, TextEditCommitsAChangedTextOnceOnEnterOrAClickElsewhere)
     RecordingListener listener;
     auto* edit = new CTextEdit(CRect(10, 10, 110, 26), &listener, 1000, "Init");
     fx.frame->addView(edit);
-    auto type = [&](const char* s) {
+    auto type = [&](const char* s)
+    {
         for (; *s; ++s)
         {
             VstKeyCode k;
@@ -189,7 +193,8 @@ TEST(StockControls, TextEditCommitsAChangedTextOnceOnEnterOrAClickElsewhere)
             fx.window->keyDown(k);
         }
     };
-    auto press = [&](unsigned char virt) {
+    auto press = [&](unsigned char virt)
+    {
         VstKeyCode k;
         k.virt = virt;
         return fx.window->keyDown(k);
@@ -229,12 +234,14 @@ TEST(StockControls, TheFileSelectorRunsTheInstalledRunnerAndAcceptsOnlyAChoice)
 {
     std::string seenTitle;
     size_t seenExtensions = 0;
-    CNewFileSelector::setRunner([&](CNewFileSelector& s) {
-        seenTitle = s.getTitle();
-        seenExtensions = s.getExtensions().size();
-        s.addSelectedFile("/tmp/a.teb");
-        return true;
-    });
+    CNewFileSelector::setRunner(
+        [&](CNewFileSelector& s)
+        {
+            seenTitle = s.getTitle();
+            seenExtensions = s.getExtensions().size();
+            s.addSelectedFile("/tmp/a.teb");
+            return true;
+        });
     CNewFileSelector* selector = CNewFileSelector::create(nullptr, CNewFileSelector::kSelectSaveFile);
     selector->setTitle("Save bank");
     selector->setDefaultExtension(CFileExtension("TEV Bank", "teb"));
@@ -246,10 +253,12 @@ TEST(StockControls, TheFileSelectorRunsTheInstalledRunnerAndAcceptsOnlyAChoice)
     EXPECT_STREQ(selector->getSelectedFile(0), "/tmp/a.teb");
     EXPECT_EQ(selector->getSelectedFile(1), nullptr);
 
-    CNewFileSelector::setRunner([](CNewFileSelector& s) {
-        s.addSelectedFile("/tmp/ignored");
-        return false; // cancelled
-    });
+    CNewFileSelector::setRunner(
+        [](CNewFileSelector& s)
+        {
+            s.addSelectedFile("/tmp/ignored");
+            return false; // cancelled
+        });
     EXPECT_FALSE(selector->runModal());
     EXPECT_EQ(selector->getNumSelectedFiles(), 0);
     selector->forget();

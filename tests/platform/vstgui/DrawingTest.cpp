@@ -8,7 +8,8 @@
 using namespace VSTGUI;
 using namespace toolkit_test;
 
-namespace {
+namespace
+{
 const CColor kRed(255, 0, 0), kGreen(0, 200, 0), kBlue(0, 0, 255);
 
 void expectNear(const CColor& got, const CColor& want, int tolerance = 2)

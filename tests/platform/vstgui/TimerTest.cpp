@@ -6,14 +6,14 @@
 using namespace VSTGUI;
 using namespace toolkit_test;
 
-namespace {
+namespace
+{
 class TickCounter : public CBaseObject
 {
-public:
+  public:
     CMessageResult notify(CBaseObject*, IdStringPtr message) override
     {
-        if (std::string(message) != CVSTGUITimer::kMsgTimer)
-            return kMessageUnknown;
+        if (std::string(message) != CVSTGUITimer::kMsgTimer) return kMessageUnknown;
         ++ticks;
         return kMessageNotified;
     }
@@ -53,7 +53,8 @@ TEST(Timers, ATickMayDestroyItsOwnTimerOrAnotherOne)
     CVSTGUITimer* other = nullptr;
     int otherTicks = 0, selfTicks = 0;
     CVSTGUITimer* self = new CVSTGUITimer(
-        [&](CVSTGUITimer* t) {
+        [&](CVSTGUITimer* t)
+        {
             ++selfTicks;
             if (other)
             {

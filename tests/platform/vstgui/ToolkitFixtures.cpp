@@ -1,9 +1,11 @@
 #include "tests/platform/vstgui/ToolkitFixtures.h"
 #include <cairo.h>
 
-namespace toolkit_test {
+namespace toolkit_test
+{
 
-namespace {
+namespace
+{
 cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length)
 {
     auto* out = static_cast<std::vector<unsigned char>*>(closure);
@@ -16,7 +18,8 @@ std::vector<unsigned char> filmStripPng(int width, int frameHeight, const std::v
                                         bool withAlpha)
 {
     const int h = frameHeight * static_cast<int>(frames.size());
-    cairo_surface_t* s = cairo_image_surface_create(withAlpha ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24, width, h);
+    cairo_surface_t* s =
+        cairo_image_surface_create(withAlpha ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24, width, h);
     cairo_t* cr = cairo_create(s);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     for (size_t i = 0; i < frames.size(); ++i)

@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-namespace toolkit_test {
+namespace toolkit_test
+{
 
 // PNG bytes of a film strip: one solid colour per frame, each frame width x frameHeight.
 std::vector<unsigned char> filmStripPng(int width, int frameHeight, const std::vector<VSTGUI::CColor>& frames,
@@ -20,20 +21,20 @@ VSTGUI::CBitmap* bitmapFromPng(const std::vector<unsigned char>& png);
 // Replaces the timers' clock for the lifetime of the object.
 class ManualClock
 {
-public:
+  public:
     ManualClock();
     ~ManualClock();
     void advance(uint64_t ms) { now += ms; }
     uint64_t time() const { return now; }
 
-private:
+  private:
     uint64_t now = 1000;
 };
 
 // A frame opened offscreen; the fixture owns it and closes it.
 class OffscreenFixture
 {
-public:
+  public:
     explicit OffscreenFixture(const VSTGUI::CRect& size = VSTGUI::CRect(0, 0, 200, 150),
                               VSTGUI::CFrame* frame = nullptr);
     ~OffscreenFixture();
@@ -50,10 +51,19 @@ struct Report
 
 class RecordingListener : public VSTGUI::IControlListener
 {
-public:
-    void valueChanged(VSTGUI::CControl* c) override { reports.push_back({"changed", c->getTag(), c->getValue()}); }
-    void controlBeginEdit(VSTGUI::CControl* c) override { reports.push_back({"begin", c->getTag(), c->getValue()}); }
-    void controlEndEdit(VSTGUI::CControl* c) override { reports.push_back({"end", c->getTag(), c->getValue()}); }
+  public:
+    void valueChanged(VSTGUI::CControl* c) override
+    {
+        reports.push_back({"changed", c->getTag(), c->getValue()});
+    }
+    void controlBeginEdit(VSTGUI::CControl* c) override
+    {
+        reports.push_back({"begin", c->getTag(), c->getValue()});
+    }
+    void controlEndEdit(VSTGUI::CControl* c) override
+    {
+        reports.push_back({"end", c->getTag(), c->getValue()});
+    }
     std::string sequence() const;
     std::vector<Report> reports;
 };

@@ -6,12 +6,13 @@
 using namespace VSTGUI;
 using namespace toolkit_test;
 
-namespace {
+namespace
+{
 
 // A view that logs what reaches it and counts its own destruction.
 class ProbeView : public CView
 {
-public:
+  public:
     ProbeView(const CRect& r, std::string n, std::vector<std::string>* l, int* d = nullptr,
               CMouseEventResult down = kMouseEventHandled)
         : CView(r), name(std::move(n)), log(l), deaths(d), downResult(down)
@@ -19,8 +20,7 @@ public:
     }
     ~ProbeView() override
     {
-        if (deaths)
-            ++*deaths;
+        if (deaths) ++*deaths;
     }
     CMouseEventResult onMouseDown(CPoint& where, const CButtonState&) override
     {
@@ -189,7 +189,8 @@ TEST(EventRouting, AViewThatWantsNoMoreEventsGetsNoReleaseAndUnhandledPressesFal
 
     fx.window->click(CPoint(10, 10));
     fx.window->click(CPoint(70, 70));
-    std::vector<std::string> expected = {"once:down@10,10", "pass:down@70,70", "back:down@70,70", "back:up@70,70"};
+    std::vector<std::string> expected = {"once:down@10,10", "pass:down@70,70", "back:down@70,70",
+                                         "back:up@70,70"};
     EXPECT_EQ(withoutHover(log), expected);
 }
 
@@ -214,12 +215,15 @@ TEST(EventRouting, HoverEntersAndExitsTheInnermostViewAndTheWheelReachesTheViewU
     EXPECT_FALSE(fx.window->wheel(CPoint(70, 80), 1.f)) << "nothing under the pointer takes the wheel";
 }
 
-namespace {
+namespace
+{
 // A button whose press removes the panel it sits in, as a layout change does.
 class SelfRemovingButton : public CControl
 {
-public:
-    SelfRemovingButton(const CRect& r, CViewContainer* f, CViewContainer* p) : CControl(r), frame(f), panel(p) {}
+  public:
+    SelfRemovingButton(const CRect& r, CViewContainer* f, CViewContainer* p) : CControl(r), frame(f), panel(p)
+    {
+    }
     CMouseEventResult onMouseDown(CPoint&, const CButtonState&) override
     {
         frame->removeView(panel);
@@ -262,7 +266,8 @@ TEST(Redraw, DirtyViewsRedrawAtOnceOrAtTheFramesIdleDependingOnTheSwitch)
     inner->setDirty(true);
     EXPECT_TRUE(fx.window->getInvalidRect().isEmpty()) << "deferred until the idle";
     fx.frame->idle();
-    EXPECT_EQ(fx.window->getInvalidRect(), CRect(10, 10, 115, 65)) << "both, the inner one in frame coordinates";
+    EXPECT_EQ(fx.window->getInvalidRect(), CRect(10, 10, 115, 65))
+        << "both, the inner one in frame coordinates";
     fx.window->render();
     EXPECT_FALSE(control->isDirty()) << "drawing marks it clean";
     EXPECT_FALSE(inner->isDirty());

@@ -17,7 +17,8 @@
 
 using namespace VSTGUI;
 
-namespace {
+namespace
+{
 
 cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length)
 {
@@ -50,14 +51,14 @@ CBitmap* threeColourStrip()
 
 class Recorder : public IControlListener
 {
-public:
+  public:
     void valueChanged(CControl* c) override { changes.push_back(c->getTag()); }
     std::vector<int> changes;
 };
 
 class X11FrameTest : public testing::Test
 {
-protected:
+  protected:
     static void SetUpTestSuite() { server = new XvfbServer; }
     static void TearDownTestSuite()
     {
@@ -94,8 +95,7 @@ protected:
         while (std::chrono::steady_clock::now() < deadline)
         {
             PlatformRunLoop::pump();
-            if (done())
-                return true;
+            if (done()) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         return false;
@@ -105,8 +105,7 @@ protected:
     {
         XSync(display, False);
         XImage* image = XGetImage(display, w, x, y, 1, 1, AllPlanes, ZPixmap);
-        if (!image)
-            return 0xdeadbeef;
+        if (!image) return 0xdeadbeef;
         unsigned long p = XGetPixel(image, 0, 0) & 0xffffff;
         XDestroyImage(image);
         return p;
@@ -152,7 +151,8 @@ TEST_F(X11FrameTest, ClicksAndWheelTurnsOnTheChildWindowChangeTheControlsAndTheW
     ASSERT_NE(child, 0u);
 
     // Painted: red switch (position 0) on the grey background.
-    ASSERT_TRUE(pumpUntil([&] { return pixel(child, 20, 20) == 0xff0000; })) << std::hex << pixel(child, 20, 20);
+    ASSERT_TRUE(pumpUntil([&] { return pixel(child, 20, 20) == 0xff0000; }))
+        << std::hex << pixel(child, 20, 20);
     EXPECT_EQ(pixel(child, 5, 5), 0x282828u);
 
     // A click on the lower third of the switch picks its last position, which shows blue.
@@ -172,13 +172,15 @@ TEST_F(X11FrameTest, ClicksAndWheelTurnsOnTheChildWindowChangeTheControlsAndTheW
     ASSERT_TRUE(pumpUntil([&] { return knob->getValue() > 0.69f; })) << knob->getValue();
     EXPECT_NEAR(knob->getValue(), 0.7f, 1e-5);
     bool changed = false;
-    ASSERT_TRUE(pumpUntil([&] {
-        size_t i = 0;
-        for (int y = 12; y < 68; y += 2)
-            for (int x = 102; x < 158; x += 2)
-                changed = changed || pixel(child, x, y) != before[i++];
-        return changed;
-    }));
+    ASSERT_TRUE(pumpUntil(
+        [&]
+        {
+            size_t i = 0;
+            for (int y = 12; y < 68; y += 2)
+                for (int x = 102; x < 158; x += 2)
+                    changed = changed || pixel(child, x, y) != before[i++];
+            return changed;
+        }));
     EXPECT_EQ(recorder.changes, (std::vector<int>{1, 2, 2}));
 
     // The pointer position the editor's hover timer reads follows the pointer out of the window.
@@ -197,8 +199,7 @@ TEST_F(X11FrameTest, ClicksAndWheelTurnsOnTheChildWindowChangeTheControlsAndTheW
     Window root, parentOfParent, *children = nullptr;
     unsigned int n = 0;
     XQueryTree(display, parent, &root, &parentOfParent, &children, &n);
-    if (children)
-        XFree(children);
+    if (children) XFree(children);
     EXPECT_EQ(n, 0u);
 }
 

@@ -16,7 +16,8 @@
 
 extern char** environ;
 
-namespace {
+namespace
+{
 
 struct Outcome
 {
@@ -28,8 +29,7 @@ Outcome run(std::vector<std::string> args)
 {
     args.insert(args.begin(), PLUGHOST);
     int fds[2];
-    if (pipe(fds) != 0)
-        return {-1, "pipe"};
+    if (pipe(fds) != 0) return {-1, "pipe"};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
@@ -49,8 +49,7 @@ Outcome run(std::vector<std::string> args)
     while ((n = read(fds[0], buffer, sizeof(buffer))) > 0)
         result.output.append(buffer, static_cast<size_t>(n));
     close(fds[0]);
-    if (rc != 0)
-        return result;
+    if (rc != 0) return result;
     int status = 0;
     waitpid(pid, &status, 0);
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -59,7 +58,7 @@ Outcome run(std::vector<std::string> args)
 
 class PlughostEditor : public testing::Test
 {
-protected:
+  protected:
     static void SetUpTestSuite() { server = new XvfbServer; }
     static void TearDownTestSuite()
     {
@@ -89,7 +88,9 @@ TEST_F(PlughostEditor, OpensAThirdPartyEditorIdlesItAndWritesItsScreenshot)
     const unsigned char* data = cairo_image_surface_get_data(s);
     for (int y = 0; y < h; y += 3)
         for (int x = 0; x < w; x += 3)
-            colours.insert(reinterpret_cast<const uint32_t*>(data + y * cairo_image_surface_get_stride(s))[x] & 0xffffff);
+            colours.insert(
+                reinterpret_cast<const uint32_t*>(data + y * cairo_image_surface_get_stride(s))[x] &
+                0xffffff);
     EXPECT_GT(colours.size(), 50u);
     cairo_surface_destroy(s);
     std::remove(shot.c_str());
