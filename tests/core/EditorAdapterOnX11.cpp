@@ -192,6 +192,9 @@ TEST(EditorAdapterOnX11, TheViewLivesInTheHostsWindowRunsFromIdleTakesFocusAndRe
         adapter.idle();
         EXPECT_EQ(controller->editor->ticks, ticks) << "no timer after close";
     }
+    // The view holds the controller and the controller the view: break the cycle first.
+    controller->editor->release();
+    controller->editor = nullptr;
     controller->release();
     XDestroyWindow(display, parent);
     XCloseDisplay(display);
