@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "dsp/FilterKernel.h"
+#include "dsp/SectionStages.h"
 
 FilterSection::FilterSection(double rate, unsigned type_, double frequency_) noexcept
     : sampleRate(rate), type(type_), frequency(frequency_)

@@ -1,6 +1,6 @@
 #include "dsp/MixFilterSection.h"
 
-#include "dsp/FilterKernel.h"
+#include "dsp/SectionStages.h"
 
 MixFilterSection::MixFilterSection(double rate, unsigned type_, double frequency_) noexcept
     : FilterSection(rate, type_, frequency_), requestedFrequency(frequency_)

@@ -28,6 +28,15 @@ int stepIndex(double v) noexcept
     return index > 9 ? 9 : (index < 0 ? 0 : index);
 }
 
+// Frequency step from a normalised value: the first entry switches the band off and keeps its
+// last frequency.
+void selectStep(const double (&table)[10], double v, double& frequency, int& on) noexcept
+{
+    const double f = table[stepIndex(v)];
+    on = f > 0.0 ? 1 : 0;
+    if (on) frequency = f;
+}
+
 // Gain in dB from a normalised value, 0.25 dB steps, unclamped.
 double gainDbFrom(double v) noexcept
 {
@@ -110,16 +119,7 @@ void OroModule::setLowShelf(double v) noexcept
 
 void OroModule::setLowFrequency(double v) noexcept
 {
-    const double f = lowTable[stepIndex(v)];
-    if (f > 0.0)
-    {
-        lowFrequency = f;
-        lowOn = 1;
-    }
-    else
-    {
-        lowOn = 0;
-    }
+    selectStep(lowTable, v, lowFrequency, lowOn);
     if (lowShelf) updateLowShelfActive();
     updateCoefficients();
 }
@@ -133,16 +133,7 @@ void OroModule::setLowGain(double v) noexcept
 
 void OroModule::setMidFrequency(double v) noexcept
 {
-    const double f = midTable[stepIndex(v)];
-    if (f > 0.0)
-    {
-        midFrequency = f;
-        midOn = 1;
-    }
-    else
-    {
-        midOn = 0;
-    }
+    selectStep(midTable, v, midFrequency, midOn);
     updateCoefficients();
 }
 
@@ -155,16 +146,7 @@ void OroModule::setMidGain(double v) noexcept
 
 void OroModule::setHighFrequency(double v) noexcept
 {
-    const double f = highTable[stepIndex(v)];
-    if (f > 0.0)
-    {
-        highFrequency = f;
-        highOn = 1;
-    }
-    else
-    {
-        highOn = 0;
-    }
+    selectStep(highTable, v, highFrequency, highOn);
     updateCoefficients();
 }
 

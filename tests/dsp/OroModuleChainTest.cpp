@@ -1,6 +1,7 @@
 // The equaliser module's block processing against a plain sample-by-sample chain written in the
 // module's documented order, on copies of the module's own sections: the two must agree bit for
-// bit for every band code, with and without the circuit models, across block sizes.
+// bit for every band code, with and without the circuit models, with disabled sections, across
+// block sizes.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -101,7 +102,7 @@ TEST(OroModuleChain, BlocksMatchTheSampleChainBitForBit)
     int codesSeen = 0;
     for (const Settings& s : settings)
     {
-        for (int models = 0; models < 4; ++models)
+        for (int models = 0; models < 5; ++models)
         {
             OroModule m;
             m.setSampleRate(176400.0);
@@ -117,6 +118,15 @@ TEST(OroModuleChain, BlocksMatchTheSampleChainBitForBit)
             m.inputTransformer = models & 1;
             m.outputTransformer = (models >> 1) & 1;
             m.setAmpDisabled(models == 2 ? 1.0 : 0.0);
+            if (models == 4)
+            {
+                // Sections switched off behind the module's back take the one-by-one path.
+                m.inputTransformer = m.outputTransformer = 1;
+                m.dcBlocker.disable();
+                m.outputHighPass.disable();
+                m.midBell.lowPass.disable();
+                m.lowShelfBand.second.disable();
+            }
             codesSeen |= 1 << (m.bandCode % 32) | (m.bandCode == 32 ? 1 << 31 : 0);
             OroModule reference = m;
 
