@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "dsp/CircuitModels.h"
+#include "dsp/KeloModule.h"
 #include "dsp/OroModule.h"
 #include "tests/dsp/DspTestUtil.h"
 
@@ -265,43 +266,68 @@ TEST(OroModule, RoutingFlagsTakeTheModelsOut)
     EXPECT_EQ(m.ampOn, 1);
 }
 
-// After a loud passage, a long silence through every stage and three bands leaves no subnormal
-// number in the output or in any filter memory.
+// After a loud passage, a long silence through the drive module around two equaliser modules
+// with every stage and three bands on leaves no subnormal number in the output, in any filter
+// memory or in the gains.
 TEST(OroModule, NoSubnormalsAfterLoudSignalAndSilence)
 {
-    OroModule m;
-    m.setSampleRate(192000.0);
-    m.setLowFrequency(step(9));
-    m.setLowGain(1.0);
-    m.setMidFrequency(step(8));
-    m.setMidGain(0.0);
-    m.setHighFrequency(step(9));
-    m.setHighGain(1.0);
-    ASSERT_EQ(m.bandCode, 28);
-    std::vector<double> x = noise(19200, 8);
-    for (double& v : x)
+    KeloModule kelo;
+    kelo.setDrive(1.0);
+    kelo.setHighPass(0.1);
+    kelo.set28k(1.0);
+    kelo.setSampleRate(192000.0);
+    OroModule first, second;
+    for (OroModule* m : {&first, &second})
+    {
+        m->setSampleRate(192000.0);
+        m->setLowFrequency(step(9));
+        m->setLowGain(1.0);
+        m->setMidFrequency(step(8));
+        m->setMidGain(0.0);
+        m->setHighFrequency(step(9));
+        m->setHighGain(1.0);
+        ASSERT_EQ(m->bandCode, 28);
+    }
+    auto chain = [&](double* x)
+    {
+        kelo.processPre(x, 64);
+        first.process(x, 64);
+        second.process(x, 64);
+        kelo.processPost(x, 64);
+    };
+    std::vector<double> loud = noise(19200, 8);
+    for (double& v : loud)
         v *= 8.0;
-    run(m, x);
+    for (size_t at = 0; at < loud.size(); at += 64)
+        chain(loud.data() + at);
     bool sawSubnormal = false;
     std::vector<double> block(64);
     for (int i = 0; i < 192000 * 20 / 64; ++i)
     {
         std::fill(block.begin(), block.end(), 0.0);
-        m.process(block.data(), 64);
+        chain(block.data());
         for (double v : block)
             sawSubnormal = sawSubnormal || isSubnormal(v);
     }
     EXPECT_FALSE(sawSubnormal);
-    std::vector<const FilterSection*> sections = {
-        &m.inputLowPass,      &m.inputHighPass,       &m.outputLowPass,      &m.outputHighPass,
-        &m.dcBlocker,         &m.topRollOff.first,    &m.topRollOff.second,  &m.lowBell.bandPass,
-        &m.lowBell.highPass,  &m.lowBell.lowPass,     &m.midBell.bandPass,   &m.midBell.highPass,
-        &m.midBell.lowPass,   &m.highBell.bandPass,   &m.highBell.highPass,  &m.highBell.lowPass,
-        &m.lowShelfBand.main, &m.lowShelfBand.second, &m.highShelfBand.main, &m.highShelfBand.second};
-    for (const FilterSection* s : sections)
+    for (const OroModule* m : {&first, &second})
+    {
+        std::vector<const FilterSection*> sections = {
+            &m->inputLowPass,      &m->inputHighPass,       &m->outputLowPass,      &m->outputHighPass,
+            &m->dcBlocker,         &m->topRollOff.first,    &m->topRollOff.second,  &m->lowBell.bandPass,
+            &m->lowBell.highPass,  &m->lowBell.lowPass,     &m->midBell.bandPass,   &m->midBell.highPass,
+            &m->midBell.lowPass,   &m->highBell.bandPass,   &m->highBell.highPass,  &m->highBell.lowPass,
+            &m->lowShelfBand.main, &m->lowShelfBand.second, &m->highShelfBand.main, &m->highShelfBand.second};
+        for (const FilterSection* s : sections)
+            for (double v : {s->x1, s->x2, s->y1, s->y2})
+                EXPECT_FALSE(isSubnormal(v));
+        for (double v : {m->lowGain, m->midGain, m->highGain, m->outputGain, m->lowStep, m->midStep,
+                         m->highStep, m->outputStep})
+            EXPECT_FALSE(isSubnormal(v));
+    }
+    for (const FilterSection* s : {&kelo.highPass, &kelo.airBand})
         for (double v : {s->x1, s->x2, s->y1, s->y2})
             EXPECT_FALSE(isSubnormal(v));
-    for (double v :
-         {m.lowGain, m.midGain, m.highGain, m.outputGain, m.lowStep, m.midStep, m.highStep, m.outputStep})
+    for (double v : {kelo.driveGainSmoothed, kelo.makeUpSmoothed, kelo.outputGainSmoothed})
         EXPECT_FALSE(isSubnormal(v));
 }
