@@ -8,7 +8,7 @@
 // toolkit's. UI thread only.
 class CTEVBitmap : public VSTGUI::CBitmap
 {
-public:
+  public:
     // Decodes image `id` (or makes the blank bitmap when the library holds no image of that id).
     explicit CTEVBitmap(int id);
 };

@@ -21,7 +21,10 @@ struct Rect
     constexpr double height() const { return bottom - top; }
     constexpr Point centre() const { return {(left + right) / 2, (top + bottom) / 2}; }
     // The rectangle moved by (dx, dy).
-    constexpr Rect offset(double dx, double dy) const { return {left + dx, top + dy, right + dx, bottom + dy}; }
+    constexpr Rect offset(double dx, double dy) const
+    {
+        return {left + dx, top + dy, right + dx, bottom + dy};
+    }
     // The rectangle shrunk by the given margins.
     constexpr Rect inset(double l, double t, double r, double b) const
     {
@@ -70,7 +73,11 @@ constexpr PanelPlacement kPlacements[kLayoutCount][kMaxPlacements] = {
      {Panel::Separator, 292},
      {Panel::DriveRight, 305},
      {Panel::EqRight, 430}},
-    {{Panel::EqLeft, 42}, {Panel::Eq2Left, 167}, {Panel::Separator, 292}, {Panel::EqRight, 305}, {Panel::Eq2Right, 430}},
+    {{Panel::EqLeft, 42},
+     {Panel::Eq2Left, 167},
+     {Panel::Separator, 292},
+     {Panel::EqRight, 305},
+     {Panel::Eq2Right, 430}},
     {{Panel::DriveLeft, 42},
      {Panel::EqLeft, 167},
      {Panel::Eq2Left, 292},
@@ -81,7 +88,10 @@ constexpr PanelPlacement kPlacements[kLayoutCount][kMaxPlacements] = {
 };
 
 // x of the main panel's left edge for a layout (it is attached at y 0).
-constexpr int mainPanelX(int layout) { return kEditorWidth[layout] - kMainPanelWidth; }
+constexpr int mainPanelX(int layout)
+{
+    return kEditorWidth[layout] - kMainPanelWidth;
+}
 
 // Main panel controls (panel coordinates).
 namespace MainPanel
@@ -116,13 +126,16 @@ constexpr Rect kAmplifierButton{61, 381, 103, 415};
 constexpr Rect kPolarityButton{62, 345, 104, 379};
 
 // Where a knob's film is drawn inside its control rectangle.
-constexpr Rect spriteRect(const Rect& knob) { return knob.inset(kKnobMargin, kKnobMargin, kKnobMargin, kKnobMargin); }
+constexpr Rect spriteRect(const Rect& knob)
+{
+    return knob.inset(kKnobMargin, kKnobMargin, kKnobMargin, kKnobMargin);
+}
 
 // Clickable frequency labels of the high-pass knob, index = position (knob coordinates).
 constexpr Rect kHighPassLabels[kHighPassPositions] = {
-    {44, 0, 67, 22},   {70, 7, 103, 31},  {85, 32, 113, 48}, {88, 48, 111, 69},
+    {44, 0, 67, 22},   {70, 7, 103, 31},   {85, 32, 113, 48}, {88, 48, 111, 69},
     {83, 71, 110, 85}, {69, 86, 102, 108}, {45, 85, 68, 107}, {14, 85, 42, 107},
-    {7, 67, 30, 84},   {1, 48, 24, 65},   {1, 32, 34, 49},   {10, 14, 43, 32},
+    {7, 67, 30, 84},   {1, 48, 24, 65},    {1, 32, 34, 49},   {10, 14, 43, 32},
 };
 } // namespace DriveStrip
 
@@ -150,22 +163,26 @@ constexpr Rect spriteRect(const Rect& knob)
 
 // Clickable frequency labels of a band knob, index = ring position (knob coordinates).
 constexpr Rect kBandLabels[kBandPositions] = {
-    {47, 0, 74, 13},  {81, 0, 109, 15},  {95, 18, 121, 35}, {98, 40, 120, 57}, {92, 64, 119, 81},
+    {47, 0, 74, 13},   {81, 0, 109, 15},  {95, 18, 121, 35}, {98, 40, 120, 57}, {92, 64, 119, 81},
     {78, 83, 106, 99}, {51, 86, 70, 100}, {18, 82, 44, 99},  {0, 63, 26, 80},   {0, 40, 23, 57},
 };
 } // namespace EqStrip
 
-// Channel label under the strips (editor coordinates): one row of kChannelLabelRowHeight per layout
-// class, 96 pixels lower while mid/side is on.
+// Channel label under the strips (editor coordinates): one row of kRowHeight per layout class, the
+// same rows kMidSideRowOffset lower while mid/side is on.
 namespace ChannelLabel
 {
-constexpr Rect kRect{33, 455, 804, 487};
+constexpr Rect kRect{33, 455, 804, 487};        // the widest; setLayout sets right to kRight[layout]
+constexpr Rect kInitialRect{33, 455, 791, 487}; // as the editor's open creates it
 constexpr int kRowHeight = 32;
 constexpr int kMidSideRowOffset = 96;
 constexpr int kRows = 6;
 constexpr double kRight[kLayoutCount] = {304, 554, 554, 804};
 // Row of the label image for a layout, without the mid/side offset.
-constexpr int row(int layout) { return layout == 0 ? 0 : (layout == 3 ? 2 : 1); }
+constexpr int row(int layout)
+{
+    return layout == 0 ? 0 : (layout == 3 ? 2 : 1);
+}
 } // namespace ChannelLabel
 
 // Program bar along the bottom of the window (editor coordinates).

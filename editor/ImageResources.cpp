@@ -8,12 +8,10 @@ const unsigned char* imageResourceData(int id, std::size_t* length)
     {
         if (kEmbeddedImages[i].id == id)
         {
-            if (length)
-                *length = kEmbeddedImages[i].size;
+            if (length) *length = kEmbeddedImages[i].size;
             return kEmbeddedImages[i].data;
         }
     }
-    if (length)
-        *length = 0;
+    if (length) *length = 0;
     return nullptr;
 }

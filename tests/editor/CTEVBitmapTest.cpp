@@ -14,9 +14,9 @@ TEST(CTEVBitmap, TakesTheSizeAndAlphaOfItsImage)
         bool alpha;
     };
     const Case cases[] = {
-        {988, 394, 16, true},     {995, 31, 70, true},      {10000, 125, 448, false}, {10002, 71, 9159, true},
-        {10006, 21, 44, true},    {10007, 940, 505, true},  {10016, 82, 8282, true},  {10023, 771, 192, true},
-        {10125, 19, 297, true},
+        {988, 394, 16, true},    {995, 31, 70, true},     {10000, 125, 448, false},
+        {10002, 71, 9159, true}, {10006, 21, 44, true},   {10007, 940, 505, true},
+        {10016, 82, 8282, true}, {10023, 771, 192, true}, {10125, 19, 297, true},
     };
     for (const Case& c : cases)
     {

@@ -45,7 +45,10 @@ struct Scene
         else
             frame(id, on && powered ? 1 : 0, r);
     }
-    void background(int id, double x, double y) { p.drawImage(img(id), x, y, 0, 0, img(id).width, img(id).height); }
+    void background(int id, double x, double y)
+    {
+        p.drawImage(img(id), x, y, 0, 0, img(id).width, img(id).height);
+    }
 
     void eqStrip(double x, double y, int variant)
     {
@@ -62,7 +65,8 @@ struct Scene
             frame(10001, 2 * step, sprite);
             frame(10002, static_cast<int>(128 * std::clamp(gain, 0.0, 1.0) + 0.5), sprite);
             const L::Rect lr = E::kBandLabels[step];
-            p.drawImage(img(labels[i]), k.left + lr.left, k.top + lr.top, lr.left, lr.top, lr.width(), lr.height());
+            p.drawImage(img(labels[i]), k.left + lr.left, k.top + lr.top, lr.left, lr.top, lr.width(),
+                        lr.height());
         }
         button(10004, variant == 0, true, E::kLowShelfButton.offset(x, y));
         button(10005, variant == 1, true, E::kHighShelfButton.offset(x, y));
@@ -93,16 +97,15 @@ struct Scene
         background(10022, x, 0);
         frame(10018, powered ? 1 : 0, M::kPowerButton.offset(x, 0));
         frame(10006, powered ? 1 : 0, M::kPowerLed.offset(x, 0));
-        if (powered)
-            frame(10019, 2, M::kChannelModeSwitch.offset(x, 0));
+        if (powered) frame(10019, 2, M::kChannelModeSwitch.offset(x, 0));
         button(10020, false, false, M::kMidSideButton.offset(x, 0));
         button(10020, layout & 1, false, M::kSoraButton.offset(x, 0));
         button(10020, true, false, M::kLinkButton.offset(x, 0));
         button(10020, layout & 2, false, M::kSecondEqButton.offset(x, 0));
         frame(10020, 0, M::kBypassRight.offset(x, 0));
         if (powered)
-            p.drawImage(img(10020), x + M::kBypassRight.left, M::kBypassRight.top, 0, 36, M::kBypassRight.width(),
-                        M::kBypassRight.height(), 0.6);
+            p.drawImage(img(10020), x + M::kBypassRight.left, M::kBypassRight.top, 0, 36,
+                        M::kBypassRight.width(), M::kBypassRight.height(), 0.6);
         frame(10020, 0, M::kBypassLeft.offset(x, 0));
         frame(10025, 1, M::kInfoButton.offset(x, 0));
     }
@@ -115,19 +118,21 @@ struct Scene
             int id;
             L::Rect r;
         };
-        const Button buttons[] = {{990, B::kLoadBank},     {991, B::kSaveBank},     {992, B::kDefaultBank},
-                                  {990, B::kLoadPreset},   {991, B::kSavePreset},   {993, B::kDefaultPreset},
-                                  {990, B::kRecallMemoA},  {991, B::kStoreMemoA},   {990, B::kRecallMemoB},
+        const Button buttons[] = {{990, B::kLoadBank},    {991, B::kSaveBank},   {992, B::kDefaultBank},
+                                  {990, B::kLoadPreset},  {991, B::kSavePreset}, {993, B::kDefaultPreset},
+                                  {990, B::kRecallMemoA}, {991, B::kStoreMemoA}, {990, B::kRecallMemoB},
                                   {991, B::kStoreMemoB}};
         for (const Button& b : buttons)
             frame(b.id, b.id == 993 ? 1 : 0, b.r);
         frame(995, 2, B::kRocker);
-        const L::Rect manual = width == L::kEditorWidth[0] ? B::kManual : L::Rect{width - 22.0, 488, width - 10.0, 503};
+        const L::Rect manual =
+            width == L::kEditorWidth[0] ? B::kManual : L::Rect{width - 22.0, 488, width - 10.0, 503};
         frame(989, 0, manual);
         p.text("Tight Kick", B::kNameField.centre().x, B::kNameField.centre().y, 11, Font::Regular,
                Colour::hex(0x242420));
         const L::Rect status = layoutIsWide(width) ? B::kStatusLineWide : B::kStatusLine;
-        p.textLeft("www.example.com", status.left, status.centre().y, 11, Font::Regular, Colour::hex(0xdfdedf));
+        p.textLeft("www.example.com", status.left, status.centre().y, 11, Font::Regular,
+                   Colour::hex(0xdfdedf));
     }
 
     static bool layoutIsWide(int width) { return width == L::kEditorWidth[3]; }
@@ -161,8 +166,8 @@ RgbaImage ArtPreview::editor(const std::map<int, RgbaImage>& images, int layout,
         }
     }
     const int row = L::ChannelLabel::row(layout);
-    const L::Rect label{L::ChannelLabel::kRect.left, L::ChannelLabel::kRect.top, L::ChannelLabel::kRight[layout],
-                        L::ChannelLabel::kRect.bottom};
+    const L::Rect label{L::ChannelLabel::kRect.left, L::ChannelLabel::kRect.top,
+                        L::ChannelLabel::kRight[layout], L::ChannelLabel::kRect.bottom};
     p.drawImage(images.at(10023), label.left, label.top, 0, row * L::ChannelLabel::kRowHeight, label.width(),
                 label.height());
     scene.mainPanel(L::mainPanelX(layout), layout);
@@ -211,15 +216,21 @@ bool ArtPreview::write(const std::map<int, RgbaImage>& images, const std::string
 {
     bool ok = true;
     for (const auto& [id, image] : images)
-        ok = writeFile(dir + "/" + std::to_string(id) + ".png", sheet(image, ArtRenderer::find(id)->frames)) && ok;
+        ok =
+            writeFile(dir + "/" + std::to_string(id) + ".png", sheet(image, ArtRenderer::find(id)->frames)) &&
+            ok;
     for (int layout = 0; layout < L::kLayoutCount; ++layout)
-        ok = writeFile(dir + "/editor-layout" + std::to_string(layout) + ".png", editor(images, layout, true)) && ok;
+        ok = writeFile(dir + "/editor-layout" + std::to_string(layout) + ".png",
+                       editor(images, layout, true)) &&
+             ok;
     ok = writeFile(dir + "/editor-unpowered.png", editor(images, 3, false)) && ok;
     // Close-ups at three times the size: a drive and an equaliser strip, the main panel, the program bar.
     const RgbaImage full = editor(images, 3, true);
     ok = writeFile(dir + "/zoom-strips.png", zoom(full, 40, 0, 254, 300, 3)) && ok;
     ok = writeFile(dir + "/zoom-strips-lower.png", zoom(full, 40, 290, 254, 215, 3)) && ok;
-    ok = writeFile(dir + "/zoom-main-panel.png", zoom(full, L::mainPanelX(3), 0, L::kMainPanelWidth, 487, 2)) && ok;
+    ok = writeFile(dir + "/zoom-main-panel.png",
+                   zoom(full, L::mainPanelX(3), 0, L::kMainPanelWidth, 487, 2)) &&
+         ok;
     ok = writeFile(dir + "/zoom-program-bar.png", zoom(full, 0, 470, 400, 35, 3)) && ok;
     return ok;
 }

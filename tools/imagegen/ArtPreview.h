@@ -9,7 +9,7 @@
 // editor assembled from the images at the positions the panels use, in each of the four layouts.
 class ArtPreview
 {
-public:
+  public:
     // Writes <dir>/<id>.png for every image and <dir>/editor-layout<N>.png; false when a file cannot
     // be written. `images` maps ids to rendered images.
     static bool write(const std::map<int, RgbaImage>& images, const std::string& dir);

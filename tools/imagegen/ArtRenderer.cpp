@@ -54,8 +54,7 @@ const std::vector<ArtRenderer::Entry>& ArtRenderer::catalogue()
 const ArtRenderer::Entry* ArtRenderer::find(int id)
 {
     for (const Entry& e : catalogue())
-        if (e.id == id)
-            return &e;
+        if (e.id == id) return &e;
     return nullptr;
 }
 
@@ -102,13 +101,14 @@ RgbaImage ArtRenderer::render(int id)
     case 10009:
         return PanelArt::driveStrip();
     case 10010:
-        return ControlArt::stripButton(42, driveButtonHeight, static_cast<int>(D::kAirButton.width()), "28k", "AIR");
+        return ControlArt::stripButton(42, driveButtonHeight, static_cast<int>(D::kAirButton.width()), "28k",
+                                       "AIR");
     case 10011:
         return ControlArt::stripButton(42, driveButtonHeight, static_cast<int>(D::kPolarityButton.width()),
                                        "\xc3\x98", "");
     case 10012:
-        return ControlArt::stripButton(42, driveButtonHeight, static_cast<int>(D::kAmplifierButton.width()), "NO",
-                                       "AMP");
+        return ControlArt::stripButton(42, driveButtonHeight, static_cast<int>(D::kAmplifierButton.width()),
+                                       "NO", "AMP");
     case 10013:
         return KnobArt::bandLabels(KnobArt::Band::High);
     case 10014:
@@ -137,8 +137,8 @@ RgbaImage ArtRenderer::render(int id)
         return ControlArt::infoButton();
     case 10026:
         // Shown in a control two pixels narrower than the image.
-        return ControlArt::stripButton(42, driveButtonHeight, static_cast<int>(D::kTransformerButton.width()), "NO",
-                                       "TRAFO");
+        return ControlArt::stripButton(42, driveButtonHeight, static_cast<int>(D::kTransformerButton.width()),
+                                       "NO", "TRAFO");
     case 10107:
         return PanelArt::spareEditorBackground();
     case 10122:

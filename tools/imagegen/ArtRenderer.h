@@ -7,7 +7,7 @@
 // The catalogue of compiled-in images and the renderer that paints each of them.
 class ArtRenderer
 {
-public:
+  public:
     struct Entry
     {
         int id;

@@ -10,7 +10,7 @@
 // pointer / pressed; the rocker normal / pointer left / pointer right / left pressed / right pressed.
 class ControlArt
 {
-public:
+  public:
     // Where the lamp of a main-panel button sits inside its 44 x 36 tile (the bypass buttons show
     // only the top 22 rows of a tile, so the lamp stays within them).
     static constexpr double kTileLampLeft = 4, kTileLampTop = 3, kTileLampWidth = 36, kTileLampHeight = 16;

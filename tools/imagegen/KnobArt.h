@@ -8,7 +8,7 @@
 // straight up; film frame n shows position n.
 class KnobArt
 {
-public:
+  public:
     enum class Band
     {
         High,

@@ -9,14 +9,23 @@ namespace
 constexpr double kPi = 3.14159265358979323846;
 
 // Cairo angle (radians, clockwise from the positive x axis) of an angle clockwise from straight up.
-double cairoAngle(double degrees) { return (degrees - 90.0) * kPi / 180.0; }
+double cairoAngle(double degrees)
+{
+    return (degrees - 90.0) * kPi / 180.0;
+}
 
 // Capital height of Liberation Sans as a fraction of the font size.
 constexpr double kCapHeight = 0.729;
 } // namespace
 
-double polarX(double cx, double r, double degrees) { return cx + r * std::sin(degrees * kPi / 180.0); }
-double polarY(double cy, double r, double degrees) { return cy - r * std::cos(degrees * kPi / 180.0); }
+double polarX(double cx, double r, double degrees)
+{
+    return cx + r * std::sin(degrees * kPi / 180.0);
+}
+double polarY(double cy, double r, double degrees)
+{
+    return cy - r * std::cos(degrees * kPi / 180.0);
+}
 
 Painter::Painter(int width, int height)
     : surfaceWidth(width), surfaceHeight(height),
@@ -99,8 +108,8 @@ void Painter::drawImage(const RgbaImage& image, double x, double y, double sourc
         {
             const std::uint8_t* p = image.at(px, py);
             const unsigned a = p[3];
-            const std::uint32_t argb = (a << 24) | ((p[0] * a + 127) / 255 << 16) | ((p[1] * a + 127) / 255 << 8) |
-                                       ((p[2] * a + 127) / 255);
+            const std::uint32_t argb = (a << 24) | ((p[0] * a + 127) / 255 << 16) |
+                                       ((p[1] * a + 127) / 255 << 8) | ((p[2] * a + 127) / 255);
             std::memcpy(data + static_cast<size_t>(py) * stride + px * 4, &argb, 4);
         }
     }
@@ -114,7 +123,10 @@ void Painter::drawImage(const RgbaImage& image, double x, double y, double sourc
     cairo_surface_destroy(s);
 }
 
-void Painter::setColour(const Colour& c) { cairo_set_source_rgba(context, c.r, c.g, c.b, c.a); }
+void Painter::setColour(const Colour& c)
+{
+    cairo_set_source_rgba(context, c.r, c.g, c.b, c.a);
+}
 
 void Painter::roundRect(double x, double y, double w, double h, double radius)
 {
@@ -163,7 +175,8 @@ void Painter::fillCircle(double cx, double cy, double r, const Colour& c)
 
 void Painter::fillShadedCircle(double cx, double cy, double r, const Colour& light, const Colour& dark)
 {
-    cairo_pattern_t* p = cairo_pattern_create_radial(cx - r * 0.35, cy - r * 0.45, r * 0.05, cx, cy, r * 1.05);
+    cairo_pattern_t* p =
+        cairo_pattern_create_radial(cx - r * 0.35, cy - r * 0.45, r * 0.05, cx, cy, r * 1.05);
     cairo_pattern_add_color_stop_rgba(p, 0, light.r, light.g, light.b, light.a);
     cairo_pattern_add_color_stop_rgba(p, 1, dark.r, dark.g, dark.b, dark.a);
     cairo_set_source(context, p);
@@ -199,8 +212,7 @@ void Painter::strokeLine(double x0, double y0, double x1, double y1, double widt
 void Painter::strokeArc(double cx, double cy, double r, double fromDegrees, double toDegrees, double width,
                         const Colour& c)
 {
-    if (toDegrees < fromDegrees)
-        std::swap(fromDegrees, toDegrees);
+    if (toDegrees < fromDegrees) std::swap(fromDegrees, toDegrees);
     setColour(c);
     cairo_set_line_width(context, width);
     cairo_set_line_cap(context, CAIRO_LINE_CAP_BUTT);
@@ -252,7 +264,8 @@ void Painter::brushedPlate(double x, double y, double w, double h, const Colour&
 
     // Grain: each column gets a few light or dark streaks of random length.
     std::uint32_t state = seed * 2654435761u + 12345u;
-    auto next = [&state]() {
+    auto next = [&state]()
+    {
         state = state * 1664525u + 1013904223u;
         return (state >> 8) / double(1u << 24);
     };
@@ -286,7 +299,8 @@ void Painter::screw(double cx, double cy, double angleDegrees)
 {
     fillCircle(cx + 0.4, cy + 0.6, 4.2, Colour{0, 0, 0, 0.45});
     fillShadedCircle(cx, cy, 3.8, Colour::hex(0xc9c6bd), Colour::hex(0x55534e));
-    const double dx = 2.6 * std::sin(angleDegrees * kPi / 180), dy = -2.6 * std::cos(angleDegrees * kPi / 180);
+    const double dx = 2.6 * std::sin(angleDegrees * kPi / 180),
+                 dy = -2.6 * std::cos(angleDegrees * kPi / 180);
     strokeLine(cx - dx, cy - dy, cx + dx, cy + dy, 1.1, Colour::hex(0x2a2927));
     strokeLine(cx + dy, cy - dx, cx - dy, cy + dx, 1.1, Colour::hex(0x2a2927));
 }

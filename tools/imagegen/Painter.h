@@ -37,7 +37,7 @@ enum class Font
 // Everything it draws depends only on its arguments, so repeated runs give identical pixels.
 class Painter
 {
-public:
+  public:
     Painter(int width, int height);
     ~Painter();
     Painter(const Painter&) = delete;
@@ -53,8 +53,8 @@ public:
     void drawPainter(const Painter& other, double x, double y, double opacity = 1.0);
     // Draws an image (straight RGBA) with its top-left corner at (x, y), taking the part that starts at
     // (sourceX, sourceY) and is w x h pixels.
-    void drawImage(const RgbaImage& image, double x, double y, double sourceX, double sourceY, double w, double h,
-                   double opacity = 1.0);
+    void drawImage(const RgbaImage& image, double x, double y, double sourceX, double sourceY, double w,
+                   double h, double opacity = 1.0);
 
     void setColour(const Colour& c);
     // Adds a rounded rectangle to the path.
@@ -89,7 +89,7 @@ public:
     // A countersunk panel screw.
     void screw(double cx, double cy, double angleDegrees);
 
-private:
+  private:
     void selectFont(double size, Font font);
 
     int surfaceWidth;

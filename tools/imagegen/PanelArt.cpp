@@ -69,7 +69,8 @@ void drawEqStrip(Painter& p)
     const L::Rect buttons{L::EqStrip::kLowShelfButton.left - 2, L::EqStrip::kLowShelfButton.top - 2,
                           L::EqStrip::kModuleButton.right + 2, L::EqStrip::kModuleButton.bottom + 2};
     recess(p, buttons);
-    caption(p, "ACTIVE", (L::EqStrip::kModuleLed.left + buttons.left) / 2 + 2, L::EqStrip::kModuleLed.centre().y);
+    caption(p, "ACTIVE", (L::EqStrip::kModuleLed.left + buttons.left) / 2 + 2,
+            L::EqStrip::kModuleLed.centre().y);
 }
 
 void drawDriveStrip(Painter& p)
@@ -78,7 +79,8 @@ void drawDriveStrip(Painter& p)
     title(p, "SORA", L::kStripWidth / 2.0, 20, 40);
     KnobArt::drawGainScale(p, L::DriveStrip::kDriveKnob);
     KnobArt::drawGainScale(p, L::DriveStrip::kOutputKnob);
-    KnobArt::drawHighPassLegends(p, L::DriveStrip::kHighPassKnob.left, L::DriveStrip::kHighPassKnob.top, false);
+    KnobArt::drawHighPassLegends(p, L::DriveStrip::kHighPassKnob.left, L::DriveStrip::kHighPassKnob.top,
+                                 false);
     const auto drive = L::DriveStrip::spriteRect(L::DriveStrip::kDriveKnob).centre();
     const auto output = L::DriveStrip::spriteRect(L::DriveStrip::kOutputKnob).centre();
     p.text("DRIVE", drive.x, drive.y + 38, 8, Font::Bold, Palette::kGold);
@@ -86,7 +88,8 @@ void drawDriveStrip(Painter& p)
     const auto& hp = L::DriveStrip::kHighPassKnob;
     p.textLeft("HPF", hp.left - 3, hp.top + 2, 8, Font::Bold, Palette::kGold);
     const L::Rect buttons{L::DriveStrip::kAirButton.left - 2, L::DriveStrip::kAirButton.top - 2,
-                          L::DriveStrip::kPolarityButton.right + 2, L::DriveStrip::kAmplifierButton.bottom + 2};
+                          L::DriveStrip::kPolarityButton.right + 2,
+                          L::DriveStrip::kAmplifierButton.bottom + 2};
     recess(p, buttons);
 }
 
@@ -101,15 +104,12 @@ void drawMainPanel(Painter& p)
         const char* text;
     };
     // Two-state buttons: the legend sits right of the lamp.
-    const Named buttons[] = {{M::kLinkButton, "LINK"},
-                             {M::kSecondEqButton, "ORO 2"},
-                             {M::kSoraButton, "SORA"},
-                             {M::kMidSideButton, "M/S"},
-                             {M::kBypassLeft, "LEFT"},
-                             {M::kBypassRight, "RIGHT"}};
+    const Named buttons[] = {{M::kLinkButton, "LINK"}, {M::kSecondEqButton, "ORO 2"},
+                             {M::kSoraButton, "SORA"}, {M::kMidSideButton, "M/S"},
+                             {M::kBypassLeft, "LEFT"}, {M::kBypassRight, "RIGHT"}};
     for (const Named& b : buttons)
-        p.textLeft(b.text, labelX, b.rect.top + ControlArt::kTileLampTop + ControlArt::kTileLampHeight / 2, 8.5,
-                   Font::Bold, Palette::kLegend);
+        p.textLeft(b.text, labelX, b.rect.top + ControlArt::kTileLampTop + ControlArt::kTileLampHeight / 2,
+                   8.5, Font::Bold, Palette::kLegend);
     caption(p, "OUTPUT", M::kChannelModeSwitch.centre().x, M::kChannelModeSwitch.top - 6);
     ControlArt::drawChannelModes(p, M::kChannelModeSwitch.left, M::kChannelModeSwitch.top, -1);
     caption(p, "BYPASS", M::kBypassLeft.centre().x + 18, M::kBypassLeft.top - 8);
@@ -121,7 +121,8 @@ void drawMainPanel(Painter& p)
     caption(p, "BOTH", both.centre().x, both.top + 11);
     p.textLeft("POWER", M::kPowerLed.right + 3, M::kPowerLed.centre().y, 8.5, Font::Bold, Palette::kLegend);
     p.textLeft("ON", M::kPowerButton.right + 4, M::kPowerButton.top + 22, 8, Font::Bold, Palette::kLegendDim);
-    p.textLeft("OFF", M::kPowerButton.right + 4, M::kPowerButton.top + 52, 8, Font::Bold, Palette::kLegendDim);
+    p.textLeft("OFF", M::kPowerButton.right + 4, M::kPowerButton.top + 52, 8, Font::Bold,
+               Palette::kLegendDim);
     p.screw(L::kMainPanelWidth - 9.5, 8.5, 50);
 }
 
@@ -132,7 +133,8 @@ void drawLettering(Painter& p, double cx, double cy)
     cairo_translate(p.cr(), cx, cy);
     cairo_rotate(p.cr(), -3.14159265358979323846 / 2);
     const std::string brand = "TEV", product = "ORO";
-    const double wBrand = p.textWidth(brand, 13, Font::Regular), wProduct = p.textWidth(product, 15, Font::Bold);
+    const double wBrand = p.textWidth(brand, 13, Font::Regular),
+                 wProduct = p.textWidth(product, 15, Font::Bold);
     const double total = wBrand + 6 + wProduct;
     p.textLeft(brand, -total / 2, 0, 13, Font::Regular, Palette::kLegendDim);
     p.textLeft(product, -total / 2 + wBrand + 6, 0, 15, Font::Bold, Palette::kGold);
@@ -150,7 +152,8 @@ void drawProgramBar(Painter& p, double width)
     // Name field: a backlit display; the text entry draws the name over it.
     const auto& n = B::kNameField;
     p.fillRoundRect(n.left - 1, n.top - 1, n.width() + 2, n.height() + 2, 2.5, Colour::hex(0x050505));
-    p.fillRoundRectGradient(n.left, n.top, n.width(), n.height(), 2, Palette::kLcd.mix(Colour{1, 1, 1, 1}, 0.15),
+    p.fillRoundRectGradient(n.left, n.top, n.width(), n.height(), 2,
+                            Palette::kLcd.mix(Colour{1, 1, 1, 1}, 0.15),
                             Palette::kLcd.mix(Colour{0, 0, 0, 1}, 0.12));
     // Program menu: a drop-down mark.
     const auto& m = B::kProgramMenu;
@@ -172,7 +175,15 @@ void drawProgramBar(Painter& p, double width)
 void drawEditorBackground(Painter& p, double width, double height)
 {
     p.brushedPlate(0, 0, width, height, Palette::kFrameTop, Palette::kFrameBottom, 10007, 0.025);
-    drawLettering(p, (L::kPlacements[0][0].x - 4) / 2.0, L::kPanelTop + L::kStripHeight / 2.0);
+    // The strips always start at the same x and end at the same y: they cast a soft shadow there.
+    const double stripsLeft = L::kPlacements[0][0].x, stripsBottom = L::kPanelTop + L::kStripHeight;
+    for (int i = 1; i <= 5; ++i)
+    {
+        const Colour shade{0, 0, 0, 0.09 * (6 - i) / 5.0 * 2};
+        p.fillRect(stripsLeft - i, L::kPanelTop + 2, 1, L::kStripHeight, shade);
+        p.fillRect(stripsLeft - i + 1, stripsBottom + i - 1, width, 1, shade);
+    }
+    drawLettering(p, (stripsLeft - 4) / 2.0, L::kPanelTop + L::kStripHeight / 2.0);
     drawProgramBar(p, width);
 }
 } // namespace
@@ -246,10 +257,10 @@ RgbaImage PanelArt::channelLabel()
             const int count = L::kPlacementCount[layout];
             double separator = 0;
             for (int i = 0; i < count; ++i)
-                if (places[i].panel == L::Panel::Separator)
-                    separator = places[i].x;
-            const double spans[2][2] = {{double(places[0].x), separator},
-                                        {separator + L::kSeparatorWidth, double(places[count - 1].x + L::kStripWidth)}};
+                if (places[i].panel == L::Panel::Separator) separator = places[i].x;
+            const double spans[2][2] = {
+                {double(places[0].x), separator},
+                {separator + L::kSeparatorWidth, double(places[count - 1].x + L::kStripWidth)}};
             const char* names[2] = {ms ? "MID" : "LEFT", ms ? "SIDE" : "RIGHT"};
             for (int side = 0; side < 2; ++side)
             {
@@ -291,8 +302,8 @@ RgbaImage PanelArt::spareEditorBackground()
     const double x = L::mainPanelX(0);
     p.drawImage(panel, x, 0, 0, 0, panel.width, panel.height);
     namespace M = L::MainPanel;
-    for (const auto& b : {M::kLinkButton, M::kSecondEqButton, M::kSoraButton, M::kMidSideButton, M::kBypassRight,
-                          M::kBypassLeft})
+    for (const auto& b : {M::kLinkButton, M::kSecondEqButton, M::kSoraButton, M::kMidSideButton,
+                          M::kBypassRight, M::kBypassLeft})
         p.drawImage(lamp, x + b.left, b.top, 0, 0, b.width(), b.height());
     return p.image(true);
 }

@@ -7,7 +7,7 @@
 // program bar, the channel label and the spare pictures.
 class PanelArt
 {
-public:
+  public:
     // A strip plate without markings (125 x 448).
     static RgbaImage blankStrip();
     // The equaliser strip (125 x 448, opaque).

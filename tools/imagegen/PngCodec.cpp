@@ -23,8 +23,7 @@ void flushNothing(png_structp) {}
 void readBytes(png_structp png, png_bytep data, png_size_t length)
 {
     auto* cursor = static_cast<ReadCursor*>(png_get_io_ptr(png));
-    if (cursor->offset + length > cursor->bytes->size())
-        png_error(png, "truncated");
+    if (cursor->offset + length > cursor->bytes->size()) png_error(png, "truncated");
     std::memcpy(data, cursor->bytes->data() + cursor->offset, length);
     cursor->offset += length;
 }
@@ -43,8 +42,9 @@ std::vector<std::uint8_t> PngCodec::encode(const RgbaImage& image)
         return {};
     }
     png_set_write_fn(png, &out, appendBytes, flushNothing);
-    png_set_IHDR(png, info, image.width, image.height, 8, image.alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, image.width, image.height, 8,
+                 image.alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_set_compression_level(png, 9);
     png_write_info(png, info);
     for (int y = 0; y < image.height; ++y)
@@ -60,8 +60,7 @@ std::vector<std::uint8_t> PngCodec::encode(const RgbaImage& image)
 
 bool PngCodec::decode(const std::vector<std::uint8_t>& bytes, RgbaImage& image)
 {
-    if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0)
-        return false;
+    if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) return false;
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
     ReadCursor cursor{&bytes, 0};

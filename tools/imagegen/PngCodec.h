@@ -9,7 +9,7 @@
 // image) with fixed settings and no time or text chunks, so the same image gives the same bytes.
 class PngCodec
 {
-public:
+  public:
     // The PNG file of an image.
     static std::vector<std::uint8_t> encode(const RgbaImage& image);
 

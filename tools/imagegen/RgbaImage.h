@@ -14,5 +14,8 @@ struct RgbaImage
     std::vector<std::uint8_t> pixels; // width * height * 4 bytes
 
     // Pointer to the four bytes of pixel (x, y).
-    const std::uint8_t* at(int x, int y) const { return &pixels[(static_cast<std::size_t>(y) * width + x) * 4]; }
+    const std::uint8_t* at(int x, int y) const
+    {
+        return &pixels[(static_cast<std::size_t>(y) * width + x) * 4];
+    }
 };

@@ -38,14 +38,11 @@ int usage()
 
 int main(int argc, char** argv)
 {
-    if (argc != 3)
-        return usage();
+    if (argc != 3) return usage();
     const std::string command = argv[1], dir = argv[2];
     const auto images = renderAll();
-    if (command == "preview")
-        return ArtPreview::write(images, dir) ? 0 : 1;
-    if (command != "write" && command != "check")
-        return usage();
+    if (command == "preview") return ArtPreview::write(images, dir) ? 0 : 1;
+    if (command != "write" && command != "check") return usage();
     int failures = 0;
     for (const auto& [id, image] : images)
     {
@@ -54,7 +51,8 @@ int main(int argc, char** argv)
         if (command == "write")
         {
             std::ofstream out(path, std::ios::binary);
-            out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+            out.write(reinterpret_cast<const char*>(bytes.data()),
+                      static_cast<std::streamsize>(bytes.size()));
             if (!out)
             {
                 std::fprintf(stderr, "imagegen: cannot write %s\n", path.c_str());

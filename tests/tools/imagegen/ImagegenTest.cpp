@@ -23,7 +23,8 @@ constexpr double kPi = 3.14159265358979323846;
 
 const std::map<int, RgbaImage>& rendered()
 {
-    static const std::map<int, RgbaImage> images = [] {
+    static const std::map<int, RgbaImage> images = []
+    {
         std::map<int, RgbaImage> m;
         for (const auto& e : ArtRenderer::catalogue())
             m[e.id] = ArtRenderer::render(e.id);
@@ -38,18 +39,22 @@ std::vector<std::uint8_t> committedFile(int id)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-double luminance(const std::uint8_t* p) { return (0.3 * p[0] + 0.59 * p[1] + 0.11 * p[2]) * p[3] / 255.0; }
+double luminance(const std::uint8_t* p)
+{
+    return (0.3 * p[0] + 0.59 * p[1] + 0.11 * p[2]) * p[3] / 255.0;
+}
 
 // Angle of a point seen from a centre, clockwise from straight up, in (-180, 180].
-double angleOf(double dx, double dy) { return std::atan2(dx, -dy) * 180.0 / kPi; }
+double angleOf(double dx, double dy)
+{
+    return std::atan2(dx, -dy) * 180.0 / kPi;
+}
 
 double angleDifference(double a, double b)
 {
     double d = std::fmod(a - b, 360.0);
-    if (d > 180)
-        d -= 360;
-    if (d <= -180)
-        d += 360;
+    if (d > 180) d -= 360;
+    if (d <= -180) d += 360;
     return d;
 }
 
@@ -66,8 +71,7 @@ double pointerAngle(const RgbaImage& film, int frames, int frame, double r0, dou
         for (int x = 0; x < film.width; ++x)
         {
             const double dx = x + 0.5 - c, dy = y + 0.5 - h / 2.0, r = std::hypot(dx, dy);
-            if (r < r0 || r > r1 || !isPointer(film.at(x, frame * h + y)))
-                continue;
+            if (r < r0 || r > r1 || !isPointer(film.at(x, frame * h + y))) continue;
             sx += dx / r;
             sy += dy / r;
             ++count;
@@ -75,8 +79,14 @@ double pointerAngle(const RgbaImage& film, int frames, int frame, double r0, dou
     return count ? angleOf(sx, sy) : NAN;
 }
 
-bool cream(const std::uint8_t* p) { return p[0] > 200 && p[1] > 200 && p[2] > 170 && p[3] > 200; }
-bool ink(const std::uint8_t* p) { return p[0] < 70 && p[1] < 70 && p[2] < 70 && p[3] > 250; }
+bool cream(const std::uint8_t* p)
+{
+    return p[0] > 200 && p[1] > 200 && p[2] > 170 && p[3] > 200;
+}
+bool ink(const std::uint8_t* p)
+{
+    return p[0] < 70 && p[1] < 70 && p[2] < 70 && p[3] > 250;
+}
 
 // Direction from a knob sprite's centre to the centre of one of its labels.
 double labelAngle(const L::Rect& knob, const L::Rect& sprite, const L::Rect& label)
@@ -89,7 +99,7 @@ double labelAngle(const L::Rect& knob, const L::Rect& sprite, const L::Rect& lab
 // the leak checker's report to our own allocations.
 class ReleaseFontCaches : public ::testing::Environment
 {
-public:
+  public:
     void TearDown() override
     {
         cairo_debug_reset_static_data();
@@ -109,15 +119,16 @@ TEST(Imagegen, CommittedImagesAreWhatTheGeneratorRenders)
         EXPECT_EQ(image.width, entry->width);
         EXPECT_EQ(image.height, entry->height);
         const auto committed = committedFile(id);
-        if (PngCodec::encode(image) == committed)
-            continue;
+        if (PngCodec::encode(image) == committed) continue;
         RgbaImage decoded;
-        ASSERT_TRUE(PngCodec::decode(committed, decoded)) << "editor/images/" << id << ".png missing or broken";
+        ASSERT_TRUE(PngCodec::decode(committed, decoded))
+            << "editor/images/" << id << ".png missing or broken";
         ASSERT_EQ(decoded.width, image.width);
         ASSERT_EQ(decoded.height, image.height);
         std::size_t differing = 0;
         for (std::size_t i = 0; i < image.pixels.size(); i += 4)
-            differing += !std::equal(&image.pixels[i], &image.pixels[i] + (image.alpha ? 4 : 3), &decoded.pixels[i]);
+            differing +=
+                !std::equal(&image.pixels[i], &image.pixels[i] + (image.alpha ? 4 : 3), &decoded.pixels[i]);
         ADD_FAILURE() << differing << " pixels differ; run the regenerate-images target";
     }
 }
@@ -139,9 +150,9 @@ TEST(Imagegen, KnobPointersFollowTheirPositions)
     const Case cases[] = {
         // Ring frame 2k points at frequency label k.
         {10001, 24, 24, 33, cream,
-         [&](int f, double& a) {
-             if (f % 2 || f / 2 >= E::kBandPositions)
-                 return false;
+         [&](int f, double& a)
+         {
+             if (f % 2 || f / 2 >= E::kBandPositions) return false;
              a = labelAngle(bandKnob, E::spriteRect(bandKnob), E::kBandLabels[f / 2]);
              return true;
          }},
@@ -150,14 +161,14 @@ TEST(Imagegen, KnobPointersFollowTheirPositions)
         {10016, 101, 22, 29, cream, [](int f, double& a) { return a = -150 + 3.0 * f, true; }},
         // High-pass frame n points at label n.
         {10017, 12, 16, 23, cream,
-         [&](int f, double& a) { return a = labelAngle(hpKnob, D::spriteRect(hpKnob), D::kHighPassLabels[f]), true; }},
+         [&](int f, double& a)
+         { return a = labelAngle(hpKnob, D::spriteRect(hpKnob), D::kHighPassLabels[f]), true; }},
     };
     for (const Case& c : cases)
         for (int f = 0; f < c.frames; ++f)
         {
             double expected = 0;
-            if (!c.expected(f, expected))
-                continue;
+            if (!c.expected(f, expected)) continue;
             const double got = pointerAngle(rendered().at(c.id), c.frames, f, c.r0, c.r1, c.isPointer);
             ASSERT_FALSE(std::isnan(got)) << c.id << " frame " << f << " has no pointer";
             EXPECT_NEAR(angleDifference(got, expected), 0, 4.0) << c.id << " frame " << f;
@@ -172,13 +183,13 @@ TEST(Imagegen, LampsReadAsLitOrDark)
         double x, y;
     };
     const Case cases[] = {
-        {10006, 2, 1, 0, 10.5, 11},  // LED
-        {10020, 2, 1, 0, 22, 11},    // main-panel button lamp, within the 22 rows the bypass buttons show
-        {10003, 3, 1, 0, 18, 9},     // strip button: on against off
-        {10003, 3, 1, 2, 18, 9},     // on against on while the effect is off
-        {10010, 3, 1, 0, 21, 9},     //
-        {10010, 3, 1, 2, 21, 9},     //
-        {10018, 2, 1, 0, 24.5, 45},  // power rocker
+        {10006, 2, 1, 0, 10.5, 11}, // LED
+        {10020, 2, 1, 0, 22, 11},   // main-panel button lamp, within the 22 rows the bypass buttons show
+        {10003, 3, 1, 0, 18, 9},    // strip button: on against off
+        {10003, 3, 1, 2, 18, 9},    // on against on while the effect is off
+        {10010, 3, 1, 0, 21, 9},    //
+        {10010, 3, 1, 2, 21, 9},    //
+        {10018, 2, 1, 0, 24.5, 45}, // power rocker
     };
     for (const Case& c : cases)
     {
@@ -245,7 +256,8 @@ TEST(Imagegen, LitLegendsSitOnTheirUnlitLegends)
         {10000, 10013, L::EqStrip::kHighKnob, L::EqStrip::kBandLabels, L::EqStrip::kBandPositions},
         {10000, 10014, L::EqStrip::kMidKnob, L::EqStrip::kBandLabels, L::EqStrip::kBandPositions},
         {10000, 10015, L::EqStrip::kLowKnob, L::EqStrip::kBandLabels, L::EqStrip::kBandPositions},
-        {10009, 10021, L::DriveStrip::kHighPassKnob, L::DriveStrip::kHighPassLabels, L::DriveStrip::kHighPassPositions},
+        {10009, 10021, L::DriveStrip::kHighPassKnob, L::DriveStrip::kHighPassLabels,
+         L::DriveStrip::kHighPassPositions},
     };
     for (const Case& c : cases)
         for (int k = 0; k < c.count; ++k)
@@ -257,7 +269,8 @@ TEST(Imagegen, LitLegendsSitOnTheirUnlitLegends)
             for (int y = int(r.top); y < int(r.bottom); ++y)
                 for (int x = int(r.left); x < int(r.right); ++x)
                 {
-                    const std::uint8_t* printed = rendered().at(c.strip).at(int(c.knob.left) + x, int(c.knob.top) + y);
+                    const std::uint8_t* printed =
+                        rendered().at(c.strip).at(int(c.knob.left) + x, int(c.knob.top) + y);
                     const std::uint8_t* lit = rendered().at(c.lit).at(x, y);
                     const double weight[2] = {std::max(0.0, luminance(printed) - 170),
                                               std::max(0, lit[1] - 160) * lit[3] / 255.0};
@@ -278,7 +291,8 @@ TEST(Imagegen, FramesOfEveryFilmDiffer)
         const RgbaImage& film = rendered().at(e.id);
         const std::size_t frameBytes = film.pixels.size() / e.frames;
         for (int f = 1; f < e.frames; ++f)
-            EXPECT_FALSE(std::equal(film.pixels.begin() + (f - 1) * frameBytes, film.pixels.begin() + f * frameBytes,
+            EXPECT_FALSE(std::equal(film.pixels.begin() + (f - 1) * frameBytes,
+                                    film.pixels.begin() + f * frameBytes,
                                     film.pixels.begin() + f * frameBytes))
                 << e.id << " frames " << f - 1 << " and " << f << " are the same";
     }
