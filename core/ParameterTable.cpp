@@ -8,6 +8,7 @@
 #include "core/MSParameter.h"
 
 #include <cmath>
+#include <cstdio>
 #include <iterator>
 
 namespace ParameterTable
@@ -148,6 +149,26 @@ int truncateToInt(double value)
     if (value >= 2147483647.0) return 2147483647;
     if (value <= -2147483648.0) return -2147483647 - 1;
     return static_cast<int>(value);
+}
+
+
+void setGainInfo(ParameterInfo& info, const char* title, int id)
+{
+    widenAscii(title, info.title);
+    widenAscii("dB", info.units);
+    info.id = static_cast<ParamID>(id);
+    info.stepCount = 320;
+    info.defaultNormalizedValue = 0.5;
+    info.flags = ParameterInfo::kCanAutomate;
+}
+
+void gainToString(ParamValue value, String128 text)
+{
+    const int k = truncateToInt(value * 320 + 0.5);
+    const float decibels = static_cast<float>(static_cast<float>(k - 160) * 0.1);
+    char ascii[64];
+    std::snprintf(ascii, sizeof ascii, "%.2f", decibels);
+    widenAscii(ascii, text);
 }
 
 } // namespace ParameterTable

@@ -93,4 +93,10 @@ void widenAscii(const char* text, Steinberg::Vst::String128 out);
 // Truncates toward zero like a C cast, but defined for every input: NaN gives 0, huge values saturate.
 int truncateToInt(double value);
 
+// Fills the information of a 321-position gain in dB (-16 to +16, 0.5 by default), automatable.
+void setGainInfo(Steinberg::Vst::ParameterInfo& info, const char* title, int id);
+
+// The display text of a 321-position gain: the dB value with two decimals ("-16.00" to "16.00").
+void gainToString(Steinberg::Vst::ParamValue value, Steinberg::Vst::String128 text);
+
 } // namespace ParameterTable
