@@ -6,6 +6,16 @@
 
 using tev::DynamicLibrary;
 
+namespace
+{
+// A system library that exports the C library's cos on each platform.
+#ifdef _WIN32
+const char* const kMathLibrary = "msvcrt.dll";
+#else
+const char* const kMathLibrary = "libm.so.6";
+#endif
+} // namespace
+
 TEST(DynamicLibrary, LoadsFindsSymbolsAndReportsFailures)
 {
     DynamicLibrary library;
@@ -14,7 +24,7 @@ TEST(DynamicLibrary, LoadsFindsSymbolsAndReportsFailures)
     EXPECT_NE(library.error().find("libnothing.so"), std::string::npos) << library.error();
     EXPECT_EQ(library.symbol("cos"), nullptr);
 
-    ASSERT_TRUE(library.open("libm.so.6")) << library.error();
+    ASSERT_TRUE(library.open(kMathLibrary)) << library.error();
     EXPECT_TRUE(library.error().empty());
     auto cosine = reinterpret_cast<double (*)(double)>(library.symbol("cos"));
     ASSERT_NE(cosine, nullptr);
