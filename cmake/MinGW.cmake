@@ -23,8 +23,5 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "${TEV_MINGW_STATIC}")
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "${TEV_MINGW_STATIC}")
 set(CMAKE_MODULE_LINKER_FLAGS_INIT "${TEV_MINGW_STATIC}")
 
-# Test programs run under Wine; CTest starts them through it.
-find_program(TEV_WINE_PROGRAM NAMES wine)
-if(TEV_WINE_PROGRAM)
-    set(CMAKE_CROSSCOMPILING_EMULATOR ${TEV_WINE_PROGRAM})
-endif()
+# Test programs run under Wine, each start bounded in time (scripts/wine-run); CTest starts them so.
+set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../scripts/wine-run)
