@@ -27,11 +27,15 @@ TEV_EXPORT AEffect* VSTPluginMain(audioMasterCallback audioMaster)
 }
 
 // The older name of the entry point; "main" cannot be a C++ function name, so it is an assembler label.
+// Windows DLLs export it from exports.def as another name of VSTPluginMain instead: 32-bit Windows
+// decorates C names, and a label cannot be exported there.
+#if !defined(_WIN32)
 TEV_EXPORT AEffect* tevMainEntry(audioMasterCallback audioMaster) __asm__("main");
 AEffect* tevMainEntry(audioMasterCallback audioMaster)
 {
     return VSTPluginMain(audioMaster);
 }
+#endif
 
 // Library start and end hooks: nothing to do.
 TEV_EXPORT bool InitDll()

@@ -311,7 +311,7 @@ TEST(OroPlugin, ProcessesAudioDelayedByItsLatency)
     host->resume();
     std::vector<float> left(1024), right(1024);
     for (size_t i = 0; i < left.size(); ++i)
-        left[i] = right[i] = static_cast<float>(0.5 * std::sin(2 * M_PI * 1000.0 * i / 44100.0));
+        left[i] = right[i] = static_cast<float>(0.5 * std::sin(2 * 3.14159265358979323846 * 1000.0 * i / 44100.0));
     std::vector<float> outLeft(1024, 9.0f), outRight(1024, 9.0f);
     for (size_t start = 0; start < left.size(); start += 256)
     {
