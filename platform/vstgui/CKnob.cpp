@@ -36,7 +36,7 @@ void CKnob::draw(CDrawContext* context)
 {
     if (background) background->draw(context, size, offset);
     // The handle: a line from the centre at the value's angle (225 degrees of travel... 270 in all).
-    const double angle = (225.0 - 270.0 * getValueNormalized()) * M_PI / 180.0;
+    const double angle = (225.0 - 270.0 * getValueNormalized()) * 3.14159265358979323846 / 180.0;
     const CPoint c = size.getCenter();
     const double r = std::min(size.getWidth(), size.getHeight()) / 2 - 2;
     context->setFrameColor(colorHandle);

@@ -15,6 +15,13 @@ using namespace Steinberg;
 namespace
 {
 
+// The window type the adapter hands the view: the host's HWND on Windows, an X11 window id elsewhere.
+#ifdef _WIN32
+const FIDString kHostWindowType = kPlatformTypeHWND;
+#else
+const FIDString kHostWindowType = kPlatformTypeX11EmbedWindowID;
+#endif
+
 // What the view was asked, in order.
 struct ViewLog
 {
@@ -196,7 +203,7 @@ TEST_F(EditorAdapter, GetRectCreatesTheViewWhichOpenAttachesAndCloseEnds)
     ASSERT_TRUE(adapter->open(window));
     EXPECT_EQ(controller->log.created, 1) << "the view of getRect is the one attached";
     EXPECT_EQ(controller->log.parent, window);
-    EXPECT_EQ(controller->log.type, kPlatformTypeX11EmbedWindowID);
+    EXPECT_EQ(controller->log.type, kHostWindowType);
     EXPECT_TRUE(adapter->isOpen());
 
     adapter->close();

@@ -2,6 +2,10 @@
 // terminate writes the file paths. Included by one source of each core test binary.
 #pragma once
 
+#if defined(_WIN32)
+// On Windows the settings are the user's registry key; the Windows tests run only in the throwaway
+// Wine prefix that scripts/test-windows makes, so that key is already a sandbox of its own.
+#else
 #include "tests/platform/os/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -24,3 +28,4 @@ class SettingsSandbox : public ::testing::Environment
 
 inline ::testing::Environment* const settingsSandbox =
     ::testing::AddGlobalTestEnvironment(new SettingsSandbox);
+#endif
