@@ -372,105 +372,153 @@ void OroModule::updateCoefficients() noexcept
 
 namespace
 {
-// Per-sample output of a bell (band-pass, low-pass mix, high-pass mix) over a block.
-void bellOutput(BellBand& band, const double* in, double* out, int count) noexcept
+constexpr int maxBlock = OroModule::maxBlock;
+
+// Runs f(in, out, count, module) on each lane's samples with its own module: directly for one
+// lane, through per-channel copies for two. The fallback where a kernel does not fit a section.
+template <typename F> void eachLane(const double* in, double* out, int count, F f, OroModule& module) noexcept
 {
-    using LowPass = MixStage<OnePoleStage>;
-    using HighPass = MixStage<FirstOrderStage>;
-    if (BiquadStage::fits(band.bandPass) && LowPass::fits(band.lowPass) && HighPass::fits(band.highPass))
-    {
-        BiquadStage bp(band.bandPass);
-        LowPass lp(band.lowPass);
-        HighPass hp(band.highPass);
-        runPipeline(in, out, count, bp, lp, hp);
-        bp.store(band.bandPass);
-        lp.store(band.lowPass);
-        hp.store(band.highPass);
-        return;
-    }
-    band.bandPass.processInto(in, out, count);
-    band.lowPass.processInto(out, out, count);
-    band.highPass.processInto(out, out, count);
+    f(in, out, count, module);
 }
 
-template <typename Section>
-bool shelfPipeline(ShelfBand& band, const double* in, double* out, int count) noexcept
+template <typename F>
+void eachLane(const LanePair* in, LanePair* out, int count, F f, OroModule& left, OroModule& right) noexcept
+{
+    // Zeroed: the compiler cannot see that count is positive. A fallback path only.
+    double l[maxBlock] = {}, r[maxBlock] = {};
+    for (int i = 0; i < count; ++i)
+    {
+        l[i] = Lanes<LanePair>::get(in[i], 0);
+        r[i] = Lanes<LanePair>::get(in[i], 1);
+    }
+    f(l, l, count, left);
+    f(r, r, count, right);
+    for (int i = 0; i < count; ++i)
+        out[i] = Lanes<LanePair>::of(l[i], r[i]);
+}
+
+// Sample i of one block per lane.
+inline void laneAt(double& v, const double* const* blocks, int i) noexcept
+{
+    v = blocks[0][i];
+}
+
+inline void laneAt(LanePair& v, const double* const* blocks, int i) noexcept
+{
+    v = Lanes<LanePair>::of(blocks[0][i], blocks[1][i]);
+}
+
+template <typename M, typename... Rest> M& firstOf(M& first, Rest&...) noexcept
+{
+    return first;
+}
+
+// Per-sample output of a bell (band-pass, low-pass mix, high-pass mix) over a block.
+template <typename V, typename... Module>
+void bellOutput(BellBand OroModule::*band, const V* in, V* out, int count, Module&... m) noexcept
+{
+    using LowPass = MixStage<OnePoleKernel<V>>;
+    using HighPass = MixStage<FirstOrderKernel<V>>;
+    if (BiquadKernel<V>::fits((m.*band).bandPass...) && LowPass::fits((m.*band).lowPass...) &&
+        HighPass::fits((m.*band).highPass...))
+    {
+        BiquadKernel<V> bp((m.*band).bandPass...);
+        LowPass lp((m.*band).lowPass...);
+        HighPass hp((m.*band).highPass...);
+        runPipeline(in, out, count, bp, lp, hp);
+        bp.store((m.*band).bandPass...);
+        lp.store((m.*band).lowPass...);
+        hp.store((m.*band).highPass...);
+        return;
+    }
+    eachLane(
+        in, out, count,
+        [band](const double* x, double* y, int n, OroModule& module)
+        {
+            BellBand& b = module.*band;
+            b.bandPass.processInto(x, y, n);
+            b.lowPass.processInto(y, y, n);
+            b.highPass.processInto(y, y, n);
+        },
+        m...);
+}
+
+template <typename Section, typename V, typename... Module>
+bool shelfPipeline(ShelfBand OroModule::*band, const V* in, V* out, int count, Module&... m) noexcept
 {
     using Second = MixStage<Section>;
-    if (!Section::fits(band.main) || !Second::fits(band.second)) return false;
-    Section main(band.main);
-    Second second(band.second);
+    if (!Section::fits((m.*band).main...) || !Second::fits((m.*band).second...)) return false;
+    Section main((m.*band).main...);
+    Second second((m.*band).second...);
     runPipeline(in, out, count, main, second);
-    main.store(band.main);
-    second.store(band.second);
+    main.store((m.*band).main...);
+    second.store((m.*band).second...);
     return true;
 }
 
 // Per-sample output of a shelf (main section, then the mix section) over a block.
-void shelfOutput(ShelfBand& band, const double* in, double* out, int count) noexcept
+template <typename V, typename... Module>
+void shelfOutput(ShelfBand OroModule::*band, const V* in, V* out, int count, Module&... m) noexcept
 {
-    if (band.main.type == 9 ? shelfPipeline<OnePoleStage>(band, in, out, count)
-                            : shelfPipeline<FirstOrderStage>(band, in, out, count))
+    const unsigned type = (firstOf(m...).*band).main.type;
+    if (((type == (m.*band).main.type) && ...) &&
+        (type == 9 ? shelfPipeline<OnePoleKernel<V>>(band, in, out, count, m...)
+                   : shelfPipeline<FirstOrderKernel<V>>(band, in, out, count, m...)))
         return;
-    band.main.processInto(in, out, count);
-    band.second.processInto(out, out, count);
+    eachLane(
+        in, out, count,
+        [band](const double* x, double* y, int n, OroModule& module)
+        {
+            ShelfBand& b = module.*band;
+            b.main.processInto(x, y, n);
+            b.second.processInto(y, y, n);
+        },
+        m...);
 }
 
 // y = y - (1 - g) b, sample by sample.
-void subtractBand(double* y, const double* b, const double* g, int count) noexcept
+template <typename V> void subtractBand(V* y, const V* b, const V* g, int count) noexcept
 {
     for (int i = 0; i < count; ++i)
         y[i] = y[i] - (1.0 - g[i]) * b[i];
 }
 
 // The input transformer model on one sample: hi + shape(lo) of the two 50 Hz sections.
-struct InputTransformerStage
+template <typename V> struct InputTransformerStage
 {
-    InputTransformerStage(const FilterSection& lowPass, const FilterSection& highPass) noexcept
-        : lp(lowPass), hp(highPass)
+    V operator()(V x) noexcept
     {
-    }
-    double operator()(double x) noexcept
-    {
-        const double lo = lp(x);
-        const double hi = hp(x);
+        const V lo = lp(x);
+        const V hi = hp(x);
         return hi + transformerShape(lo);
     }
-    OnePoleStage lp;
-    FirstOrderStage hp;
+    OnePoleKernel<V> lp;
+    FirstOrderKernel<V> hp;
 };
 
 // The output transformer model: the same at 30 Hz on a twentieth of the level, times 20.
-struct OutputTransformerStage
+template <typename V> struct OutputTransformerStage
 {
-    OutputTransformerStage(const FilterSection& lowPass, const FilterSection& highPass) noexcept
-        : lp(lowPass), hp(highPass)
+    V operator()(V x) noexcept
     {
-    }
-    double operator()(double x) noexcept
-    {
-        const double s = 0.05 * x;
-        const double lo = lp(s);
-        const double hi = hp(s);
+        const V s = 0.05 * x;
+        const V lo = lp(s);
+        const V hi = hp(s);
         return (hi + transformerShape(lo)) * 20.0;
     }
-    OnePoleStage lp;
-    FirstOrderStage hp;
+    OnePoleKernel<V> lp;
+    FirstOrderKernel<V> hp;
 };
 
-struct AmplifierStage
+template <typename V> struct AmplifierStage
 {
-    double operator()(double x) const noexcept { return amplifierModel(x, k, bias); }
-    double k, bias;
+    V operator()(V x) const noexcept { return amplifierModel(x, k, bias); }
+    V k, bias;
 };
 } // namespace
 
-// The bands run one after another over the whole block: each section still sees its input
-// samples in order, so the result equals the sample-by-sample chain while every recursion stays
-// in registers.
-template <int Code> void OroModule::processBands(double* buffer, int count) noexcept
+void OroModule::rampGains(int count, double* low, double* mid, double* high, double* output) noexcept
 {
-    double lowGains[maxBlock], midGains[maxBlock], highGains[maxBlock], outputGains[maxBlock];
     double lg = lowGain, mg = midGain, hg = highGain, og = outputGain;
     for (int i = 0; i < count; ++i)
     {
@@ -489,41 +537,72 @@ template <int Code> void OroModule::processBands(double* buffer, int count) noex
             hg = highGainTarget;
             og = outputGainTarget;
         }
-        lowGains[i] = lg;
-        midGains[i] = mg;
-        highGains[i] = hg;
-        outputGains[i] = og;
+        low[i] = lg;
+        mid[i] = mg;
+        high[i] = hg;
+        output[i] = og;
     }
     lowGain = lg;
     midGain = mg;
     highGain = hg;
     outputGain = og;
+}
+
+// The bands run one after another over the whole block: each section still sees its input
+// samples in order, so the result equals the sample-by-sample chain while every recursion stays
+// in registers.
+template <int Code, typename V, typename... Module>
+void OroModule::processBands(V* buffer, int count, Module&... m) noexcept
+{
+    constexpr int lanes = static_cast<int>(sizeof...(Module));
+    double gains[lanes][4][maxBlock];
+    int lane = 0;
+    ((m.rampGains(count, gains[lane][0], gains[lane][1], gains[lane][2], gains[lane][3]), ++lane), ...);
     if constexpr (Code != 0)
     {
-        double b[maxBlock];
+        V lowGains[maxBlock], midGains[maxBlock], highGains[maxBlock], outputGains[maxBlock];
+        const double* low[lanes];
+        const double* mid[lanes];
+        const double* high[lanes];
+        const double* output[lanes];
+        for (int k = 0; k < lanes; ++k)
+        {
+            low[k] = gains[k][0];
+            mid[k] = gains[k][1];
+            high[k] = gains[k][2];
+            output[k] = gains[k][3];
+        }
+        for (int i = 0; i < count; ++i)
+        {
+            laneAt(lowGains[i], low, i);
+            laneAt(midGains[i], mid, i);
+            laneAt(highGains[i], high, i);
+            laneAt(outputGains[i], output, i);
+        }
+        V b[maxBlock];
         if constexpr ((Code & highShelfBit) != 0)
         {
-            shelfOutput(highShelfBand, buffer, b, count);
+            shelfOutput(&OroModule::highShelfBand, buffer, b, count, m...);
             subtractBand(buffer, b, highGains, count);
         }
         if constexpr ((Code & highBellBit) != 0)
         {
-            bellOutput(highBell, buffer, b, count);
+            bellOutput(&OroModule::highBell, buffer, b, count, m...);
             subtractBand(buffer, b, highGains, count);
         }
         if constexpr ((Code & midBellBit) != 0)
         {
-            bellOutput(midBell, buffer, b, count);
+            bellOutput(&OroModule::midBell, buffer, b, count, m...);
             subtractBand(buffer, b, midGains, count);
         }
         if constexpr ((Code & lowShelfBit) != 0)
         {
-            shelfOutput(lowShelfBand, buffer, b, count);
+            shelfOutput(&OroModule::lowShelfBand, buffer, b, count, m...);
             subtractBand(buffer, b, lowGains, count);
         }
         if constexpr ((Code & lowBellBit) != 0)
         {
-            bellOutput(lowBell, buffer, b, count);
+            bellOutput(&OroModule::lowBell, buffer, b, count, m...);
             subtractBand(buffer, b, lowGains, count);
         }
         for (int i = 0; i < count; ++i)
@@ -540,82 +619,133 @@ void OroModule::process(double* buffer, int count) noexcept
             process(buffer + at, count - at < maxBlock ? count - at : maxBlock);
         return;
     }
-    if (!processFront(buffer, count))
+    processLanes(buffer, count, *this);
+}
+
+void OroModule::processPair(OroModule& left, OroModule& right, double* l, double* r, int count) noexcept
+{
+    if (count > maxBlock)
     {
-        double lo[maxBlock], hi[maxBlock];
-        if (inputTransformer)
+        for (int at = 0; at < count; at += maxBlock)
         {
-            inputLowPass.processInto(buffer, lo, count);
-            inputHighPass.processInto(buffer, hi, count);
-            for (int i = 0; i < count; ++i)
-                buffer[i] = hi[i] + transformerShape(lo[i]);
+            const int n = count - at < maxBlock ? count - at : maxBlock;
+            processPair(left, right, l + at, r + at, n);
         }
-        dcBlocker.process(buffer, count);
-        topRollOff.process(buffer, count);
+        return;
     }
-    if (proc)
+    // The lanes share the control flow: modules with different switches run one by one.
+    if (left.bandCode != right.bandCode || left.proc != right.proc || left.ampOn != right.ampOn ||
+        left.inputTransformer != right.inputTransformer || left.outputTransformer != right.outputTransformer)
     {
-        switch (bandCode)
+        left.process(l, count);
+        right.process(r, count);
+        return;
+    }
+    LanePair x[maxBlock];
+    for (int i = 0; i < count; ++i)
+        x[i] = Lanes<LanePair>::of(l[i], r[i]);
+    processLanes(x, count, left, right);
+    for (int i = 0; i < count; ++i)
+    {
+        l[i] = Lanes<LanePair>::get(x[i], 0);
+        r[i] = Lanes<LanePair>::get(x[i], 1);
+    }
+}
+
+template <typename V, typename... Module>
+void OroModule::processLanes(V* buffer, int count, Module&... m) noexcept
+{
+    const OroModule& first = firstOf(m...);
+    if (!processFront(buffer, count, m...))
+        eachLane(
+            buffer, buffer, count,
+            [](const double*, double* x, int n, OroModule& module) { module.processFrontSections(x, n); },
+            m...);
+    if (first.proc)
+    {
+        switch (first.bandCode)
         {
         case 0:
-            processBands<0>(buffer, count);
+            processBands<0>(buffer, count, m...);
             break;
         case 1:
-            processBands<1>(buffer, count);
+            processBands<1>(buffer, count, m...);
             break;
         case 2:
-            processBands<2>(buffer, count);
+            processBands<2>(buffer, count, m...);
             break;
         case 3:
-            processBands<3>(buffer, count);
+            processBands<3>(buffer, count, m...);
             break;
         case 4:
-            processBands<4>(buffer, count);
+            processBands<4>(buffer, count, m...);
             break;
         case 6:
-            processBands<6>(buffer, count);
+            processBands<6>(buffer, count, m...);
             break;
         case 8:
-            processBands<8>(buffer, count);
+            processBands<8>(buffer, count, m...);
             break;
         case 9:
-            processBands<9>(buffer, count);
+            processBands<9>(buffer, count, m...);
             break;
         case 10:
-            processBands<10>(buffer, count);
+            processBands<10>(buffer, count, m...);
             break;
         case 11:
-            processBands<11>(buffer, count);
+            processBands<11>(buffer, count, m...);
             break;
         case 12:
-            processBands<12>(buffer, count);
+            processBands<12>(buffer, count, m...);
             break;
         case 14:
-            processBands<14>(buffer, count);
+            processBands<14>(buffer, count, m...);
             break;
         case 16:
-            processBands<16>(buffer, count);
+            processBands<16>(buffer, count, m...);
             break;
         case 17:
-            processBands<17>(buffer, count);
+            processBands<17>(buffer, count, m...);
             break;
         case 20:
-            processBands<20>(buffer, count);
+            processBands<20>(buffer, count, m...);
             break;
         case 24:
-            processBands<24>(buffer, count);
+            processBands<24>(buffer, count, m...);
             break;
         case 25:
-            processBands<25>(buffer, count);
+            processBands<25>(buffer, count, m...);
             break;
         case 28:
-            processBands<28>(buffer, count);
+            processBands<28>(buffer, count, m...);
             break;
         default:
             break;
         }
     }
-    if (processBack(buffer, count)) return;
+    if (!processBack(buffer, count, m...))
+        eachLane(
+            buffer, buffer, count,
+            [](const double*, double* x, int n, OroModule& module) { module.processBackSections(x, n); },
+            m...);
+}
+
+void OroModule::processFrontSections(double* buffer, int count) noexcept
+{
+    double lo[maxBlock], hi[maxBlock];
+    if (inputTransformer)
+    {
+        inputLowPass.processInto(buffer, lo, count);
+        inputHighPass.processInto(buffer, hi, count);
+        for (int i = 0; i < count; ++i)
+            buffer[i] = hi[i] + transformerShape(lo[i]);
+    }
+    dcBlocker.process(buffer, count);
+    topRollOff.process(buffer, count);
+}
+
+void OroModule::processBackSections(double* buffer, int count) noexcept
+{
     if (ampOn)
     {
         for (int i = 0; i < count; ++i)
@@ -623,7 +753,7 @@ void OroModule::process(double* buffer, int count) noexcept
     }
     if (outputTransformer)
     {
-        double s[maxBlock], lo[maxBlock], hi[maxBlock];
+        double s[maxBlock] = {}, lo[maxBlock], hi[maxBlock];
         for (int i = 0; i < count; ++i)
             s[i] = 0.05 * buffer[i];
         outputLowPass.processInto(s, lo, count);
@@ -633,49 +763,56 @@ void OroModule::process(double* buffer, int count) noexcept
     }
 }
 
-bool OroModule::processFront(double* buffer, int count) noexcept
+template <typename V, typename... Module>
+bool OroModule::processFront(V* buffer, int count, Module&... m) noexcept
 {
-    using RollOff = MixStage<OnePoleStage>;
-    if (!FirstOrderStage::fits(dcBlocker) || !RollOff::fits(topRollOff.first) ||
-        !RollOff::fits(topRollOff.second))
+    using RollOff = MixStage<OnePoleKernel<V>>;
+    if (!FirstOrderKernel<V>::fits(m.dcBlocker...) || !RollOff::fits(m.topRollOff.first...) ||
+        !RollOff::fits(m.topRollOff.second...))
         return false;
-    FirstOrderStage dc(dcBlocker);
-    RollOff first(topRollOff.first), second(topRollOff.second);
-    if (inputTransformer)
+    FirstOrderKernel<V> dc(m.dcBlocker...);
+    RollOff first(m.topRollOff.first...), second(m.topRollOff.second...);
+    if (firstOf(m...).inputTransformer)
     {
-        if (!OnePoleStage::fits(inputLowPass) || !FirstOrderStage::fits(inputHighPass)) return false;
-        InputTransformerStage transformer(inputLowPass, inputHighPass);
+        if (!OnePoleKernel<V>::fits(m.inputLowPass...) || !FirstOrderKernel<V>::fits(m.inputHighPass...))
+            return false;
+        InputTransformerStage<V> transformer{OnePoleKernel<V>(m.inputLowPass...),
+                                             FirstOrderKernel<V>(m.inputHighPass...)};
         runPipeline(buffer, buffer, count, transformer, dc, first, second);
-        transformer.lp.store(inputLowPass);
-        transformer.hp.store(inputHighPass);
+        transformer.lp.store(m.inputLowPass...);
+        transformer.hp.store(m.inputHighPass...);
     }
     else
     {
         runPipeline(buffer, buffer, count, dc, first, second);
     }
-    dc.store(dcBlocker);
-    first.store(topRollOff.first);
-    second.store(topRollOff.second);
+    dc.store(m.dcBlocker...);
+    first.store(m.topRollOff.first...);
+    second.store(m.topRollOff.second...);
     return true;
 }
 
-bool OroModule::processBack(double* buffer, int count) noexcept
+template <typename V, typename... Module>
+bool OroModule::processBack(V* buffer, int count, Module&... m) noexcept
 {
-    AmplifierStage amplifier{ampK, ampBias};
-    if (!outputTransformer)
+    const OroModule& module = firstOf(m...);
+    AmplifierStage<V> amplifier{Lanes<V>::of(m.ampK...), Lanes<V>::of(m.ampBias...)};
+    if (!module.outputTransformer)
     {
-        if (ampOn)
+        if (module.ampOn)
             for (int i = 0; i < count; ++i)
                 buffer[i] = amplifier(buffer[i]);
         return true;
     }
-    if (!OnePoleStage::fits(outputLowPass) || !FirstOrderStage::fits(outputHighPass)) return false;
-    OutputTransformerStage transformer(outputLowPass, outputHighPass);
-    if (ampOn)
+    if (!OnePoleKernel<V>::fits(m.outputLowPass...) || !FirstOrderKernel<V>::fits(m.outputHighPass...))
+        return false;
+    OutputTransformerStage<V> transformer{OnePoleKernel<V>(m.outputLowPass...),
+                                          FirstOrderKernel<V>(m.outputHighPass...)};
+    if (module.ampOn)
         runPipeline(buffer, buffer, count, amplifier, transformer);
     else
         runPipeline(buffer, buffer, count, transformer);
-    transformer.lp.store(outputLowPass);
-    transformer.hp.store(outputHighPass);
+    transformer.lp.store(m.outputLowPass...);
+    transformer.hp.store(m.outputHighPass...);
     return true;
 }

@@ -44,6 +44,9 @@ class OroModule
 
     // Processes count samples in place (the processor hands at most 64).
     void process(double* buffer, int count) noexcept;
+    // left.process(l, count) and right.process(r, count) in one pass, the two channels side by
+    // side in the lanes of vector registers; the results are the same bit for bit.
+    static void processPair(OroModule& left, OroModule& right, double* l, double* r, int count) noexcept;
 
     int proc = 1;
     double sampleRate = 96000.0;
@@ -83,10 +86,22 @@ class OroModule
 
   private:
     void updateLowShelfActive() noexcept;
+    // The gains of the next count samples, advancing the ramp.
+    void rampGains(int count, double* low, double* mid, double* high, double* output) noexcept;
+    // The module chain over samples of lane type V (double, or LanePair with one module per lane;
+    // the modules' switches and band selection are equal).
+    template <typename V, typename... Module>
+    static void processLanes(V* buffer, int count, Module&... m) noexcept;
     // Input transformer, DC blocker and roll-off pair as one pipeline; false when a section
     // is in a state the pipeline does not cover (the caller then runs the stages one by one).
-    bool processFront(double* buffer, int count) noexcept;
+    template <typename V, typename... Module>
+    static bool processFront(V* buffer, int count, Module&... m) noexcept;
     // Amplifier and output transformer as one pipeline; false as for processFront.
-    bool processBack(double* buffer, int count) noexcept;
-    template <int Code> void processBands(double* buffer, int count) noexcept;
+    template <typename V, typename... Module>
+    static bool processBack(V* buffer, int count, Module&... m) noexcept;
+    template <int Code, typename V, typename... Module>
+    static void processBands(V* buffer, int count, Module&... m) noexcept;
+    // The front and back stages one section at a time, for states the pipelines do not cover.
+    void processFrontSections(double* buffer, int count) noexcept;
+    void processBackSections(double* buffer, int count) noexcept;
 };

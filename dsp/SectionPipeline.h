@@ -9,13 +9,13 @@
 // other. Every stage still sees its own inputs in order, so the result is that of running the
 // stages one after another, bit for bit; only the order of independent work changes.
 //
-// A stage is an object with double operator()(double), such as the kernels of
-// dsp/SectionStages.h.
+// A stage is an object with V operator()(V) for the lane type V of the samples (double, or
+// LanePair for two channels at once), such as the kernels of dsp/SectionStages.h.
 
 namespace pipeline_detail
 {
-template <int K, int k, typename Tuple>
-inline void advance(Tuple& stages, double* p, const double* in, int t, int n, bool guarded) noexcept
+template <int K, int k, typename V, typename Tuple>
+inline void advance(Tuple& stages, V* p, const V* in, int t, int n, bool guarded) noexcept
 {
     if constexpr (k > 0)
     {
@@ -31,13 +31,13 @@ inline void advance(Tuple& stages, double* p, const double* in, int t, int n, bo
 } // namespace pipeline_detail
 
 // Runs the stages in series over n samples of in into out (out may be in).
-template <typename... Stages>
-inline void runPipeline(const double* in, double* out, int n, Stages&... stages) noexcept
+template <typename V, typename... Stages>
+inline void runPipeline(const V* in, V* out, int n, Stages&... stages) noexcept
 {
     constexpr int K = static_cast<int>(sizeof...(Stages));
     // Copies, so that the memories live in registers rather than behind the references.
     std::tuple<Stages...> tuple(stages...);
-    double p[K] = {};
+    V p[K] = {};
     for (int t = 0; t < n + K - 1; ++t)
     {
         if (t >= K - 1 && t < n)

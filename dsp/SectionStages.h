@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/FilterSection.h"
+#include "dsp/LanePair.h"
 #include "dsp/MixFilterSection.h"
 
 // Per-sample kernels of an enabled FilterSection that hold its coefficients and memory in
@@ -8,12 +9,21 @@
 // back. The first-order kernels skip the products whose coefficient the design leaves at zero:
 // such a product can only change the sign of a zero sum, and the denormal flush turns either
 // zero into +0, so the output is the same bit for bit as the full expression for finite signals.
+//
+// The kernels are written over a lane type V: double runs one section, LanePair runs two (one per
+// lane, given left then right) with the same operations per lane. The double kernels go by the
+// names without "Kernel".
 
 // The section's memory, shifted once per sample.
-struct SectionMemory
+template <typename V> struct SectionMemory
 {
-    explicit SectionMemory(const FilterSection& s) noexcept : x1(s.x1), x2(s.x2), y1(s.y1), y2(s.y2) {}
-    double shift(double x, double y) noexcept
+    template <typename... S>
+    explicit SectionMemory(const S&... s) noexcept
+        : x1(Lanes<V>::of(s.x1...)), x2(Lanes<V>::of(s.x2...)), y1(Lanes<V>::of(s.y1...)),
+          y2(Lanes<V>::of(s.y2...))
+    {
+    }
+    V shift(V x, V y) noexcept
     {
         y = (y + 1e-36) - 1e-36;
         x2 = x1;
@@ -22,61 +32,88 @@ struct SectionMemory
         y1 = y;
         return y;
     }
-    void store(FilterSection& s) const noexcept
+    template <typename... S> void store(S&... s) const noexcept
     {
-        s.x1 = x1;
-        s.x2 = x2;
-        s.y1 = y1;
-        s.y2 = y2;
+        int lane = 0;
+        ((s.x1 = Lanes<V>::get(x1, lane), s.x2 = Lanes<V>::get(x2, lane), s.y1 = Lanes<V>::get(y1, lane),
+          s.y2 = Lanes<V>::get(y2, lane), ++lane),
+         ...);
     }
-    double x1, x2, y1, y2;
+    V x1, x2, y1, y2;
 };
 
 // Type 9 section: y = b0 x - a1 y1 (b1, b2 and a2 are zero).
-struct OnePoleStage : SectionMemory
+template <typename V> struct OnePoleKernel : SectionMemory<V>
 {
-    explicit OnePoleStage(const FilterSection& s) noexcept : SectionMemory(s), c0(s.b0), d1(s.a1) {}
-    static bool fits(const FilterSection& s) noexcept
+    template <typename... S>
+    explicit OnePoleKernel(const S&... s) noexcept
+        : SectionMemory<V>(s...), c0(Lanes<V>::of(s.b0...)), d1(Lanes<V>::of(s.a1...))
     {
-        return s.enabled == 1 && s.b1 == 0.0 && s.b2 == 0.0 && s.a2 == 0.0;
     }
-    double operator()(double x) noexcept { return shift(x, c0 * x - d1 * y1); }
-    double c0, d1;
+    template <typename... S> static bool fits(const S&... s) noexcept
+    {
+        return ((s.enabled == 1 && s.b1 == 0.0 && s.b2 == 0.0 && s.a2 == 0.0) && ...);
+    }
+    V operator()(V x) noexcept { return this->shift(x, c0 * x - d1 * this->y1); }
+    V c0, d1;
 };
 
 // Type 2 section: y = b0 x + b1 x1 - a1 y1 (b2 and a2 are zero).
-struct FirstOrderStage : SectionMemory
+template <typename V> struct FirstOrderKernel : SectionMemory<V>
 {
-    explicit FirstOrderStage(const FilterSection& s) noexcept : SectionMemory(s), c0(s.b0), c1(s.b1), d1(s.a1)
+    template <typename... S>
+    explicit FirstOrderKernel(const S&... s) noexcept
+        : SectionMemory<V>(s...), c0(Lanes<V>::of(s.b0...)), c1(Lanes<V>::of(s.b1...)),
+          d1(Lanes<V>::of(s.a1...))
     {
     }
-    static bool fits(const FilterSection& s) noexcept { return s.enabled == 1 && s.b2 == 0.0 && s.a2 == 0.0; }
-    double operator()(double x) noexcept { return shift(x, c0 * x + c1 * x1 - d1 * y1); }
-    double c0, c1, d1;
+    template <typename... S> static bool fits(const S&... s) noexcept
+    {
+        return ((s.enabled == 1 && s.b2 == 0.0 && s.a2 == 0.0) && ...);
+    }
+    V operator()(V x) noexcept { return this->shift(x, c0 * x + c1 * this->x1 - d1 * this->y1); }
+    V c0, c1, d1;
 };
 
 // Any enabled section, the full expression.
-struct BiquadStage : SectionMemory
+template <typename V> struct BiquadKernel : SectionMemory<V>
 {
-    explicit BiquadStage(const FilterSection& s) noexcept
-        : SectionMemory(s), c0(s.b0), c1(s.b1), c2(s.b2), d1(s.a1), d2(s.a2)
+    template <typename... S>
+    explicit BiquadKernel(const S&... s) noexcept
+        : SectionMemory<V>(s...), c0(Lanes<V>::of(s.b0...)), c1(Lanes<V>::of(s.b1...)),
+          c2(Lanes<V>::of(s.b2...)), d1(Lanes<V>::of(s.a1...)), d2(Lanes<V>::of(s.a2...))
     {
     }
-    static bool fits(const FilterSection& s) noexcept { return s.enabled == 1; }
-    double operator()(double x) noexcept { return shift(x, c2 * x2 + c0 * x + c1 * x1 - d1 * y1 - d2 * y2); }
-    double c0, c1, c2, d1, d2;
+    template <typename... S> static bool fits(const S&... s) noexcept { return ((s.enabled == 1) && ...); }
+    V operator()(V x) noexcept
+    {
+        return this->shift(x, c2 * this->x2 + c0 * x + c1 * this->x1 - d1 * this->y1 - d2 * this->y2);
+    }
+    V c0, c1, c2, d1, d2;
 };
 
-// A section stage whose output is mixed with its input, as MixFilterSection does.
+// A section kernel whose output is mixed with its input, as MixFilterSection does.
 template <typename Section> struct MixStage
 {
-    explicit MixStage(const MixFilterSection& s) noexcept : section(s), dry(1.0 - s.mix), wet(s.mix) {}
-    static bool fits(const MixFilterSection& s) noexcept { return s.type != 0 && Section::fits(s); }
-    double operator()(double x) noexcept { return dry * x + wet * section(x); }
-    void store(FilterSection& s) const noexcept { section.store(s); }
+    template <typename... S>
+    explicit MixStage(const S&... s) noexcept
+        : section(s...), dry(Lanes<Lane>::of((1.0 - s.mix)...)), wet(Lanes<Lane>::of(s.mix...))
+    {
+    }
+    using Lane = decltype(Section::c0);
+    template <typename... S> static bool fits(const S&... s) noexcept
+    {
+        return ((s.type != 0) && ...) && Section::fits(s...);
+    }
+    Lane operator()(Lane x) noexcept { return dry * x + wet * section(x); }
+    template <typename... S> void store(S&... s) const noexcept { section.store(s...); }
     Section section;
-    double dry, wet;
+    Lane dry, wet;
 };
+
+using OnePoleStage = OnePoleKernel<double>;
+using FirstOrderStage = FirstOrderKernel<double>;
+using BiquadStage = BiquadKernel<double>;
 
 // Runs an enabled section over a block with the kernel its coefficients allow; output(i, x, y)
 // receives each input and filtered sample.

@@ -283,13 +283,19 @@ void TemplateProcessor::processChainStereo(double* left, double* right, int coun
         if (keloLeft && onL) keloLeft->processPre(left, count);
         if (keloRight && onR) keloRight->processPre(right, count);
     }
-    if (oroLeft && onL) oroLeft->process(left, count);
-    if (oroRight && onR) oroRight->process(right, count);
-    if (secondOroOn == 1)
+    // Both channels' equaliser modules run side by side where both are there and on.
+    auto equalise = [&](OroModule* l, OroModule* r)
     {
-        if (secondOroLeft && onL) secondOroLeft->process(left, count);
-        if (secondOroRight && onR) secondOroRight->process(right, count);
-    }
+        if (l && onL && r && onR)
+        {
+            OroModule::processPair(*l, *r, left, right, count);
+            return;
+        }
+        if (l && onL) l->process(left, count);
+        if (r && onR) r->process(right, count);
+    };
+    equalise(oroLeft, oroRight);
+    if (secondOroOn == 1) equalise(secondOroLeft, secondOroRight);
     if (keloOn == 1)
     {
         if (keloLeft && onL) keloLeft->processPost(left, count);

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <utility>
 #include <vector>
 
 #include "dsp/OroModule.h"
@@ -148,4 +150,169 @@ TEST(OroModuleChain, BlocksMatchTheSampleChainBitForBit)
     for (int code : {0, 1, 2, 3, 4, 6, 8, 9, 10, 11, 12, 14, 16, 17, 20, 24, 25, 28})
         EXPECT_TRUE(codesSeen & (1 << code)) << code;
     EXPECT_TRUE(codesSeen & (1 << 31));
+}
+
+namespace
+{
+// A module at the internal rate of 44.1 kHz with the given bands, gain values and circuit models
+// (bit 0 input transformer, bit 1 output transformer, bit 2 amplifier out of circuit).
+OroModule configured(const Settings& s, double lowGain, double midGain, double highGain, int models)
+{
+    OroModule m;
+    m.setSampleRate(176400.0);
+    m.setLowShelf(s.lowShelf);
+    m.setLowFrequency(s.lowStep / 9.0);
+    m.setLowGain(lowGain);
+    m.setMidFrequency(s.midStep / 9.0);
+    m.setMidGain(midGain);
+    m.highShelf = s.highShelf;
+    m.setHighFrequency(s.highStep / 9.0);
+    m.setHighGain(highGain);
+    m.proc = s.proc;
+    m.updateCoefficients();
+    m.inputTransformer = models & 1;
+    m.outputTransformer = (models >> 1) & 1;
+    m.setAmpDisabled((models >> 2) & 1);
+    return m;
+}
+
+bool sameBits(double a, double b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+struct PairCase
+{
+    const char* name;
+    Settings left, right;
+    int leftModels, rightModels;
+    double leftLevel, rightLevel;                      // noise amplitude per channel
+    void (*tweak)(OroModule& left, OroModule& right);  // before the run, may be null
+    void (*midway)(OroModule& left, OroModule& right); // after half the samples, may be null
+    bool infinityOnTheLeft = false;                    // one infinite sample in the left's noise
+};
+} // namespace
+
+// Both channels in the lanes of one register give what each module gives on its own, bit for bit:
+// outputs and the state left behind, whether the lanes share the vector path, fall back per lane
+// (a section one side only cannot pipeline) or fall back whole (different band selections).
+TEST(OroModuleChain, PairEqualsTwoSingleChannelsBitForBit)
+{
+    const Settings threeBells{4, 0, 4, 7, 0, 1}, shelves{5, 1, 0, 2, 1, 1}, lowOnly{6, 0, 0, 0, 0, 1};
+    const PairCase cases[] = {
+        {"same bands, different gains, limiter on the left only", threeBells, threeBells, 3, 3, 6.0, 0.5,
+         nullptr, nullptr},
+        {"shelves, models off", shelves, shelves, 0, 0, 1.0, 1.0, nullptr, nullptr},
+        {"shelves, amplifier out of circuit", shelves, shelves, 3 | 4, 3 | 4, 2.0, 1.0, nullptr, nullptr},
+        {"different band selections", threeBells, shelves, 3, 3, 1.0, 1.0, nullptr, nullptr},
+        {"different transformers", lowOnly, lowOnly, 1, 2, 1.0, 1.0, nullptr, nullptr},
+        {"amplifier out of circuit on the right only", lowOnly, lowOnly, 3, 3 | 4, 6.0, 6.0, nullptr,
+         nullptr},
+        {"bands processed off on both",
+         {4, 0, 4, 7, 0, 0},
+         {4, 0, 4, 7, 0, 0},
+         3,
+         3,
+         1.0,
+         1.0,
+         nullptr,
+         nullptr},
+        {"a shelf of another type on the right",
+         {0, 0, 0, 2, 1, 1},
+         {0, 0, 0, 2, 1, 1},
+         3,
+         3,
+         1.0,
+         1.0,
+         [](OroModule&, OroModule& r)
+         {
+             r.highShelfBand.main.type = r.highShelfBand.main.type == 9 ? 2 : 9;
+             r.highShelfBand.main.update();
+         },
+         nullptr},
+        {"sections switched off on one side", threeBells, threeBells, 3, 3, 1.0, 1.0,
+         [](OroModule& l, OroModule& r)
+         {
+             l.dcBlocker.disable();
+             r.midBell.lowPass.disable();
+             r.outputHighPass.disable();
+         },
+         nullptr},
+        {"a gain ramp restarted on one side midway", threeBells, threeBells, 3, 3, 1.0, 1.0, nullptr,
+         [](OroModule& l, OroModule&) { l.setMidGain(0.9); }},
+        {"a band switched on one side midway", threeBells, threeBells, 3, 3, 1.0, 1.0, nullptr,
+         [](OroModule&, OroModule& r) { r.setHighFrequency(0.0); }},
+        {"levels where the denormal guards round and flush", shelves, threeBells, 3, 3, 1e-40, 1e-48, nullptr,
+         nullptr},
+        {"an infinite sample on the left", threeBells, threeBells, 3, 3, 1.0, 1.0, nullptr, nullptr, true},
+    };
+    int caseIndex = 0;
+    for (const PairCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        OroModule left = configured(c.left, 0.8, 0.2, 0.7, c.leftModels);
+        OroModule right = configured(c.right, 0.3, 0.65, 0.45, c.rightModels);
+        if (c.tweak) c.tweak(left, right);
+        OroModule refLeft = left, refRight = right;
+
+        const int n = 6000;
+        std::vector<double> l = noise(n, 100 + caseIndex), r = noise(n, 200 + caseIndex);
+        for (int i = 0; i < n; ++i)
+        {
+            l[i] *= c.leftLevel;
+            r[i] *= c.rightLevel;
+        }
+        if (c.infinityOnTheLeft) l[1234] = INFINITY;
+        std::vector<double> refL = l, refR = r;
+
+        int at = 0;
+        bool midwayDone = false;
+        for (int size = 1; at < n; size = size % 64 + 1)
+        {
+            const int count = std::min(size, n - at);
+            if (!midwayDone && at >= n / 2)
+            {
+                if (c.midway)
+                {
+                    c.midway(left, right);
+                    c.midway(refLeft, refRight);
+                }
+                midwayDone = true;
+            }
+            OroModule::processPair(left, right, l.data() + at, r.data() + at, count);
+            refLeft.process(refL.data() + at, count);
+            refRight.process(refR.data() + at, count);
+            at += count;
+        }
+        for (int i = 0; i < n; ++i)
+        {
+            ASSERT_FALSE(isSubnormal(l[i]) || isSubnormal(r[i])) << i;
+            ASSERT_TRUE(sameBits(l[i], refL[i])) << "left sample " << i << ": " << l[i] << " vs " << refL[i];
+            ASSERT_TRUE(sameBits(r[i], refR[i])) << "right sample " << i << ": " << r[i] << " vs " << refR[i];
+        }
+        for (const auto& [a, b] :
+             {std::pair<const OroModule*, const OroModule*>{&left, &refLeft}, {&right, &refRight}})
+        {
+            const FilterSection* sections[][2] = {
+                {&a->inputLowPass, &b->inputLowPass},
+                {&a->inputHighPass, &b->inputHighPass},
+                {&a->dcBlocker, &b->dcBlocker},
+                {&a->topRollOff.second, &b->topRollOff.second},
+                {&a->midBell.bandPass, &b->midBell.bandPass},
+                {&a->midBell.highPass, &b->midBell.highPass},
+                {&a->lowShelfBand.main, &b->lowShelfBand.main},
+                {&a->highShelfBand.second, &b->highShelfBand.second},
+                {&a->outputLowPass, &b->outputLowPass},
+                {&a->outputHighPass, &b->outputHighPass},
+            };
+            for (const auto& s : sections)
+            {
+                EXPECT_TRUE(sameBits(s[0]->x1, s[1]->x1) && sameBits(s[0]->x2, s[1]->x2) &&
+                            sameBits(s[0]->y1, s[1]->y1) && sameBits(s[0]->y2, s[1]->y2));
+            }
+            EXPECT_EQ(a->rampCount, b->rampCount);
+            EXPECT_TRUE(sameBits(a->midGain, b->midGain) && sameBits(a->outputGain, b->outputGain));
+        }
+        ++caseIndex;
+    }
 }

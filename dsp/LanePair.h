@@ -1,0 +1,83 @@
+#pragma once
+
+#include <emmintrin.h>
+
+#include <cmath>
+
+// Two samples, the left and the right channel, in the two lanes of an SSE2 register. Every
+// operation is the scalar IEEE double operation on each lane, so a kernel written over a lane type
+// gives, per lane, the same result bit for bit as on double. Lanes<V> bridges the two types: the
+// value made of one double per lane, and a lane's double back.
+struct LanePair
+{
+    LanePair() noexcept : v(_mm_setzero_pd()) {}
+    explicit LanePair(__m128d x) noexcept : v(x) {}
+    // The same value in both lanes.
+    LanePair(double x) noexcept : v(_mm_set1_pd(x)) {}
+    __m128d v;
+};
+
+inline LanePair operator+(LanePair a, LanePair b) noexcept
+{
+    return LanePair(_mm_add_pd(a.v, b.v));
+}
+inline LanePair operator-(LanePair a, LanePair b) noexcept
+{
+    return LanePair(_mm_sub_pd(a.v, b.v));
+}
+inline LanePair operator*(LanePair a, LanePair b) noexcept
+{
+    return LanePair(_mm_mul_pd(a.v, b.v));
+}
+inline LanePair operator/(LanePair a, LanePair b) noexcept
+{
+    return LanePair(_mm_div_pd(a.v, b.v));
+}
+
+template <typename V> struct Lanes;
+
+template <> struct Lanes<double>
+{
+    static constexpr int width = 1;
+    static double of(double a) noexcept { return a; }
+    static double get(double v, int) noexcept { return v; }
+    static double abs(double x) noexcept { return std::fabs(x); }
+    static double copySign(double magnitude, double sign) noexcept { return std::copysign(magnitude, sign); }
+    // a where x <= limit, else b.
+    static double selectAtMost(double x, double limit, double a, double b) noexcept
+    {
+        return x <= limit ? a : b;
+    }
+    // f on each lane.
+    template <typename F> static double map(double x, F f) noexcept { return f(x); }
+};
+
+template <> struct Lanes<LanePair>
+{
+    static constexpr int width = 2;
+    static LanePair of(double left, double right) noexcept { return LanePair(_mm_set_pd(right, left)); }
+    static double get(LanePair v, int lane) noexcept
+    {
+        return lane == 0 ? _mm_cvtsd_f64(v.v) : _mm_cvtsd_f64(_mm_unpackhi_pd(v.v, v.v));
+    }
+    static LanePair abs(LanePair x) noexcept { return LanePair(_mm_andnot_pd(_mm_set1_pd(-0.0), x.v)); }
+    static LanePair copySign(LanePair magnitude, LanePair sign) noexcept
+    {
+        const __m128d s = _mm_set1_pd(-0.0);
+        return LanePair(_mm_or_pd(_mm_andnot_pd(s, magnitude.v), _mm_and_pd(s, sign.v)));
+    }
+    static LanePair selectAtMost(LanePair x, double limit, LanePair a, LanePair b) noexcept
+    {
+        const __m128d m = _mm_cmple_pd(x.v, _mm_set1_pd(limit));
+        return LanePair(_mm_or_pd(_mm_and_pd(m, a.v), _mm_andnot_pd(m, b.v)));
+    }
+    template <typename F> static LanePair map(LanePair x, F f) noexcept
+    {
+        return of(f(get(x, 0)), f(get(x, 1)));
+    }
+    // True when some lane is above limit.
+    static bool anyAbove(LanePair x, double limit) noexcept
+    {
+        return _mm_movemask_pd(_mm_cmpgt_pd(x.v, _mm_set1_pd(limit))) != 0;
+    }
+};
