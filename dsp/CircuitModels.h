@@ -43,6 +43,7 @@ inline double amplifierModel(double x, double k, double bias) noexcept
     return amplifierLimit(x / (std::fabs(x + bias) * k + 1.0));
 }
 
+#ifdef TEV_LANE_PAIR
 // The amplifier model on both lanes; the limiter runs per lane, and only when a lane needs it.
 inline LanePair amplifierModel(LanePair x, LanePair k, LanePair bias) noexcept
 {
@@ -50,3 +51,4 @@ inline LanePair amplifierModel(LanePair x, LanePair k, LanePair bias) noexcept
     if (!Lanes<LanePair>::anyAbove(Lanes<LanePair>::abs(y), 2.8)) return y;
     return Lanes<LanePair>::map(y, amplifierLimit);
 }
+#endif

@@ -1,13 +1,38 @@
 #pragma once
 
-#include <emmintrin.h>
-
 #include <cmath>
 
-// Two samples, the left and the right channel, in the two lanes of an SSE2 register. Every
-// operation is the scalar IEEE double operation on each lane, so a kernel written over a lane type
-// gives, per lane, the same result bit for bit as on double. Lanes<V> bridges the two types: the
-// value made of one double per lane, and a lane's double back.
+// Lane types for kernels written once for one channel and for two. Lanes<V> bridges a lane type V
+// and double: the value made of one double per lane, a lane's double back, and the few non-
+// arithmetic operations the kernels use. double is the one-lane type.
+//
+// LanePair holds two samples, the left and the right channel, in the two lanes of an SSE2
+// register. Every operation is the scalar IEEE double operation on each lane, so a kernel gives,
+// per lane, the same result bit for bit as on double. It exists (TEV_LANE_PAIR) only where scalar
+// doubles are computed in SSE2 registers too: with x87 arithmetic (32-bit x86 builds without SSE2
+// math) the rounding differs, so there the channels run one by one.
+
+template <typename V> struct Lanes;
+
+template <> struct Lanes<double>
+{
+    static constexpr int width = 1;
+    static double of(double a) noexcept { return a; }
+    static double get(double v, int) noexcept { return v; }
+    static double abs(double x) noexcept { return std::fabs(x); }
+    static double copySign(double magnitude, double sign) noexcept { return std::copysign(magnitude, sign); }
+    // a where x <= limit, else b.
+    static double selectAtMost(double x, double limit, double a, double b) noexcept
+    {
+        return x <= limit ? a : b;
+    }
+};
+
+#if defined(__x86_64__) || defined(_M_X64) || (defined(__SSE2_MATH__) && __SSE2_MATH__)
+#define TEV_LANE_PAIR 1
+
+#include <emmintrin.h>
+
 struct LanePair
 {
     LanePair() noexcept : v(_mm_setzero_pd()) {}
@@ -34,24 +59,6 @@ inline LanePair operator/(LanePair a, LanePair b) noexcept
     return LanePair(_mm_div_pd(a.v, b.v));
 }
 
-template <typename V> struct Lanes;
-
-template <> struct Lanes<double>
-{
-    static constexpr int width = 1;
-    static double of(double a) noexcept { return a; }
-    static double get(double v, int) noexcept { return v; }
-    static double abs(double x) noexcept { return std::fabs(x); }
-    static double copySign(double magnitude, double sign) noexcept { return std::copysign(magnitude, sign); }
-    // a where x <= limit, else b.
-    static double selectAtMost(double x, double limit, double a, double b) noexcept
-    {
-        return x <= limit ? a : b;
-    }
-    // f on each lane.
-    template <typename F> static double map(double x, F f) noexcept { return f(x); }
-};
-
 template <> struct Lanes<LanePair>
 {
     static constexpr int width = 2;
@@ -71,6 +78,7 @@ template <> struct Lanes<LanePair>
         const __m128d m = _mm_cmple_pd(x.v, _mm_set1_pd(limit));
         return LanePair(_mm_or_pd(_mm_and_pd(m, a.v), _mm_andnot_pd(m, b.v)));
     }
+    // f on each lane.
     template <typename F> static LanePair map(LanePair x, F f) noexcept
     {
         return of(f(get(x, 0)), f(get(x, 1)));
@@ -81,3 +89,4 @@ template <> struct Lanes<LanePair>
         return _mm_movemask_pd(_mm_cmpgt_pd(x.v, _mm_set1_pd(limit))) != 0;
     }
 };
+#endif

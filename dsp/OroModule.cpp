@@ -381,6 +381,7 @@ template <typename F> void eachLane(const double* in, double* out, int count, F 
     f(in, out, count, module);
 }
 
+#ifdef TEV_LANE_PAIR
 template <typename F>
 void eachLane(const LanePair* in, LanePair* out, int count, F f, OroModule& left, OroModule& right) noexcept
 {
@@ -396,6 +397,7 @@ void eachLane(const LanePair* in, LanePair* out, int count, F f, OroModule& left
     for (int i = 0; i < count; ++i)
         out[i] = Lanes<LanePair>::of(l[i], r[i]);
 }
+#endif
 
 // Sample i of one block per lane.
 inline void laneAt(double& v, const double* const* blocks, int i) noexcept
@@ -403,10 +405,12 @@ inline void laneAt(double& v, const double* const* blocks, int i) noexcept
     v = blocks[0][i];
 }
 
+#ifdef TEV_LANE_PAIR
 inline void laneAt(LanePair& v, const double* const* blocks, int i) noexcept
 {
     v = Lanes<LanePair>::of(blocks[0][i], blocks[1][i]);
 }
+#endif
 
 template <typename M, typename... Rest> M& firstOf(M& first, Rest&...) noexcept
 {
@@ -633,23 +637,25 @@ void OroModule::processPair(OroModule& left, OroModule& right, double* l, double
         }
         return;
     }
+#ifdef TEV_LANE_PAIR
     // The lanes share the control flow: modules with different switches run one by one.
-    if (left.bandCode != right.bandCode || left.proc != right.proc || left.ampOn != right.ampOn ||
-        left.inputTransformer != right.inputTransformer || left.outputTransformer != right.outputTransformer)
+    if (left.bandCode == right.bandCode && left.proc == right.proc && left.ampOn == right.ampOn &&
+        left.inputTransformer == right.inputTransformer && left.outputTransformer == right.outputTransformer)
     {
-        left.process(l, count);
-        right.process(r, count);
+        LanePair x[maxBlock];
+        for (int i = 0; i < count; ++i)
+            x[i] = Lanes<LanePair>::of(l[i], r[i]);
+        processLanes(x, count, left, right);
+        for (int i = 0; i < count; ++i)
+        {
+            l[i] = Lanes<LanePair>::get(x[i], 0);
+            r[i] = Lanes<LanePair>::get(x[i], 1);
+        }
         return;
     }
-    LanePair x[maxBlock];
-    for (int i = 0; i < count; ++i)
-        x[i] = Lanes<LanePair>::of(l[i], r[i]);
-    processLanes(x, count, left, right);
-    for (int i = 0; i < count; ++i)
-    {
-        l[i] = Lanes<LanePair>::get(x[i], 0);
-        r[i] = Lanes<LanePair>::get(x[i], 1);
-    }
+#endif
+    left.process(l, count);
+    right.process(r, count);
 }
 
 template <typename V, typename... Module>
