@@ -11,6 +11,11 @@ namespace
 constexpr double highPassTable[12] = {-1.0,  20.0,  30.0,  50.0,  70.0,  100.0,
                                       140.0, 200.0, 280.0, 400.0, 560.0, 800.0};
 
+template <typename M, typename... Rest> M& firstOf(M& first, Rest&...) noexcept
+{
+    return first;
+}
+
 template <typename T> int quietestIndex(const T* x, int count) noexcept
 {
     int q = 0;
@@ -164,6 +169,28 @@ void KeloModule::processPre(double* buffer, int count) noexcept
 {
     // The compensation table holds one block; a longer call is cut to it rather than overrun it.
     if (count > maxBlock) count = maxBlock;
+    applyDrive(buffer, count);
+    filterLanes(buffer, count, *this);
+}
+
+void KeloModule::processPrePair(KeloModule& left, KeloModule& right, double* l, double* r, int count) noexcept
+{
+    if (count > maxBlock) count = maxBlock;
+#ifdef TEV_LANE_PAIR
+    if (left.airOn == right.airOn)
+    {
+        left.applyDrive(l, count);
+        right.applyDrive(r, count);
+        asLanePairs(l, r, count, [&](LanePair* x, int n) { filterLanes(x, n, left, right); });
+        return;
+    }
+#endif
+    left.processPre(l, count);
+    right.processPre(r, count);
+}
+
+void KeloModule::applyDrive(double* buffer, int count) noexcept
+{
     double drive = driveGainSmoothed;
     double make = makeUpSmoothed;
     const double target = driveGain, makeTarget = makeUp;
@@ -191,29 +218,45 @@ void KeloModule::processPre(double* buffer, int count) noexcept
         driveGainSmoothed = drive;
         makeUpSmoothed = make;
     }
+}
 
-    highPass.process(buffer, count);
-
-    if (airOn)
+template <typename V, typename... Module>
+void KeloModule::filterLanes(V* buffer, int count, Module&... m) noexcept
+{
+    // The biquad kernel where FilterSection would choose it too: the lighter kernels it picks
+    // for zero coefficients match the full expression only for finite signals.
+    if (BiquadKernel<V>::fits(m.highPass...) && !(FirstOrderStage::fits(m.highPass) || ...))
     {
-        const double boost = 1.0 - airBoost;
-        if (BiquadStage::fits(airBand))
-        {
-            // The section's memory in locals keeps the recursion in registers.
-            BiquadStage air(airBand);
-            for (int i = 0; i < count; ++i)
-                buffer[i] = buffer[i] - boost * air(buffer[i]);
-            air.store(airBand);
-        }
-        else
-        {
-            for (int i = 0; i < count; ++i)
-            {
-                const double b = airBand.processSample(buffer[i]);
-                buffer[i] = buffer[i] - boost * b;
-            }
-        }
+        BiquadKernel<V> highPass(m.highPass...);
+        for (int i = 0; i < count; ++i)
+            buffer[i] = highPass(buffer[i]);
+        highPass.store(m.highPass...);
     }
+    else
+        eachLane(
+            buffer, buffer, count,
+            [](const double*, double* x, int n, KeloModule& k) { k.highPass.process(x, n); }, m...);
+
+    if (!firstOf(m...).airOn) return;
+    const V boost = Lanes<V>::of((1.0 - m.airBoost)...);
+    if (BiquadKernel<V>::fits(m.airBand...))
+    {
+        // The section's memory in locals keeps the recursion in registers.
+        BiquadKernel<V> air(m.airBand...);
+        for (int i = 0; i < count; ++i)
+            buffer[i] = buffer[i] - boost * air(buffer[i]);
+        air.store(m.airBand...);
+        return;
+    }
+    eachLane(
+        buffer, buffer, count,
+        [](const double*, double* x, int n, KeloModule& k)
+        {
+            const double b = 1.0 - k.airBoost;
+            for (int i = 0; i < n; ++i)
+                x[i] = x[i] - b * k.airBand.processSample(x[i]);
+        },
+        m...);
 }
 
 void KeloModule::processPost(double* buffer, int count) noexcept

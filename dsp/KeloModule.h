@@ -28,6 +28,9 @@ class KeloModule
     // Input stage over count (at most 64; more are cut to 64) samples in place, before the
     // equaliser modules.
     void processPre(double* buffer, int count) noexcept;
+    // left.processPre(l, count) and right.processPre(r, count) in one pass, the two channels'
+    // filters side by side in the lanes of vector registers; the results are the same bit for bit.
+    static void processPrePair(KeloModule& left, KeloModule& right, double* l, double* r, int count) noexcept;
     // Output stage over the same block, after the equaliser modules.
     void processPost(double* buffer, int count) noexcept;
 
@@ -58,5 +61,11 @@ class KeloModule
     int polarityFlipPending = 0;
 
   private:
+    // The drive gain on the block; fills the compensation table for processPost.
+    void applyDrive(double* buffer, int count) noexcept;
+    // The high-pass and the air band over samples of lane type V (double, or LanePair with one
+    // module per lane; the air switches are equal).
+    template <typename V, typename... Module>
+    static void filterLanes(V* buffer, int count, Module&... m) noexcept;
     double smooth(double s, double t) const noexcept { return ((t - s) * smoothing + s + 1e-14) - 1e-14; }
 };

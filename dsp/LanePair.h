@@ -28,6 +28,15 @@ template <> struct Lanes<double>
     }
 };
 
+// Runs f(in, out, count, module) on each lane's samples (count <= 64) with its own module:
+// directly for one lane, through per-channel copies for two. The fallback where a kernel does
+// not fit a section.
+template <typename F, typename Module>
+void eachLane(const double* in, double* out, int count, F&& f, Module& module) noexcept
+{
+    f(in, out, count, module);
+}
+
 #if defined(__x86_64__) || defined(_M_X64) || (defined(__SSE2_MATH__) && __SSE2_MATH__)
 #define TEV_LANE_PAIR 1
 
@@ -89,4 +98,34 @@ template <> struct Lanes<LanePair>
         return _mm_movemask_pd(_mm_cmpgt_pd(x.v, _mm_set1_pd(limit))) != 0;
     }
 };
+
+template <typename F, typename Module>
+void eachLane(const LanePair* in, LanePair* out, int count, F&& f, Module& left, Module& right) noexcept
+{
+    // Zeroed: the compiler cannot see that count is positive. A fallback path only.
+    double l[64] = {}, r[64] = {};
+    for (int i = 0; i < count; ++i)
+    {
+        l[i] = Lanes<LanePair>::get(in[i], 0);
+        r[i] = Lanes<LanePair>::get(in[i], 1);
+    }
+    f(l, l, count, left);
+    f(r, r, count, right);
+    for (int i = 0; i < count; ++i)
+        out[i] = Lanes<LanePair>::of(l[i], r[i]);
+}
+
+// Runs f(lanes, count) on the two blocks as one block of lane pairs (count <= 64).
+template <typename F> void asLanePairs(double* l, double* r, int count, F&& f) noexcept
+{
+    LanePair x[64];
+    for (int i = 0; i < count; ++i)
+        x[i] = Lanes<LanePair>::of(l[i], r[i]);
+    f(x, count);
+    for (int i = 0; i < count; ++i)
+    {
+        l[i] = Lanes<LanePair>::get(x[i], 0);
+        r[i] = Lanes<LanePair>::get(x[i], 1);
+    }
+}
 #endif

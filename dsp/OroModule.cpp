@@ -374,31 +374,6 @@ namespace
 {
 constexpr int maxBlock = OroModule::maxBlock;
 
-// Runs f(in, out, count, module) on each lane's samples with its own module: directly for one
-// lane, through per-channel copies for two. The fallback where a kernel does not fit a section.
-template <typename F> void eachLane(const double* in, double* out, int count, F f, OroModule& module) noexcept
-{
-    f(in, out, count, module);
-}
-
-#ifdef TEV_LANE_PAIR
-template <typename F>
-void eachLane(const LanePair* in, LanePair* out, int count, F f, OroModule& left, OroModule& right) noexcept
-{
-    // Zeroed: the compiler cannot see that count is positive. A fallback path only.
-    double l[maxBlock] = {}, r[maxBlock] = {};
-    for (int i = 0; i < count; ++i)
-    {
-        l[i] = Lanes<LanePair>::get(in[i], 0);
-        r[i] = Lanes<LanePair>::get(in[i], 1);
-    }
-    f(l, l, count, left);
-    f(r, r, count, right);
-    for (int i = 0; i < count; ++i)
-        out[i] = Lanes<LanePair>::of(l[i], r[i]);
-}
-#endif
-
 // Sample i of one block per lane.
 inline void laneAt(double& v, const double* const* blocks, int i) noexcept
 {
@@ -642,15 +617,7 @@ void OroModule::processPair(OroModule& left, OroModule& right, double* l, double
     if (left.bandCode == right.bandCode && left.proc == right.proc && left.ampOn == right.ampOn &&
         left.inputTransformer == right.inputTransformer && left.outputTransformer == right.outputTransformer)
     {
-        LanePair x[maxBlock];
-        for (int i = 0; i < count; ++i)
-            x[i] = Lanes<LanePair>::of(l[i], r[i]);
-        processLanes(x, count, left, right);
-        for (int i = 0; i < count; ++i)
-        {
-            l[i] = Lanes<LanePair>::get(x[i], 0);
-            r[i] = Lanes<LanePair>::get(x[i], 1);
-        }
+        asLanePairs(l, r, count, [&](LanePair* x, int n) { processLanes(x, n, left, right); });
         return;
     }
 #endif

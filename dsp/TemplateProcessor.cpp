@@ -280,8 +280,13 @@ void TemplateProcessor::processChainStereo(double* left, double* right, int coun
     if (keloOn == 1)
     {
         if (!polarityDoneAtBaseRate) applyPolarityRule(left, right, count);
-        if (keloLeft && onL) keloLeft->processPre(left, count);
-        if (keloRight && onR) keloRight->processPre(right, count);
+        if (keloLeft && onL && keloRight && onR)
+            KeloModule::processPrePair(*keloLeft, *keloRight, left, right, count);
+        else
+        {
+            if (keloLeft && onL) keloLeft->processPre(left, count);
+            if (keloRight && onR) keloRight->processPre(right, count);
+        }
     }
     // Both channels' equaliser modules run side by side where both are there and on.
     auto equalise = [&](OroModule* l, OroModule* r)

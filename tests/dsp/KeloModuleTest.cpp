@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "dsp/KeloModule.h"
@@ -355,5 +356,78 @@ TEST(KeloModule, StagesMatchTheSampleArithmeticBitForBit)
         }
         EXPECT_EQ(m.driveGainSmoothed, drive);
         EXPECT_EQ(m.outputGainSmoothed, out);
+    }
+}
+
+// Both channels' input stages in one pass give what each gives on its own, bit for bit, with the
+// drive moving, the high-pass and the air band on one side or both, switched midway, and tiny
+// levels in the denormal guards' range.
+TEST(KeloModule, PairEqualsTwoSingleChannelsBitForBit)
+{
+    struct Side
+    {
+        double drive, highPass, air;
+    };
+    const struct
+    {
+        const char* name;
+        Side left, right;
+        double level;
+        Side leftMidway; // applied to the left after half the samples
+    } cases[] = {
+        {"same switches, different settings", {0.8, 0.3, 1.0}, {0.2, 0.7, 1.0}, 1.0, {0.8, 0.3, 1.0}},
+        {"high-pass on one side", {0.6, 0.0, 0.0}, {0.5, 1.0, 0.0}, 1.0, {0.6, 0.0, 0.0}},
+        {"air on one side", {0.6, 0.5, 1.0}, {0.6, 0.5, 0.0}, 1.0, {0.6, 0.5, 1.0}},
+        {"drive, high-pass and air changed midway", {0.5, 0.2, 0.0}, {0.5, 0.2, 0.0}, 1.0, {0.9, 0.9, 1.0}},
+        {"levels in the denormal guards' range", {0.7, 0.4, 1.0}, {0.3, 0.8, 1.0}, 1e-300, {0.7, 0.4, 1.0}},
+    };
+    auto apply = [](KeloModule& m, const Side& s)
+    {
+        m.setDrive(s.drive);
+        m.setHighPass(s.highPass);
+        m.set28k(1.0); // switched on once, so that an air band switched off is still set up
+        m.set28k(s.air);
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        KeloModule left, right;
+        left.setSampleRate(176400.0);
+        right.setSampleRate(176400.0);
+        apply(left, c.left);
+        apply(right, c.right);
+        KeloModule refLeft = left, refRight = right;
+        const int n = 3000;
+        std::vector<double> l = noise(n, 5), r = noise(n, 6);
+        for (int i = 0; i < n; ++i)
+        {
+            l[i] *= c.level;
+            r[i] *= c.level;
+        }
+        std::vector<double> refL = l, refR = r;
+        for (int at = 0, size = 1; at < n; at += size, size = size % 64 + 1)
+        {
+            const int count = std::min(size, n - at);
+            if (at >= n / 2 && at - size < n / 2)
+            {
+                apply(left, c.leftMidway);
+                apply(refLeft, c.leftMidway);
+            }
+            KeloModule::processPrePair(left, right, l.data() + at, r.data() + at, count);
+            left.processPost(l.data() + at, count);
+            right.processPost(r.data() + at, count);
+            refLeft.processPre(refL.data() + at, count);
+            refLeft.processPost(refL.data() + at, count);
+            refRight.processPre(refR.data() + at, count);
+            refRight.processPost(refR.data() + at, count);
+        }
+        for (int i = 0; i < n; ++i)
+        {
+            ASSERT_EQ(std::memcmp(&l[i], &refL[i], sizeof(double)), 0) << "left sample " << i;
+            ASSERT_EQ(std::memcmp(&r[i], &refR[i], sizeof(double)), 0) << "right sample " << i;
+        }
+        EXPECT_EQ(left.highPass.y1, refLeft.highPass.y1);
+        EXPECT_EQ(right.airBand.x2, refRight.airBand.x2);
+        EXPECT_EQ(left.driveGainSmoothed, refLeft.driveGainSmoothed);
     }
 }
