@@ -1,31 +1,9 @@
 #include "platform/os/DynamicLibrary.h"
 
 #include <dlfcn.h>
-#include <utility>
 
 namespace tev
 {
-
-DynamicLibrary::~DynamicLibrary()
-{
-    close();
-}
-
-DynamicLibrary::DynamicLibrary(DynamicLibrary&& other) noexcept
-    : handle(std::exchange(other.handle, nullptr)), lastError(std::move(other.lastError))
-{
-}
-
-DynamicLibrary& DynamicLibrary::operator=(DynamicLibrary&& other) noexcept
-{
-    if (this != &other)
-    {
-        close();
-        handle = std::exchange(other.handle, nullptr);
-        lastError = std::move(other.lastError);
-    }
-    return *this;
-}
 
 bool DynamicLibrary::open(const std::string& path)
 {
