@@ -43,10 +43,18 @@ class PlatformTimer
   private:
     PlatformTimer(ITimerCallback* callback, uint32_t periodMs);
 
+    // The system's own timer behind this one, where the system has one (Windows thread timers);
+    // implemented per system.
+    void attachSystemTimer();
+    void detachSystemTimer();
+    // Whether tests have replaced the clock: then only fireDue drives the timers.
+    static bool hasTestClock();
+
     ITimerCallback* callback;
     uint32_t period;
     uint64_t due;
     uint64_t id;
+    uintptr_t systemTimer = 0;
 };
 
 } // namespace tev

@@ -1,83 +1,11 @@
 #include "platform/os/PlatformTimer.h"
-#include <algorithm>
-#include <chrono>
-#include <vector>
 
 namespace tev
 {
 
-namespace
-{
-struct Registry
-{
-    std::vector<PlatformTimer*> timers;
-    std::function<uint64_t()> clock;
-    uint64_t nextId = 1;
-};
+// Linux has no timer that runs without our own thread: the editor's idle pumps fireDue.
+void PlatformTimer::attachSystemTimer() {}
 
-// Never destroyed: timers owned by singletons are deleted during static destruction.
-Registry& registry()
-{
-    static Registry* r = new Registry;
-    return *r;
-}
-} // namespace
-
-PlatformTimer* PlatformTimer::create(ITimerCallback* callback, uint32_t periodMs)
-{
-    if (!callback) return nullptr;
-    return new PlatformTimer(callback, periodMs);
-}
-
-PlatformTimer::PlatformTimer(ITimerCallback* cb, uint32_t periodMs)
-    : callback(cb), period(std::max<uint32_t>(1, periodMs)), due(now() + period), id(registry().nextId++)
-{
-    registry().timers.push_back(this);
-}
-
-PlatformTimer::~PlatformTimer()
-{
-    auto& t = registry().timers;
-    t.erase(std::remove(t.begin(), t.end(), this), t.end());
-}
-
-int PlatformTimer::fireDue()
-{
-    // Work from ids so that a callback may destroy any timer, itself included.
-    std::vector<std::pair<uint64_t, PlatformTimer*>> snapshot;
-    for (PlatformTimer* t : registry().timers)
-        snapshot.emplace_back(t->id, t);
-    int fired = 0;
-    for (auto& [timerId, timer] : snapshot)
-    {
-        auto& live = registry().timers;
-        auto it = std::find(live.begin(), live.end(), timer);
-        if (it == live.end() || (*it)->id != timerId) continue;
-        uint64_t t = now();
-        if (timer->due > t) continue;
-        // A late pump fires once and starts the next period from now: no burst of catch-up ticks.
-        timer->due = t + timer->period;
-        ++fired;
-        timer->callback->onTimer(timer);
-    }
-    return fired;
-}
-
-uint64_t PlatformTimer::now()
-{
-    if (registry().clock) return registry().clock();
-    using namespace std::chrono;
-    return static_cast<uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-}
-
-void PlatformTimer::setClock(std::function<uint64_t()> clock)
-{
-    registry().clock = std::move(clock);
-}
-
-int PlatformTimer::count()
-{
-    return static_cast<int>(registry().timers.size());
-}
+void PlatformTimer::detachSystemTimer() {}
 
 } // namespace tev
