@@ -3,7 +3,9 @@
 // oversampling) and three settings: "Power" off, the defaults, and the heaviest (drive and second
 // modules on, six bands at non-zero gains, mid/side on). The silence case runs the heaviest
 // settings on silence after a loud signal: decaying filters must not fall into slow denormal
-// arithmetic, so its factor should match the loud one.
+// arithmetic, so its factor should match the loud one. The mix-level case runs the heaviest
+// settings on noise 26 dB quieter, where the amplifier's soft limiter (a pow per sample above its
+// knee) stays idle: the cost of a session's usual levels rather than of a clipping stress test.
 
 #include "dsp/TemplateProcessor.h"
 
@@ -83,6 +85,16 @@ void BM_Processor(benchmark::State& state)
     runBlocks(state, p, l, r, rate);
 }
 
+void BM_ProcessorHeaviestAtMixLevel(benchmark::State& state)
+{
+    const double rate = static_cast<double>(state.range(0));
+    TemplateProcessor p;
+    p.setSampleRate(rate);
+    applySettings(p, Heaviest);
+    std::vector<float> l = noise(kBlock * 64, 0.025f, 5), r = noise(kBlock * 64, 0.025f, 6);
+    runBlocks(state, p, l, r, rate);
+}
+
 void BM_ProcessorSilenceAfterSignal(benchmark::State& state)
 {
     const double rate = static_cast<double>(state.range(0));
@@ -107,4 +119,5 @@ BENCHMARK(BM_Processor)
     ->ArgNames({"rate", "settings"})
     ->ArgsProduct({{44100, 96000, 192000}, {PowerOff, Defaults, Heaviest}})
     ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ProcessorHeaviestAtMixLevel)->ArgNames({"rate"})->Arg(44100)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ProcessorSilenceAfterSignal)->ArgNames({"rate"})->Arg(44100)->Unit(benchmark::kMicrosecond);
