@@ -471,6 +471,12 @@ template <typename V> struct InputTransformerStage
         const V hi = hp(x);
         return hi + transformerShape(lo);
     }
+    V lean(V x) noexcept
+    {
+        const V lo = lp.lean(x);
+        const V hi = hp.lean(x);
+        return hi + transformerShape(lo);
+    }
     OnePoleKernel<V> lp;
     FirstOrderKernel<V> hp;
 };
@@ -483,6 +489,13 @@ template <typename V> struct OutputTransformerStage
         const V s = 0.05 * x;
         const V lo = lp(s);
         const V hi = hp(s);
+        return (hi + transformerShape(lo)) * 20.0;
+    }
+    V lean(V x) noexcept
+    {
+        const V s = 0.05 * x;
+        const V lo = lp.lean(s);
+        const V hi = hp.lean(s);
         return (hi + transformerShape(lo)) * 20.0;
     }
     OnePoleKernel<V> lp;

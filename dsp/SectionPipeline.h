@@ -1,6 +1,8 @@
 #pragma once
 
 #include <tuple>
+#include <type_traits>
+#include <utility>
 
 #include "dsp/SectionStages.h"
 
@@ -10,22 +12,49 @@
 // stages one after another, bit for bit; only the order of independent work changes.
 //
 // A stage is an object with V operator()(V) for the lane type V of the samples (double, or
-// LanePair for two channels at once), such as the kernels of dsp/SectionStages.h.
+// LanePair for two channels at once), such as the kernels of dsp/SectionStages.h. A stage may also
+// have V lean(V), the same output with only the memory the stage reads kept up to date: the steady
+// part of the loop uses it, and the last two samples of every stage go through operator(), which
+// rebuilds the rest of the memory before it is stored.
 
 namespace pipeline_detail
 {
+template <typename Stage, typename V, typename = void> struct HasLean : std::false_type
+{
+};
+template <typename Stage, typename V>
+struct HasLean<Stage, V, std::void_t<decltype(std::declval<Stage&>().lean(std::declval<V>()))>>
+    : std::true_type
+{
+};
+
+template <bool Lean, typename V, typename Stage> inline V step(Stage& stage, V x) noexcept
+{
+    if constexpr (Lean && HasLean<Stage, V>::value)
+        return stage.lean(x);
+    else
+        return stage(x);
+}
+
+// Steady steps (guarded false) are lean; the guarded ones at the ends are full.
 template <int K, int k, typename V, typename Tuple>
 inline void advance(Tuple& stages, V* p, const V* in, int t, int n, bool guarded) noexcept
 {
     if constexpr (k > 0)
     {
         const int j = t - k;
-        if (!guarded || (j >= 0 && j < n)) p[k] = std::get<k>(stages)(p[k - 1]);
+        if (!guarded)
+            p[k] = step<true>(std::get<k>(stages), p[k - 1]);
+        else if (j >= 0 && j < n)
+            p[k] = step<false>(std::get<k>(stages), p[k - 1]);
         advance<K, k - 1>(stages, p, in, t, n, guarded);
     }
     else
     {
-        if (!guarded || t < n) p[0] = std::get<0>(stages)(in[t]);
+        if (!guarded)
+            p[0] = step<true>(std::get<0>(stages), in[t]);
+        else if (t < n)
+            p[0] = step<false>(std::get<0>(stages), in[t]);
     }
 }
 } // namespace pipeline_detail
@@ -40,7 +69,8 @@ inline void runPipeline(const V* in, V* out, int n, Stages&... stages) noexcept
     V p[K] = {};
     for (int t = 0; t < n + K - 1; ++t)
     {
-        if (t >= K - 1 && t < n)
+        // Steps from n - 2 on are full: each stage's last two samples come after that.
+        if (t >= K - 1 && t < n - 2)
             pipeline_detail::advance<K, K - 1>(tuple, p, in, t, n, false);
         else
             pipeline_detail::advance<K, K - 1>(tuple, p, in, t, n, true);

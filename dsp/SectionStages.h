@@ -10,6 +10,12 @@
 // such a product can only change the sign of a zero sum, and the denormal flush turns either
 // zero into +0, so the output is the same bit for bit as the full expression for finite signals.
 //
+// Besides operator(), which keeps the whole memory, each kernel has lean(), which updates only the
+// memory its own expression reads; the rest (x1, x2, y2 of the one-pole, x2 and y2 of the first
+// order) then goes stale. Two full steps rebuild it, so a loop that ends with at least two full
+// steps, or with every step full, stores the same memory bit for bit. Fewer live values leave
+// registers free in the pipelines.
+//
 // The kernels are written over a lane type V: double runs one section, LanePair runs two (one per
 // lane, given left then right) with the same operations per lane. The double kernels go by the
 // names without "Kernel".
@@ -29,6 +35,21 @@ template <typename V> struct SectionMemory
         x2 = x1;
         x1 = x;
         y2 = y1;
+        y1 = y;
+        return y;
+    }
+    // The shift of a kernel that reads only y1.
+    V shiftY1(V y) noexcept
+    {
+        y = (y + 1e-36) - 1e-36;
+        y1 = y;
+        return y;
+    }
+    // The shift of a kernel that reads x1 and y1.
+    V shiftX1Y1(V x, V y) noexcept
+    {
+        y = (y + 1e-36) - 1e-36;
+        x1 = x;
         y1 = y;
         return y;
     }
@@ -55,6 +76,7 @@ template <typename V> struct OnePoleKernel : SectionMemory<V>
         return ((s.enabled == 1 && s.b1 == 0.0 && s.b2 == 0.0 && s.a2 == 0.0) && ...);
     }
     V operator()(V x) noexcept { return this->shift(x, c0 * x - d1 * this->y1); }
+    V lean(V x) noexcept { return this->shiftY1(c0 * x - d1 * this->y1); }
     V c0, d1;
 };
 
@@ -72,6 +94,7 @@ template <typename V> struct FirstOrderKernel : SectionMemory<V>
         return ((s.enabled == 1 && s.b2 == 0.0 && s.a2 == 0.0) && ...);
     }
     V operator()(V x) noexcept { return this->shift(x, c0 * x + c1 * this->x1 - d1 * this->y1); }
+    V lean(V x) noexcept { return this->shiftX1Y1(x, c0 * x + c1 * this->x1 - d1 * this->y1); }
     V c0, c1, d1;
 };
 
@@ -89,6 +112,7 @@ template <typename V> struct BiquadKernel : SectionMemory<V>
     {
         return this->shift(x, c2 * this->x2 + c0 * x + c1 * this->x1 - d1 * this->y1 - d2 * this->y2);
     }
+    V lean(V x) noexcept { return (*this)(x); }
     V c0, c1, c2, d1, d2;
 };
 
@@ -106,6 +130,7 @@ template <typename Section> struct MixStage
         return ((s.type != 0) && ...) && Section::fits(s...);
     }
     Lane operator()(Lane x) noexcept { return dry * x + wet * section(x); }
+    Lane lean(Lane x) noexcept { return dry * x + wet * section.lean(x); }
     template <typename... S> void store(S&... s) const noexcept { section.store(s...); }
     Section section;
     Lane dry, wet;
