@@ -179,9 +179,14 @@ void KeloModule::processPrePair(KeloModule& left, KeloModule& right, double* l, 
 #ifdef TEV_LANE_PAIR
     if (left.airOn == right.airOn)
     {
-        left.applyDrive(l, count);
-        right.applyDrive(r, count);
-        asLanePairs(l, r, count, [&](LanePair* x, int n) { filterLanes(x, n, left, right); });
+        LanePair x[maxBlock];
+        driveLanes(x, l, r, count, left, right);
+        filterLanes(x, count, left, right);
+        for (int i = 0; i < count; ++i)
+        {
+            l[i] = Lanes<LanePair>::get(x[i], 0);
+            r[i] = Lanes<LanePair>::get(x[i], 1);
+        }
         return;
     }
 #endif
@@ -189,63 +194,142 @@ void KeloModule::processPrePair(KeloModule& left, KeloModule& right, double* l, 
     right.processPre(r, count);
 }
 
+bool KeloModule::driveSettled() const noexcept
+{
+    return smooth(driveGainSmoothed, driveGain) == driveGainSmoothed &&
+           smooth(makeUpSmoothed, makeUp) == makeUpSmoothed;
+}
+
 void KeloModule::applyDrive(double* buffer, int count) noexcept
 {
-    double drive = driveGainSmoothed;
-    double make = makeUpSmoothed;
-    const double target = driveGain, makeTarget = makeUp;
-    if (smooth(drive, target) == drive && smooth(make, makeTarget) == make)
+    if (driveSettled())
     {
         // Both gains sit on a fixed point of their smoothing step, so every sample of the block
         // would compute these same values: apply them without the step.
-        const double c = 1.0 / drive * make;
+        const double drive = driveGainSmoothed;
+        const double c = 1.0 / drive * makeUpSmoothed;
         for (int i = 0; i < count; ++i)
         {
             buffer[i] = buffer[i] * drive;
             compensation[i] = c;
         }
+        return;
     }
-    else
+    double drive = driveGainSmoothed;
+    double make = makeUpSmoothed;
+    const double target = driveGain, makeTarget = makeUp;
+    for (int i = 0; i < count; ++i)
     {
+        drive = smooth(drive, target);
+        buffer[i] = buffer[i] * drive;
+        const double c = 1.0 / drive;
+        make = smooth(make, makeTarget);
+        compensation[i] = c * make;
+    }
+    driveGainSmoothed = drive;
+    makeUpSmoothed = make;
+}
+
+#ifdef TEV_LANE_PAIR
+void KeloModule::driveLanes(LanePair* x, const double* l, const double* r, int count, KeloModule& left,
+                            KeloModule& right) noexcept
+{
+    using L = Lanes<LanePair>;
+    if (left.driveSettled() && right.driveSettled())
+    {
+        // The drive multiply rides along with the packing.
+        const LanePair drive = L::of(left.driveGainSmoothed, right.driveGainSmoothed);
+        const double cl = 1.0 / left.driveGainSmoothed * left.makeUpSmoothed;
+        const double cr = 1.0 / right.driveGainSmoothed * right.makeUpSmoothed;
         for (int i = 0; i < count; ++i)
         {
-            drive = smooth(drive, target);
-            buffer[i] = buffer[i] * drive;
-            const double c = 1.0 / drive;
-            make = smooth(make, makeTarget);
-            compensation[i] = c * make;
+            x[i] = L::of(l[i], r[i]) * drive;
+            left.compensation[i] = cl;
+            right.compensation[i] = cr;
         }
-        driveGainSmoothed = drive;
-        makeUpSmoothed = make;
+        return;
     }
+    // Both channels glide in one pass. A channel on a fixed point stays on it step by step, so
+    // it gets the same values as its settled branch in applyDrive.
+    LanePair drive = L::of(left.driveGainSmoothed, right.driveGainSmoothed);
+    LanePair make = L::of(left.makeUpSmoothed, right.makeUpSmoothed);
+    const LanePair target = L::of(left.driveGain, right.driveGain);
+    const LanePair makeTarget = L::of(left.makeUp, right.makeUp);
+    const LanePair k = L::of(left.smoothing, right.smoothing);
+    auto smoothLanes = [k](LanePair s, LanePair t) { return ((t - s) * k + s + 1e-14) - 1e-14; };
+    for (int i = 0; i < count; ++i)
+    {
+        drive = smoothLanes(drive, target);
+        x[i] = L::of(l[i], r[i]) * drive;
+        LanePair c = LanePair(1.0) / drive;
+        make = smoothLanes(make, makeTarget);
+        c = c * make;
+        left.compensation[i] = L::get(c, 0);
+        right.compensation[i] = L::get(c, 1);
+    }
+    left.driveGainSmoothed = L::get(drive, 0);
+    right.driveGainSmoothed = L::get(drive, 1);
+    left.makeUpSmoothed = L::get(make, 0);
+    right.makeUpSmoothed = L::get(make, 1);
 }
+#endif
+
+namespace
+{
+// The air peak on top of the signal, x - (1 - airBoost) x band(x), as a pipeline stage.
+template <typename V> struct AirStage
+{
+    template <typename... S> explicit AirStage(V boost_, const S&... s) noexcept : band(s...), boost(boost_)
+    {
+    }
+    V operator()(V x) noexcept { return x - boost * band(x); }
+    V lean(V x) noexcept { return x - boost * band.lean(x); }
+    BiquadKernel<V> band;
+    V boost;
+};
+} // namespace
 
 template <typename V, typename... Module>
 void KeloModule::filterLanes(V* buffer, int count, Module&... m) noexcept
 {
     // The biquad kernel where FilterSection would choose it too: the lighter kernels it picks
     // for zero coefficients match the full expression only for finite signals.
-    if (BiquadKernel<V>::fits(m.highPass...) && !(FirstOrderStage::fits(m.highPass) || ...))
+    const bool highPassKernel =
+        BiquadKernel<V>::fits(m.highPass...) && !(FirstOrderStage::fits(m.highPass) || ...);
+    const bool air = firstOf(m...).airOn != 0;
+    const bool airKernel = air && BiquadKernel<V>::fits(m.airBand...);
+    const V boost = Lanes<V>::of((1.0 - m.airBoost)...);
+    if (highPassKernel && airKernel)
+    {
+        // Both recursions advance side by side; locals keep their memories in registers.
+        BiquadKernel<V> highPass(m.highPass...);
+        AirStage<V> airStage(boost, m.airBand...);
+        runPipeline(buffer, buffer, count, highPass, airStage);
+        highPass.store(m.highPass...);
+        airStage.band.store(m.airBand...);
+        return;
+    }
+    if (highPassKernel)
     {
         BiquadKernel<V> highPass(m.highPass...);
         for (int i = 0; i < count; ++i)
             buffer[i] = highPass(buffer[i]);
         highPass.store(m.highPass...);
     }
+    else if (((m.highPass.enabled == 0) && ...))
+        (m.highPass.clear(), ...); // all a disabled section's process does
     else
         eachLane(
             buffer, buffer, count,
             [](const double*, double* x, int n, KeloModule& k) { k.highPass.process(x, n); }, m...);
 
-    if (!firstOf(m...).airOn) return;
-    const V boost = Lanes<V>::of((1.0 - m.airBoost)...);
-    if (BiquadKernel<V>::fits(m.airBand...))
+    if (!air) return;
+    if (airKernel)
     {
-        // The section's memory in locals keeps the recursion in registers.
-        BiquadKernel<V> air(m.airBand...);
+        BiquadKernel<V> band(m.airBand...);
         for (int i = 0; i < count; ++i)
-            buffer[i] = buffer[i] - boost * air(buffer[i]);
-        air.store(m.airBand...);
+            buffer[i] = buffer[i] - boost * band(buffer[i]);
+        band.store(m.airBand...);
         return;
     }
     eachLane(
@@ -278,6 +362,38 @@ void KeloModule::processPost(double* buffer, int count) noexcept
         buffer[i] = buffer[i] * out;
     }
     outputGainSmoothed = out;
+}
+
+void KeloModule::processPostPair(KeloModule& left, KeloModule& right, double* l, double* r,
+                                 int count) noexcept
+{
+    if (count > maxBlock) count = maxBlock;
+#ifdef TEV_LANE_PAIR
+    if (left.smooth(left.outputGainSmoothed, left.outputGain) != left.outputGainSmoothed ||
+        right.smooth(right.outputGainSmoothed, right.outputGain) != right.outputGainSmoothed)
+    {
+        // The smoothing step is a chain of dependent operations: the two channels' chains run
+        // side by side. A channel on a fixed point stays on it, as in its settled branch.
+        using L = Lanes<LanePair>;
+        LanePair out = L::of(left.outputGainSmoothed, right.outputGainSmoothed);
+        const LanePair target = L::of(left.outputGain, right.outputGain);
+        const LanePair k = L::of(left.smoothing, right.smoothing);
+        for (int i = 0; i < count; ++i)
+        {
+            LanePair x = L::of(l[i], r[i]) * L::of(left.compensation[i], right.compensation[i]);
+            out = ((target - out) * k + out + 1e-14) - 1e-14;
+            x = x * out;
+            l[i] = L::get(x, 0);
+            r[i] = L::get(x, 1);
+        }
+        left.outputGainSmoothed = L::get(out, 0);
+        right.outputGainSmoothed = L::get(out, 1);
+        return;
+    }
+#endif
+    // Settled, each channel's loop is already vector code.
+    left.processPost(l, count);
+    right.processPost(r, count);
 }
 
 void KeloModule::applyPolarity(float* samples, int count) noexcept

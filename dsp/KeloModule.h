@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/FilterSection.h"
+#include "dsp/LanePair.h"
 
 // Drive module ("Sora") of one channel. processPre raises the level by the drive gain (-16 to
 // +16 dB in 0.01 dB steps), applies the stepped high-pass (20 to 800 Hz) and the optional +6.5 dB
@@ -33,6 +34,10 @@ class KeloModule
     static void processPrePair(KeloModule& left, KeloModule& right, double* l, double* r, int count) noexcept;
     // Output stage over the same block, after the equaliser modules.
     void processPost(double* buffer, int count) noexcept;
+    // left.processPost(l, count) and right.processPost(r, count), the same bit for bit; while an
+    // output gain glides, the two channels' smoothing runs side by side.
+    static void processPostPair(KeloModule& left, KeloModule& right, double* l, double* r,
+                                int count) noexcept;
 
     // Carries out a pending polarity switch at the quietest sample, or applies the inversion.
     void applyPolarity(float* samples, int count) noexcept;
@@ -61,11 +66,21 @@ class KeloModule
     int polarityFlipPending = 0;
 
   private:
+    // True when the drive and make-up gains sit on a fixed point of their smoothing step.
+    bool driveSettled() const noexcept;
     // The drive gain on the block; fills the compensation table for processPost.
     void applyDrive(double* buffer, int count) noexcept;
+#ifdef TEV_LANE_PAIR
+    // applyDrive on both channels, packing the driven samples into x (left, right).
+    static void driveLanes(LanePair* x, const double* l, const double* r, int count, KeloModule& left,
+                           KeloModule& right) noexcept;
+#endif
     // The high-pass and the air band over samples of lane type V (double, or LanePair with one
     // module per lane; the air switches are equal).
     template <typename V, typename... Module>
     static void filterLanes(V* buffer, int count, Module&... m) noexcept;
-    double smooth(double s, double t) const noexcept { return ((t - s) * smoothing + s + 1e-14) - 1e-14; }
+    double smooth(double s, double t) const noexcept
+    {
+        return ((t - s) * smoothing + s + 1e-14) - 1e-14;
+    }
 };

@@ -303,8 +303,13 @@ void TemplateProcessor::processChainStereo(double* left, double* right, int coun
     if (secondOroOn == 1) equalise(secondOroLeft, secondOroRight);
     if (keloOn == 1)
     {
-        if (keloLeft && onL) keloLeft->processPost(left, count);
-        if (keloRight && onR) keloRight->processPost(right, count);
+        if (keloLeft && onL && keloRight && onR)
+            KeloModule::processPostPair(*keloLeft, *keloRight, left, right, count);
+        else
+        {
+            if (keloLeft && onL) keloLeft->processPost(left, count);
+            if (keloRight && onR) keloRight->processPost(right, count);
+        }
     }
 }
 

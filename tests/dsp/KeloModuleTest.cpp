@@ -32,6 +32,13 @@ std::vector<double> sine(double f, double rate, int n)
     return x;
 }
 
+// The two sections hold the same memory, bit for bit.
+void expectSameMemory(const FilterSection& a, const FilterSection& b)
+{
+    const double ma[] = {a.x1, a.x2, a.y1, a.y2}, mb[] = {b.x1, b.x2, b.y1, b.y2};
+    EXPECT_EQ(std::memcmp(ma, mb, sizeof ma), 0);
+}
+
 double peak(const std::vector<double>& x, size_t from)
 {
     double p = 0.0;
@@ -313,73 +320,86 @@ TEST(KeloModule, PairSwitchesBothChannelsAtOneSample)
 }
 
 // Both stages against the documented per-sample arithmetic, on copies of the module's sections,
-// bit for bit, with the high-pass and air band on: while the drive and output gains glide, and
-// once they have settled after a rate change.
+// bit for bit, in blocks of 1 to 64 samples: with the high-pass and the air band on, one of them
+// off, each while the drive and output gains glide and once they have settled after a rate change.
 TEST(KeloModule, StagesMatchTheSampleArithmeticBitForBit)
 {
-    for (bool settled : {false, true})
+    const struct
     {
-        KeloModule m;
-        m.setSampleRate(176400.0);
-        m.setHighPass(0.3);
-        m.set28k(1.0);
-        m.setDrive(0.9);
-        m.outputGain = 0.7;
-        if (settled) m.setSampleRate(176400.0);
-        FilterSection hp = m.highPass, air = m.airBand;
-        double drive = m.driveGainSmoothed, makeUp = m.makeUpSmoothed, out = m.outputGainSmoothed;
-        const double s = m.smoothing;
-        auto smooth = [s](double v, double t) { return ((t - v) * s + v + 1e-14) - 1e-14; };
-
-        const std::vector<double> x = noise(3000, 17);
-        std::vector<double> y = x;
-        for (size_t at = 0, n = 1; at < y.size(); at += n, n = n % 64 + 1)
+        double highPass, air;
+    } filters[] = {{0.3, 1.0}, {0.0, 1.0}, {0.3, 0.0}};
+    for (const auto& f : filters)
+        for (bool settled : {false, true})
         {
-            const int count = static_cast<int>(std::min(n, y.size() - at));
-            m.processPre(y.data() + at, count);
-            m.processPost(y.data() + at, count);
-            for (int i = 0; i < count; ++i)
+            SCOPED_TRACE(testing::Message() << "high-pass " << f.highPass << " air " << f.air
+                                            << (settled ? " settled" : " gliding"));
+            KeloModule m;
+            m.setSampleRate(176400.0);
+            m.setHighPass(f.highPass);
+            m.set28k(f.air);
+            m.setDrive(0.9);
+            m.outputGain = 0.7;
+            if (settled) m.setSampleRate(176400.0);
+            FilterSection hp = m.highPass, air = m.airBand;
+            double drive = m.driveGainSmoothed, makeUp = m.makeUpSmoothed, out = m.outputGainSmoothed;
+            const double s = m.smoothing;
+            auto smooth = [s](double v, double t) { return ((t - v) * s + v + 1e-14) - 1e-14; };
+
+            const std::vector<double> x = noise(3000, 17);
+            std::vector<double> y = x;
+            for (size_t at = 0, n = 1; at < y.size(); at += n, n = n % 64 + 1)
             {
-                double v = x[at + i];
-                drive = smooth(drive, m.driveGain);
-                v = v * drive;
-                double c = 1.0 / drive;
-                makeUp = smooth(makeUp, m.makeUp);
-                c = c * makeUp;
-                v = hp.processSample(v);
-                v = v - (1.0 - m.airBoost) * air.processSample(v);
-                v = v * c;
-                out = smooth(out, m.outputGain);
-                v = v * out;
-                ASSERT_EQ(y[at + i], v) << (settled ? "settled " : "gliding ") << at + i;
+                const int count = static_cast<int>(std::min(n, y.size() - at));
+                m.processPre(y.data() + at, count);
+                m.processPost(y.data() + at, count);
+                for (int i = 0; i < count; ++i)
+                {
+                    double v = x[at + i];
+                    drive = smooth(drive, m.driveGain);
+                    v = v * drive;
+                    double c = 1.0 / drive;
+                    makeUp = smooth(makeUp, m.makeUp);
+                    c = c * makeUp;
+                    v = hp.processSample(v);
+                    if (m.airOn) v = v - (1.0 - m.airBoost) * air.processSample(v);
+                    v = v * c;
+                    out = smooth(out, m.outputGain);
+                    v = v * out;
+                    ASSERT_EQ(y[at + i], v) << at + i;
+                }
             }
+            EXPECT_EQ(m.driveGainSmoothed, drive);
+            EXPECT_EQ(m.outputGainSmoothed, out);
+            expectSameMemory(m.highPass, hp);
+            expectSameMemory(m.airBand, air);
         }
-        EXPECT_EQ(m.driveGainSmoothed, drive);
-        EXPECT_EQ(m.outputGainSmoothed, out);
-    }
 }
 
-// Both channels' input stages in one pass give what each gives on its own, bit for bit, with the
-// drive moving, the high-pass and the air band on one side or both, switched midway, and tiny
-// levels in the denormal guards' range.
+// Both channels' stages in one pass give what each gives on its own, bit for bit, in blocks of 1
+// to 64 samples: with the gains gliding or settled (on one side or both), the high-pass and the
+// air band on one side or both, switched midway, and tiny levels in the denormal guards' range.
 TEST(KeloModule, PairEqualsTwoSingleChannelsBitForBit)
 {
     struct Side
     {
-        double drive, highPass, air;
+        double drive, highPass, air, output;
     };
     const struct
     {
         const char* name;
-        Side left, right;
+        bool settled; // gains on their targets before the first sample
         double level;
+        Side left, right;
         Side leftMidway; // applied to the left after half the samples
     } cases[] = {
-        {"same switches, different settings", {0.8, 0.3, 1.0}, {0.2, 0.7, 1.0}, 1.0, {0.8, 0.3, 1.0}},
-        {"high-pass on one side", {0.6, 0.0, 0.0}, {0.5, 1.0, 0.0}, 1.0, {0.6, 0.0, 0.0}},
-        {"air on one side", {0.6, 0.5, 1.0}, {0.6, 0.5, 0.0}, 1.0, {0.6, 0.5, 1.0}},
-        {"drive, high-pass and air changed midway", {0.5, 0.2, 0.0}, {0.5, 0.2, 0.0}, 1.0, {0.9, 0.9, 1.0}},
-        {"levels in the denormal guards' range", {0.7, 0.4, 1.0}, {0.3, 0.8, 1.0}, 1e-300, {0.7, 0.4, 1.0}},
+        {"different settings", false, 1.0, {0.8, 0.3, 1, 0.7}, {0.2, 0.7, 1, 1.4}, {0.8, 0.3, 1, 0.7}},
+        {"high-pass on one side", false, 1.0, {0.6, 0.0, 0, 1.0}, {0.5, 1.0, 0, 1.0}, {0.6, 0.0, 0, 1.0}},
+        {"high-pass off, air on", false, 1.0, {0.6, 0.0, 1, 0.9}, {0.3, 0.0, 1, 1.1}, {0.6, 0.0, 1, 0.9}},
+        {"air on one side", false, 1.0, {0.6, 0.5, 1, 1.0}, {0.6, 0.5, 0, 1.0}, {0.6, 0.5, 1, 1.0}},
+        {"all changed midway", false, 1.0, {0.5, 0.2, 0, 1.0}, {0.5, 0.2, 0, 1.0}, {0.9, 0.9, 1, 0.5}},
+        {"settled gains", true, 1.0, {0.8, 0.3, 1, 0.7}, {0.2, 0.7, 1, 1.4}, {0.8, 0.3, 1, 0.7}},
+        {"one side glides later", true, 1.0, {0.8, 0.3, 1, 0.7}, {0.2, 0.7, 1, 1.4}, {0.4, 0.3, 1, 1.2}},
+        {"denormal guards' range", false, 1e-300, {0.7, 0.4, 1, 1.0}, {0.3, 0.8, 1, 1.0}, {0.7, 0.4, 1, 1.0}},
     };
     auto apply = [](KeloModule& m, const Side& s)
     {
@@ -387,6 +407,7 @@ TEST(KeloModule, PairEqualsTwoSingleChannelsBitForBit)
         m.setHighPass(s.highPass);
         m.set28k(1.0); // switched on once, so that an air band switched off is still set up
         m.set28k(s.air);
+        m.outputGain = s.output;
     };
     for (const auto& c : cases)
     {
@@ -396,6 +417,11 @@ TEST(KeloModule, PairEqualsTwoSingleChannelsBitForBit)
         right.setSampleRate(176400.0);
         apply(left, c.left);
         apply(right, c.right);
+        if (c.settled)
+        {
+            left.setSampleRate(176400.0);
+            right.setSampleRate(176400.0);
+        }
         KeloModule refLeft = left, refRight = right;
         const int n = 3000;
         std::vector<double> l = noise(n, 5), r = noise(n, 6);
@@ -414,8 +440,7 @@ TEST(KeloModule, PairEqualsTwoSingleChannelsBitForBit)
                 apply(refLeft, c.leftMidway);
             }
             KeloModule::processPrePair(left, right, l.data() + at, r.data() + at, count);
-            left.processPost(l.data() + at, count);
-            right.processPost(r.data() + at, count);
+            KeloModule::processPostPair(left, right, l.data() + at, r.data() + at, count);
             refLeft.processPre(refL.data() + at, count);
             refLeft.processPost(refL.data() + at, count);
             refRight.processPre(refR.data() + at, count);
@@ -426,8 +451,13 @@ TEST(KeloModule, PairEqualsTwoSingleChannelsBitForBit)
             ASSERT_EQ(std::memcmp(&l[i], &refL[i], sizeof(double)), 0) << "left sample " << i;
             ASSERT_EQ(std::memcmp(&r[i], &refR[i], sizeof(double)), 0) << "right sample " << i;
         }
-        EXPECT_EQ(left.highPass.y1, refLeft.highPass.y1);
-        EXPECT_EQ(right.airBand.x2, refRight.airBand.x2);
-        EXPECT_EQ(left.driveGainSmoothed, refLeft.driveGainSmoothed);
+        for (auto [m, ref] : {std::pair{&left, &refLeft}, std::pair{&right, &refRight}})
+        {
+            expectSameMemory(m->highPass, ref->highPass);
+            expectSameMemory(m->airBand, ref->airBand);
+            EXPECT_EQ(m->driveGainSmoothed, ref->driveGainSmoothed);
+            EXPECT_EQ(m->makeUpSmoothed, ref->makeUpSmoothed);
+            EXPECT_EQ(m->outputGainSmoothed, ref->outputGainSmoothed);
+        }
     }
 }
