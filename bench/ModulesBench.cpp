@@ -1,6 +1,7 @@
 // Cost of the engine's modules per internal-rate sample, on blocks of 64 at 176400 Hz: the
 // equaliser module with no band, with three bells and with two shelves and a mid bell, and the
-// drive module's two stages with the high-pass and the air band on.
+// drive module's two stages with the high-pass and the air band on, for one channel and for both
+// channels in one pass.
 
 #include "dsp/KeloModule.h"
 #include "dsp/OroModule.h"
@@ -88,7 +89,53 @@ void BM_KeloModule(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * kBlock);
 }
+
+// Both channels' modules through both stages as the processor runs them, per stereo sample.
+// Argument gliding 1: the drive and output targets change every 256 blocks, so the gains never
+// settle; 0: they sit on their targets.
+void BM_KeloModulePair(benchmark::State& state)
+{
+    const bool gliding = state.range(0) != 0;
+    KeloModule left, right;
+    auto set = [&](bool up)
+    {
+        left.setDrive(up ? 0.2 : 0.8);
+        right.setDrive(up ? 0.3 : 0.7);
+        left.outputGain = up ? 1.3 : 0.8;
+        right.outputGain = up ? 0.6 : 1.2;
+    };
+    left.setSampleRate(kRate);
+    right.setSampleRate(kRate);
+    left.setHighPass(0.5);
+    right.setHighPass(0.4);
+    left.set28k(1.0);
+    right.set28k(1.0);
+    set(false);
+    if (!gliding)
+    {
+        left.setSampleRate(kRate);
+        right.setSampleRate(kRate);
+    }
+    // The right channel reads the same noise one block later.
+    std::vector<double> sourceL = noise(kBlock * 256, 0.5), sourceR = noise(kBlock * 257, 0.5), l(kBlock),
+                        r(kBlock);
+    size_t at = 0;
+    int blocks = 0;
+    for (auto _ : state)
+    {
+        std::copy(sourceL.begin() + at, sourceL.begin() + at + kBlock, l.begin());
+        std::copy(sourceR.begin() + at + kBlock, sourceR.begin() + at + 2 * kBlock, r.begin());
+        KeloModule::processPrePair(left, right, l.data(), r.data(), kBlock);
+        KeloModule::processPostPair(left, right, l.data(), r.data(), kBlock);
+        benchmark::DoNotOptimize(l.data());
+        benchmark::DoNotOptimize(r.data());
+        at = (at + kBlock) % sourceL.size();
+        if (gliding && ++blocks % 256 == 0) set(blocks / 256 % 2 == 1);
+    }
+    state.SetItemsProcessed(state.iterations() * kBlock);
+}
 } // namespace
 
 BENCHMARK(BM_OroModule)->ArgName("bands")->Arg(0)->Arg(2)->Arg(3);
 BENCHMARK(BM_KeloModule);
+BENCHMARK(BM_KeloModulePair)->ArgName("gliding")->Arg(0)->Arg(1);
