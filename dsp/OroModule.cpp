@@ -392,9 +392,29 @@ template <typename M, typename... Rest> M& firstOf(M& first, Rest&...) noexcept
     return first;
 }
 
-// Per-sample output of a bell (band-pass, low-pass mix, high-pass mix) over a block.
+// Gains of a block as lanes, read in sample order: the whole block while a ramp runs, else one
+// settled value (mask 0 keeps the index at 0).
+template <typename V> struct GainReader
+{
+    V next() noexcept { return values[index++ & mask]; }
+    const V* values;
+    int mask;
+    int index = 0;
+};
+
+// The last step of a band: y = x - (1 - g) b, with x the band's input sample, read from the
+// block before the pipeline writes the result over it.
+template <typename V> struct SubtractStage
+{
+    V operator()(V b) noexcept { return input[index++] - cut.next() * b; }
+    const V* input;
+    GainReader<V> cut;
+    int index = 0;
+};
+
+// A bell band (band-pass, low-pass mix, high-pass mix) subtracted from the block in place.
 template <typename V, typename... Module>
-void bellOutput(BellBand OroModule::*band, const V* in, V* out, int count, Module&... m) noexcept
+void bellBand(BellBand OroModule::*band, V* buffer, int count, GainReader<V> cut, Module&... m) noexcept
 {
     using LowPass = MixStage<OnePoleKernel<V>>;
     using HighPass = MixStage<FirstOrderKernel<V>>;
@@ -404,62 +424,63 @@ void bellOutput(BellBand OroModule::*band, const V* in, V* out, int count, Modul
         BiquadKernel<V> bp((m.*band).bandPass...);
         LowPass lp((m.*band).lowPass...);
         HighPass hp((m.*band).highPass...);
-        runPipeline(in, out, count, bp, lp, hp);
+        SubtractStage<V> subtract{buffer, cut};
+        runPipeline(buffer, buffer, count, bp, lp, hp, subtract);
         bp.store((m.*band).bandPass...);
         lp.store((m.*band).lowPass...);
         hp.store((m.*band).highPass...);
         return;
     }
+    V b[maxBlock];
     eachLane(
-        in, out, count,
+        buffer, b, count,
         [band](const double* x, double* y, int n, OroModule& module)
         {
-            BellBand& b = module.*band;
-            b.bandPass.processInto(x, y, n);
-            b.lowPass.processInto(y, y, n);
-            b.highPass.processInto(y, y, n);
+            BellBand& bell = module.*band;
+            bell.bandPass.processInto(x, y, n);
+            bell.lowPass.processInto(y, y, n);
+            bell.highPass.processInto(y, y, n);
         },
         m...);
+    for (int i = 0; i < count; ++i)
+        buffer[i] = buffer[i] - cut.next() * b[i];
 }
 
 template <typename Section, typename V, typename... Module>
-bool shelfPipeline(ShelfBand OroModule::*band, const V* in, V* out, int count, Module&... m) noexcept
+bool shelfPipeline(ShelfBand OroModule::*band, V* buffer, int count, GainReader<V> cut, Module&... m) noexcept
 {
     using Second = MixStage<Section>;
     if (!Section::fits((m.*band).main...) || !Second::fits((m.*band).second...)) return false;
     Section main((m.*band).main...);
     Second second((m.*band).second...);
-    runPipeline(in, out, count, main, second);
+    SubtractStage<V> subtract{buffer, cut};
+    runPipeline(buffer, buffer, count, main, second, subtract);
     main.store((m.*band).main...);
     second.store((m.*band).second...);
     return true;
 }
 
-// Per-sample output of a shelf (main section, then the mix section) over a block.
+// A shelf band (main section, then the mix section) subtracted from the block in place.
 template <typename V, typename... Module>
-void shelfOutput(ShelfBand OroModule::*band, const V* in, V* out, int count, Module&... m) noexcept
+void shelfBand(ShelfBand OroModule::*band, V* buffer, int count, GainReader<V> cut, Module&... m) noexcept
 {
     const unsigned type = (firstOf(m...).*band).main.type;
     if (((type == (m.*band).main.type) && ...) &&
-        (type == 9 ? shelfPipeline<OnePoleKernel<V>>(band, in, out, count, m...)
-                   : shelfPipeline<FirstOrderKernel<V>>(band, in, out, count, m...)))
+        (type == 9 ? shelfPipeline<OnePoleKernel<V>>(band, buffer, count, cut, m...)
+                   : shelfPipeline<FirstOrderKernel<V>>(band, buffer, count, cut, m...)))
         return;
+    V b[maxBlock];
     eachLane(
-        in, out, count,
+        buffer, b, count,
         [band](const double* x, double* y, int n, OroModule& module)
         {
-            ShelfBand& b = module.*band;
-            b.main.processInto(x, y, n);
-            b.second.processInto(y, y, n);
+            ShelfBand& shelf = module.*band;
+            shelf.main.processInto(x, y, n);
+            shelf.second.processInto(y, y, n);
         },
         m...);
-}
-
-// y = y - (1 - g) b, sample by sample.
-template <typename V> void subtractBand(V* y, const V* b, const V* g, int count) noexcept
-{
     for (int i = 0; i < count; ++i)
-        y[i] = y[i] - (1.0 - g[i]) * b[i];
+        buffer[i] = buffer[i] - cut.next() * b[i];
 }
 
 // The input transformer model on one sample: hi + shape(lo) of the two 50 Hz sections.
@@ -547,59 +568,56 @@ template <int Code, typename V, typename... Module>
 void OroModule::processBands(V* buffer, int count, Module&... m) noexcept
 {
     constexpr int lanes = static_cast<int>(sizeof...(Module));
-    double gains[lanes][4][maxBlock];
-    int lane = 0;
-    ((m.rampGains(count, gains[lane][0], gains[lane][1], gains[lane][2], gains[lane][3]), ++lane), ...);
-    if constexpr (Code != 0)
+    // Band cuts (1 - g) and the output gain: per sample while a ramp runs, else settled values
+    // (what the ramp gives once it has ended).
+    V gains[4][maxBlock];
+    int mask = 0;
+    if (((m.rampCount > 0) || ...))
     {
-        V lowGains[maxBlock], midGains[maxBlock], highGains[maxBlock], outputGains[maxBlock];
-        const double* low[lanes];
-        const double* mid[lanes];
-        const double* high[lanes];
-        const double* output[lanes];
-        for (int k = 0; k < lanes; ++k)
+        double ramps[lanes][4][maxBlock];
+        int lane = 0;
+        ((m.rampGains(count, ramps[lane][0], ramps[lane][1], ramps[lane][2], ramps[lane][3]), ++lane), ...);
+        if constexpr (Code == 0) return;
+        for (int k = 0; k < 4; ++k)
         {
-            low[k] = gains[k][0];
-            mid[k] = gains[k][1];
-            high[k] = gains[k][2];
-            output[k] = gains[k][3];
+            const double* from[lanes];
+            for (int j = 0; j < lanes; ++j)
+                from[j] = ramps[j][k];
+            for (int i = 0; i < count; ++i)
+            {
+                V g;
+                laneAt(g, from, i);
+                gains[k][i] = k < 3 ? 1.0 - g : g;
+            }
         }
-        for (int i = 0; i < count; ++i)
-        {
-            laneAt(lowGains[i], low, i);
-            laneAt(midGains[i], mid, i);
-            laneAt(highGains[i], high, i);
-            laneAt(outputGains[i], output, i);
-        }
-        V b[maxBlock];
-        if constexpr ((Code & highShelfBit) != 0)
-        {
-            shelfOutput(&OroModule::highShelfBand, buffer, b, count, m...);
-            subtractBand(buffer, b, highGains, count);
-        }
-        if constexpr ((Code & highBellBit) != 0)
-        {
-            bellOutput(&OroModule::highBell, buffer, b, count, m...);
-            subtractBand(buffer, b, highGains, count);
-        }
-        if constexpr ((Code & midBellBit) != 0)
-        {
-            bellOutput(&OroModule::midBell, buffer, b, count, m...);
-            subtractBand(buffer, b, midGains, count);
-        }
-        if constexpr ((Code & lowShelfBit) != 0)
-        {
-            shelfOutput(&OroModule::lowShelfBand, buffer, b, count, m...);
-            subtractBand(buffer, b, lowGains, count);
-        }
-        if constexpr ((Code & lowBellBit) != 0)
-        {
-            bellOutput(&OroModule::lowBell, buffer, b, count, m...);
-            subtractBand(buffer, b, lowGains, count);
-        }
-        for (int i = 0; i < count; ++i)
-            buffer[i] = buffer[i] * outputGains[i];
+        mask = -1;
     }
+    else
+    {
+        ((m.lowGain = m.lowGainTarget, m.midGain = m.midGainTarget, m.highGain = m.highGainTarget,
+          m.outputGain = m.outputGainTarget),
+         ...);
+        if constexpr (Code == 0) return;
+        gains[0][0] = 1.0 - Lanes<V>::of(m.lowGainTarget...);
+        gains[1][0] = 1.0 - Lanes<V>::of(m.midGainTarget...);
+        gains[2][0] = 1.0 - Lanes<V>::of(m.highGainTarget...);
+        gains[3][0] = Lanes<V>::of(m.outputGainTarget...);
+    }
+    const GainReader<V> lowCut{gains[0], mask}, midCut{gains[1], mask}, highCut{gains[2], mask};
+    if constexpr ((Code & highShelfBit) != 0) shelfBand(&OroModule::highShelfBand, buffer, count, highCut, m...);
+    if constexpr ((Code & highBellBit) != 0) bellBand(&OroModule::highBell, buffer, count, highCut, m...);
+    if constexpr ((Code & midBellBit) != 0) bellBand(&OroModule::midBell, buffer, count, midCut, m...);
+    if constexpr ((Code & lowShelfBit) != 0) shelfBand(&OroModule::lowShelfBand, buffer, count, lowCut, m...);
+    if constexpr ((Code & lowBellBit) != 0) bellBand(&OroModule::lowBell, buffer, count, lowCut, m...);
+    if (mask == 0)
+    {
+        const V output = gains[3][0];
+        for (int i = 0; i < count; ++i)
+            buffer[i] = buffer[i] * output;
+    }
+    else
+        for (int i = 0; i < count; ++i)
+            buffer[i] = buffer[i] * gains[3][i];
 }
 
 void OroModule::process(double* buffer, int count) noexcept
@@ -641,6 +659,7 @@ void OroModule::processPair(OroModule& left, OroModule& right, double* l, double
 template <typename V, typename... Module>
 void OroModule::processLanes(V* buffer, int count, Module&... m) noexcept
 {
+    if (count <= 0) return;
     const OroModule& first = firstOf(m...);
     if (!processFront(buffer, count, m...))
         eachLane(

@@ -67,14 +67,24 @@ inline void runPipeline(const V* in, V* out, int n, Stages&... stages) noexcept
     // Copies, so that the memories live in registers rather than behind the references.
     std::tuple<Stages...> tuple(stages...);
     V p[K] = {};
-    for (int t = 0; t < n + K - 1; ++t)
+    // Steps from n - 2 on are full: each stage's last two samples come after that. The steady
+    // steps run in a loop of their own, free of the bounds tests of the ends.
+    const int steadyEnd = n - 2;
+    int t = 0;
+    for (; t < n + K - 1 && (t < K - 1 || t >= steadyEnd); ++t)
     {
-        // Steps from n - 2 on are full: each stage's last two samples come after that.
-        if (t >= K - 1 && t < n - 2)
-            pipeline_detail::advance<K, K - 1>(tuple, p, in, t, n, false);
-        else
-            pipeline_detail::advance<K, K - 1>(tuple, p, in, t, n, true);
+        pipeline_detail::advance<K, K - 1>(tuple, p, in, t, n, true);
         if (t >= K - 1) out[t - (K - 1)] = p[K - 1];
+    }
+    for (; t < steadyEnd; ++t)
+    {
+        pipeline_detail::advance<K, K - 1>(tuple, p, in, t, n, false);
+        out[t - (K - 1)] = p[K - 1];
+    }
+    for (; t < n + K - 1; ++t)
+    {
+        pipeline_detail::advance<K, K - 1>(tuple, p, in, t, n, true);
+        out[t - (K - 1)] = p[K - 1];
     }
     std::tie(stages...) = tuple;
 }
