@@ -12,6 +12,13 @@
 // doubles are computed in SSE2 registers too: with x87 arithmetic (32-bit x86 builds without SSE2
 // math) the rounding differs, so there the channels run one by one.
 
+// Per-sample helpers that must melt into the loops that call them, however large those grow.
+#if defined(__GNUC__)
+#define TEV_PER_SAMPLE __attribute__((always_inline))
+#else
+#define TEV_PER_SAMPLE
+#endif
+
 template <typename V> struct Lanes;
 
 template <> struct Lanes<double>
@@ -26,6 +33,8 @@ template <> struct Lanes<double>
     {
         return x <= limit ? a : b;
     }
+    // True when every lane is at least limit (false for NaN).
+    static bool allAtLeast(double x, double limit) noexcept { return x >= limit; }
 };
 
 // Runs f(in, out, count, module) on each lane's samples (count <= 64) with its own module:
@@ -91,6 +100,11 @@ template <> struct Lanes<LanePair>
     template <typename F> static LanePair map(LanePair x, F f) noexcept
     {
         return of(f(get(x, 0)), f(get(x, 1)));
+    }
+    // True when every lane is at least limit (false for NaN).
+    static bool allAtLeast(LanePair x, double limit) noexcept
+    {
+        return _mm_movemask_pd(_mm_cmpge_pd(x.v, _mm_set1_pd(limit))) == 3;
     }
     // True when some lane is above limit.
     static bool anyAbove(LanePair x, double limit) noexcept

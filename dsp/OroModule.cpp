@@ -396,7 +396,7 @@ template <typename M, typename... Rest> M& firstOf(M& first, Rest&...) noexcept
 // settled value (mask 0 keeps the index at 0).
 template <typename V> struct GainReader
 {
-    V next() noexcept { return values[index++ & mask]; }
+    TEV_PER_SAMPLE V next() noexcept { return values[index++ & mask]; }
     const V* values;
     int mask;
     int index = 0;
@@ -406,7 +406,7 @@ template <typename V> struct GainReader
 // block before the pipeline writes the result over it.
 template <typename V> struct SubtractStage
 {
-    V operator()(V b) noexcept { return input[index++] - cut.next() * b; }
+    TEV_PER_SAMPLE V operator()(V b) noexcept { return input[index++] - cut.next() * b; }
     const V* input;
     GainReader<V> cut;
     int index = 0;
@@ -486,13 +486,13 @@ void shelfBand(ShelfBand OroModule::*band, V* buffer, int count, GainReader<V> c
 // The input transformer model on one sample: hi + shape(lo) of the two 50 Hz sections.
 template <typename V> struct InputTransformerStage
 {
-    V operator()(V x) noexcept
+    TEV_PER_SAMPLE V operator()(V x) noexcept
     {
         const V lo = lp(x);
         const V hi = hp(x);
         return hi + transformerShape(lo);
     }
-    V lean(V x) noexcept
+    TEV_PER_SAMPLE V lean(V x) noexcept
     {
         const V lo = lp.lean(x);
         const V hi = hp.lean(x);
@@ -505,14 +505,14 @@ template <typename V> struct InputTransformerStage
 // The output transformer model: the same at 30 Hz on a twentieth of the level, times 20.
 template <typename V> struct OutputTransformerStage
 {
-    V operator()(V x) noexcept
+    TEV_PER_SAMPLE V operator()(V x) noexcept
     {
         const V s = 0.05 * x;
         const V lo = lp(s);
         const V hi = hp(s);
         return (hi + transformerShape(lo)) * 20.0;
     }
-    V lean(V x) noexcept
+    TEV_PER_SAMPLE V lean(V x) noexcept
     {
         const V s = 0.05 * x;
         const V lo = lp.lean(s);
@@ -525,7 +525,7 @@ template <typename V> struct OutputTransformerStage
 
 template <typename V> struct AmplifierStage
 {
-    V operator()(V x) const noexcept { return amplifierModel(x, k, bias); }
+    TEV_PER_SAMPLE V operator()(V x) const noexcept { return amplifierModel(x, k, bias); }
     V k, bias;
 };
 } // namespace

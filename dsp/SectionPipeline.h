@@ -28,7 +28,7 @@ struct HasLean<Stage, V, std::void_t<decltype(std::declval<Stage&>().lean(std::d
 {
 };
 
-template <bool Lean, typename V, typename Stage> inline V step(Stage& stage, V x) noexcept
+template <bool Lean, typename V, typename Stage> TEV_PER_SAMPLE inline V step(Stage& stage, V x) noexcept
 {
     if constexpr (Lean && HasLean<Stage, V>::value)
         return stage.lean(x);
@@ -38,7 +38,7 @@ template <bool Lean, typename V, typename Stage> inline V step(Stage& stage, V x
 
 // Steady steps (guarded false) are lean; the guarded ones at the ends are full.
 template <int K, int k, typename V, typename Tuple>
-inline void advance(Tuple& stages, V* p, const V* in, int t, int n, bool guarded) noexcept
+TEV_PER_SAMPLE inline void advance(Tuple& stages, V* p, const V* in, int t, int n, bool guarded) noexcept
 {
     if constexpr (k > 0)
     {

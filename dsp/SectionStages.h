@@ -20,6 +20,16 @@
 // lane, given left then right) with the same operations per lane. The double kernels go by the
 // names without "Kernel".
 
+// The denormal flush of a section's output, (y + 1e-36) - 1e-36. From 2^-64 up, 1e-36 is less
+// than half a unit in the last place of y, so both additions give y back exactly: there the flush
+// is skipped. The test sits beside the recursion instead of on it, which shortens each section's
+// loop-carried path by two additions; the result is the same bit for bit (NaN takes the additions).
+template <typename V> TEV_PER_SAMPLE inline V flushTiny(V y) noexcept
+{
+    if (Lanes<V>::allAtLeast(Lanes<V>::abs(y), 0x1p-64)) return y;
+    return (y + 1e-36) - 1e-36;
+}
+
 // The section's memory, shifted once per sample.
 template <typename V> struct SectionMemory
 {
@@ -29,9 +39,9 @@ template <typename V> struct SectionMemory
           y2(Lanes<V>::of(s.y2...))
     {
     }
-    V shift(V x, V y) noexcept
+    TEV_PER_SAMPLE V shift(V x, V y) noexcept
     {
-        y = (y + 1e-36) - 1e-36;
+        y = flushTiny(y);
         x2 = x1;
         x1 = x;
         y2 = y1;
@@ -39,16 +49,16 @@ template <typename V> struct SectionMemory
         return y;
     }
     // The shift of a kernel that reads only y1.
-    V shiftY1(V y) noexcept
+    TEV_PER_SAMPLE V shiftY1(V y) noexcept
     {
-        y = (y + 1e-36) - 1e-36;
+        y = flushTiny(y);
         y1 = y;
         return y;
     }
     // The shift of a kernel that reads x1 and y1.
-    V shiftX1Y1(V x, V y) noexcept
+    TEV_PER_SAMPLE V shiftX1Y1(V x, V y) noexcept
     {
-        y = (y + 1e-36) - 1e-36;
+        y = flushTiny(y);
         x1 = x;
         y1 = y;
         return y;
@@ -75,8 +85,8 @@ template <typename V> struct OnePoleKernel : SectionMemory<V>
     {
         return ((s.enabled == 1 && s.b1 == 0.0 && s.b2 == 0.0 && s.a2 == 0.0) && ...);
     }
-    V operator()(V x) noexcept { return this->shift(x, c0 * x - d1 * this->y1); }
-    V lean(V x) noexcept { return this->shiftY1(c0 * x - d1 * this->y1); }
+    TEV_PER_SAMPLE V operator()(V x) noexcept { return this->shift(x, c0 * x - d1 * this->y1); }
+    TEV_PER_SAMPLE V lean(V x) noexcept { return this->shiftY1(c0 * x - d1 * this->y1); }
     V c0, d1;
 };
 
@@ -93,8 +103,8 @@ template <typename V> struct FirstOrderKernel : SectionMemory<V>
     {
         return ((s.enabled == 1 && s.b2 == 0.0 && s.a2 == 0.0) && ...);
     }
-    V operator()(V x) noexcept { return this->shift(x, c0 * x + c1 * this->x1 - d1 * this->y1); }
-    V lean(V x) noexcept { return this->shiftX1Y1(x, c0 * x + c1 * this->x1 - d1 * this->y1); }
+    TEV_PER_SAMPLE V operator()(V x) noexcept { return this->shift(x, c0 * x + c1 * this->x1 - d1 * this->y1); }
+    TEV_PER_SAMPLE V lean(V x) noexcept { return this->shiftX1Y1(x, c0 * x + c1 * this->x1 - d1 * this->y1); }
     V c0, c1, d1;
 };
 
@@ -108,11 +118,11 @@ template <typename V> struct BiquadKernel : SectionMemory<V>
     {
     }
     template <typename... S> static bool fits(const S&... s) noexcept { return ((s.enabled == 1) && ...); }
-    V operator()(V x) noexcept
+    TEV_PER_SAMPLE V operator()(V x) noexcept
     {
         return this->shift(x, c2 * this->x2 + c0 * x + c1 * this->x1 - d1 * this->y1 - d2 * this->y2);
     }
-    V lean(V x) noexcept { return (*this)(x); }
+    TEV_PER_SAMPLE V lean(V x) noexcept { return (*this)(x); }
     V c0, c1, c2, d1, d2;
 };
 
@@ -129,8 +139,8 @@ template <typename Section> struct MixStage
     {
         return ((s.type != 0) && ...) && Section::fits(s...);
     }
-    Lane operator()(Lane x) noexcept { return dry * x + wet * section(x); }
-    Lane lean(Lane x) noexcept { return dry * x + wet * section.lean(x); }
+    TEV_PER_SAMPLE Lane operator()(Lane x) noexcept { return dry * x + wet * section(x); }
+    TEV_PER_SAMPLE Lane lean(Lane x) noexcept { return dry * x + wet * section.lean(x); }
     template <typename... S> void store(S&... s) const noexcept { section.store(s...); }
     Section section;
     Lane dry, wet;
