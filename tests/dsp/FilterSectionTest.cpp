@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <vector>
 
 #include "dsp/FilterSection.h"
 #include "dsp/MixFilterSection.h"
+#include "dsp/SectionStages.h"
 #include "tests/dsp/DspTestUtil.h"
 
 using namespace dsptest;
@@ -238,4 +241,54 @@ TEST(MixFilterSection, ClampedRateKeepsTheRequestedFrequency)
     m.requestedFrequency = -1.0;
     m.setSampleRateClamped(176400.0);
     EXPECT_EQ(m.frequency, 0.001);
+}
+
+// The kernels skip the flush where it cannot change the value; every double must still come out
+// as (y + 1e-36) - 1e-36 gives it, bit for bit, alone and in either lane of a pair.
+TEST(FilterSection, SkippedFlushEqualsTheFullFlushBitForBit)
+{
+    auto flushed = [](double y) { return (y + 1e-36) - 1e-36; };
+    auto bits = [](double v)
+    {
+        uint64_t u;
+        std::memcpy(&u, &v, sizeof u);
+        return u;
+    };
+    std::vector<double> values = {0.0,
+                                  -0.0,
+                                  1e-36,
+                                  -1e-36,
+                                  0.5e-36,
+                                  std::numeric_limits<double>::denorm_min(),
+                                  std::numeric_limits<double>::min(),
+                                  std::nextafter(0x1p-64, 0.0),
+                                  0x1p-64,
+                                  std::nextafter(0x1p-64, 1.0),
+                                  -0x1p-64,
+                                  std::nextafter(-0x1p-64, 0.0),
+                                  1e-20,
+                                  1e-19,
+                                  1.0,
+                                  -3.5,
+                                  std::numeric_limits<double>::max(),
+                                  std::numeric_limits<double>::infinity(),
+                                  -std::numeric_limits<double>::infinity(),
+                                  std::numeric_limits<double>::quiet_NaN()};
+    // Every binade from the subnormals to far above the threshold, with odd mantissas.
+    for (int e = -1074; e <= 64; ++e)
+        for (double m : {1.0, 1.3333333333333333, 1.9999999999999998})
+            for (double sign : {1.0, -1.0})
+                values.push_back(sign * std::ldexp(m, e));
+    for (double y : values)
+    {
+        EXPECT_EQ(bits(flushTiny(y)), bits(flushed(y))) << y;
+#ifdef TEV_LANE_PAIR
+        for (double other : {1.0, 1e-40, y})
+        {
+            const LanePair pair = flushTiny(Lanes<LanePair>::of(y, other));
+            EXPECT_EQ(bits(Lanes<LanePair>::get(pair, 0)), bits(flushed(y))) << y;
+            EXPECT_EQ(bits(Lanes<LanePair>::get(pair, 1)), bits(flushed(other))) << other;
+        }
+#endif
+    }
 }
