@@ -392,29 +392,34 @@ template <typename M, typename... Rest> M& firstOf(M& first, Rest&...) noexcept
     return first;
 }
 
-// Gains of a block as lanes, read in sample order: the whole block while a ramp runs, else one
-// settled value (mask 0 keeps the index at 0).
-template <typename V> struct GainReader
+// A band's gain over a block, as lanes read in sample order, while a ramp runs.
+template <typename V> struct RampedGain
 {
-    TEV_PER_SAMPLE V next() noexcept { return values[index++ & mask]; }
+    TEV_PER_SAMPLE V next() noexcept { return values[index++]; }
     const V* values;
-    int mask;
     int index = 0;
 };
 
+// A band's gain once every ramp has ended: one value for the whole block.
+template <typename V> struct SettledGain
+{
+    TEV_PER_SAMPLE V next() const noexcept { return value; }
+    V value;
+};
+
 // The last step of a band: y = x - (1 - g) b, with x the band's input sample, read from the
-// block before the pipeline writes the result over it.
-template <typename V> struct SubtractStage
+// block before the pipeline writes the result over it; Cut gives 1 - g.
+template <typename V, typename Cut> struct SubtractStage
 {
     TEV_PER_SAMPLE V operator()(V b) noexcept { return input[index++] - cut.next() * b; }
     const V* input;
-    GainReader<V> cut;
+    Cut cut;
     int index = 0;
 };
 
 // A bell band (band-pass, low-pass mix, high-pass mix) subtracted from the block in place.
-template <typename V, typename... Module>
-void bellBand(BellBand OroModule::*band, V* buffer, int count, GainReader<V> cut, Module&... m) noexcept
+template <typename V, typename Cut, typename... Module>
+void bellBand(BellBand OroModule::*band, V* buffer, int count, Cut cut, Module&... m) noexcept
 {
     using LowPass = MixStage<OnePoleKernel<V>>;
     using HighPass = MixStage<FirstOrderKernel<V>>;
@@ -424,7 +429,7 @@ void bellBand(BellBand OroModule::*band, V* buffer, int count, GainReader<V> cut
         BiquadKernel<V> bp((m.*band).bandPass...);
         LowPass lp((m.*band).lowPass...);
         HighPass hp((m.*band).highPass...);
-        SubtractStage<V> subtract{buffer, cut};
+        SubtractStage<V, Cut> subtract{buffer, cut};
         runPipeline(buffer, buffer, count, bp, lp, hp, subtract);
         bp.store((m.*band).bandPass...);
         lp.store((m.*band).lowPass...);
@@ -446,14 +451,14 @@ void bellBand(BellBand OroModule::*band, V* buffer, int count, GainReader<V> cut
         buffer[i] = buffer[i] - cut.next() * b[i];
 }
 
-template <typename Section, typename V, typename... Module>
-bool shelfPipeline(ShelfBand OroModule::*band, V* buffer, int count, GainReader<V> cut, Module&... m) noexcept
+template <typename Section, typename V, typename Cut, typename... Module>
+bool shelfPipeline(ShelfBand OroModule::*band, V* buffer, int count, Cut cut, Module&... m) noexcept
 {
     using Second = MixStage<Section>;
     if (!Section::fits((m.*band).main...) || !Second::fits((m.*band).second...)) return false;
     Section main((m.*band).main...);
     Second second((m.*band).second...);
-    SubtractStage<V> subtract{buffer, cut};
+    SubtractStage<V, Cut> subtract{buffer, cut};
     runPipeline(buffer, buffer, count, main, second, subtract);
     main.store((m.*band).main...);
     second.store((m.*band).second...);
@@ -461,8 +466,8 @@ bool shelfPipeline(ShelfBand OroModule::*band, V* buffer, int count, GainReader<
 }
 
 // A shelf band (main section, then the mix section) subtracted from the block in place.
-template <typename V, typename... Module>
-void shelfBand(ShelfBand OroModule::*band, V* buffer, int count, GainReader<V> cut, Module&... m) noexcept
+template <typename V, typename Cut, typename... Module>
+void shelfBand(ShelfBand OroModule::*band, V* buffer, int count, Cut cut, Module&... m) noexcept
 {
     const unsigned type = (firstOf(m...).*band).main.type;
     if (((type == (m.*band).main.type) && ...) &&
@@ -568,56 +573,53 @@ template <int Code, typename V, typename... Module>
 void OroModule::processBands(V* buffer, int count, Module&... m) noexcept
 {
     constexpr int lanes = static_cast<int>(sizeof...(Module));
-    // Band cuts (1 - g) and the output gain: per sample while a ramp runs, else settled values
-    // (what the ramp gives once it has ended).
-    V gains[4][maxBlock];
-    int mask = 0;
+    // The bands, then the output gain; the readers give 1 - g of each band and the output gain.
+    auto run = [&](auto lowCut, auto midCut, auto highCut, auto output)
+    {
+        if constexpr ((Code & highShelfBit) != 0)
+            shelfBand(&OroModule::highShelfBand, buffer, count, highCut, m...);
+        if constexpr ((Code & highBellBit) != 0) bellBand(&OroModule::highBell, buffer, count, highCut, m...);
+        if constexpr ((Code & midBellBit) != 0) bellBand(&OroModule::midBell, buffer, count, midCut, m...);
+        if constexpr ((Code & lowShelfBit) != 0)
+            shelfBand(&OroModule::lowShelfBand, buffer, count, lowCut, m...);
+        if constexpr ((Code & lowBellBit) != 0) bellBand(&OroModule::lowBell, buffer, count, lowCut, m...);
+        for (int i = 0; i < count; ++i)
+            buffer[i] = buffer[i] * output.next();
+    };
     if (((m.rampCount > 0) || ...))
     {
         double ramps[lanes][4][maxBlock];
         int lane = 0;
         ((m.rampGains(count, ramps[lane][0], ramps[lane][1], ramps[lane][2], ramps[lane][3]), ++lane), ...);
-        if constexpr (Code == 0) return;
-        for (int k = 0; k < 4; ++k)
+        if constexpr (Code != 0)
         {
-            const double* from[lanes];
-            for (int j = 0; j < lanes; ++j)
-                from[j] = ramps[j][k];
-            for (int i = 0; i < count; ++i)
+            V gains[4][maxBlock];
+            for (int k = 0; k < 4; ++k)
             {
-                V g;
-                laneAt(g, from, i);
-                gains[k][i] = k < 3 ? 1.0 - g : g;
+                const double* from[lanes];
+                for (int j = 0; j < lanes; ++j)
+                    from[j] = ramps[j][k];
+                for (int i = 0; i < count; ++i)
+                {
+                    V g;
+                    laneAt(g, from, i);
+                    gains[k][i] = k < 3 ? 1.0 - g : g;
+                }
             }
+            run(RampedGain<V>{gains[0]}, RampedGain<V>{gains[1]}, RampedGain<V>{gains[2]}, RampedGain<V>{gains[3]});
         }
-        mask = -1;
     }
     else
     {
+        // What the ramp gives once it has ended.
         ((m.lowGain = m.lowGainTarget, m.midGain = m.midGainTarget, m.highGain = m.highGainTarget,
           m.outputGain = m.outputGainTarget),
          ...);
-        if constexpr (Code == 0) return;
-        gains[0][0] = 1.0 - Lanes<V>::of(m.lowGainTarget...);
-        gains[1][0] = 1.0 - Lanes<V>::of(m.midGainTarget...);
-        gains[2][0] = 1.0 - Lanes<V>::of(m.highGainTarget...);
-        gains[3][0] = Lanes<V>::of(m.outputGainTarget...);
+        if constexpr (Code != 0)
+            run(SettledGain<V>{1.0 - Lanes<V>::of(m.lowGainTarget...)},
+                SettledGain<V>{1.0 - Lanes<V>::of(m.midGainTarget...)},
+                SettledGain<V>{1.0 - Lanes<V>::of(m.highGainTarget...)}, SettledGain<V>{Lanes<V>::of(m.outputGainTarget...)});
     }
-    const GainReader<V> lowCut{gains[0], mask}, midCut{gains[1], mask}, highCut{gains[2], mask};
-    if constexpr ((Code & highShelfBit) != 0) shelfBand(&OroModule::highShelfBand, buffer, count, highCut, m...);
-    if constexpr ((Code & highBellBit) != 0) bellBand(&OroModule::highBell, buffer, count, highCut, m...);
-    if constexpr ((Code & midBellBit) != 0) bellBand(&OroModule::midBell, buffer, count, midCut, m...);
-    if constexpr ((Code & lowShelfBit) != 0) shelfBand(&OroModule::lowShelfBand, buffer, count, lowCut, m...);
-    if constexpr ((Code & lowBellBit) != 0) bellBand(&OroModule::lowBell, buffer, count, lowCut, m...);
-    if (mask == 0)
-    {
-        const V output = gains[3][0];
-        for (int i = 0; i < count; ++i)
-            buffer[i] = buffer[i] * output;
-    }
-    else
-        for (int i = 0; i < count; ++i)
-            buffer[i] = buffer[i] * gains[3][i];
 }
 
 void OroModule::process(double* buffer, int count) noexcept
