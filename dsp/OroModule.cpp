@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "dsp/BandInteraction.h"
+#include "dsp/BellPairKernel.h"
 #include "dsp/CircuitModels.h"
 #include "dsp/Quantise.h"
 #include "dsp/SectionPipeline.h"
@@ -451,6 +452,68 @@ void bellBand(BellBand OroModule::*band, V* buffer, int count, Cut cut, Module&.
         buffer[i] = buffer[i] - cut.next() * b[i];
 }
 
+// The high and mid bells in one pass of the 256-bit kernel; false where it does not apply (one
+// channel, a ramp running, a section the kernel does not cover, no such registers).
+template <typename V, typename Cut, typename... Module>
+bool bellPair(V*, int, Cut, Cut, Module&...) noexcept
+{
+    return false;
+}
+
+#ifdef TEV_LANE_PAIR
+// The kernel's copy of a bell's sections on one channel.
+BellLane bellLane(const BellBand& b, double cut) noexcept
+{
+    const FilterSection& bp = b.bandPass;
+    const MixFilterSection& lp = b.lowPass;
+    const MixFilterSection& hp = b.highPass;
+    return BellLane{{bp.b0, bp.b1, bp.b2, bp.a1, bp.a2},
+                    {bp.x1, bp.x2, bp.y1, bp.y2},
+                    {lp.b0, lp.a1, 1.0 - lp.mix, lp.mix},
+                    {lp.x1, lp.x2, lp.y1, lp.y2},
+                    {hp.b0, hp.b1, hp.a1, 1.0 - hp.mix, hp.mix},
+                    {hp.x1, hp.x2, hp.y1, hp.y2},
+                    cut};
+}
+
+void storeMemory(FilterSection& s, const double (&memory)[4]) noexcept
+{
+    s.x1 = memory[0];
+    s.x2 = memory[1];
+    s.y1 = memory[2];
+    s.y2 = memory[3];
+}
+
+void storeBell(BellBand& b, const BellLane& lane) noexcept
+{
+    storeMemory(b.bandPass, lane.bpMemory);
+    storeMemory(b.lowPass, lane.lpMemory);
+    storeMemory(b.highPass, lane.hpMemory);
+}
+
+bool bellPair(LanePair* buffer, int count, SettledGain<LanePair> highCut, SettledGain<LanePair> midCut,
+              OroModule& left, OroModule& right) noexcept
+{
+    if (!BellPairKernel::available()) return false;
+    for (BellBand OroModule::*band : {&OroModule::highBell, &OroModule::midBell})
+        if (!BiquadKernel<double>::fits((left.*band).bandPass, (right.*band).bandPass) ||
+            !MixStage<OnePoleKernel<double>>::fits((left.*band).lowPass, (right.*band).lowPass) ||
+            !MixStage<FirstOrderKernel<double>>::fits((left.*band).highPass, (right.*band).highPass))
+            return false;
+    using L = Lanes<LanePair>;
+    BellLane lanes[4] = {bellLane(left.highBell, L::get(highCut.value, 0)),
+                         bellLane(right.highBell, L::get(highCut.value, 1)),
+                         bellLane(left.midBell, L::get(midCut.value, 0)),
+                         bellLane(right.midBell, L::get(midCut.value, 1))};
+    BellPairKernel::run(reinterpret_cast<double*>(buffer), count, lanes);
+    storeBell(left.highBell, lanes[0]);
+    storeBell(right.highBell, lanes[1]);
+    storeBell(left.midBell, lanes[2]);
+    storeBell(right.midBell, lanes[3]);
+    return true;
+}
+#endif
+
 template <typename Section, typename V, typename Cut, typename... Module>
 bool shelfPipeline(ShelfBand OroModule::*band, V* buffer, int count, Cut cut, Module&... m) noexcept
 {
@@ -578,8 +641,19 @@ void OroModule::processBands(V* buffer, int count, Module&... m) noexcept
     {
         if constexpr ((Code & highShelfBit) != 0)
             shelfBand(&OroModule::highShelfBand, buffer, count, highCut, m...);
-        if constexpr ((Code & highBellBit) != 0) bellBand(&OroModule::highBell, buffer, count, highCut, m...);
-        if constexpr ((Code & midBellBit) != 0) bellBand(&OroModule::midBell, buffer, count, midCut, m...);
+        if constexpr ((Code & highBellBit) != 0 && (Code & midBellBit) != 0)
+        {
+            if (!bellPair(buffer, count, highCut, midCut, m...))
+            {
+                bellBand(&OroModule::highBell, buffer, count, highCut, m...);
+                bellBand(&OroModule::midBell, buffer, count, midCut, m...);
+            }
+        }
+        else
+        {
+            if constexpr ((Code & highBellBit) != 0) bellBand(&OroModule::highBell, buffer, count, highCut, m...);
+            if constexpr ((Code & midBellBit) != 0) bellBand(&OroModule::midBell, buffer, count, midCut, m...);
+        }
         if constexpr ((Code & lowShelfBit) != 0)
             shelfBand(&OroModule::lowShelfBand, buffer, count, lowCut, m...);
         if constexpr ((Code & lowBellBit) != 0) bellBand(&OroModule::lowBell, buffer, count, lowCut, m...);

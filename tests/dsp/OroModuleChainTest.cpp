@@ -190,6 +190,7 @@ struct PairCase
     void (*tweak)(OroModule& left, OroModule& right);  // before the run, may be null
     void (*midway)(OroModule& left, OroModule& right); // after half the samples, may be null
     bool infinityOnTheLeft = false;                    // one infinite sample in the left's noise
+    bool settled = false;                              // gains at their targets, no ramp running
 };
 } // namespace
 
@@ -199,6 +200,7 @@ struct PairCase
 TEST(OroModuleChain, PairEqualsTwoSingleChannelsBitForBit)
 {
     const Settings threeBells{4, 0, 4, 7, 0, 1}, shelves{5, 1, 0, 2, 1, 1}, lowOnly{6, 0, 0, 0, 0, 1};
+    const Settings highMid{0, 0, 3, 6, 0, 1}, bellsOverShelf{7, 1, 5, 4, 0, 1};
     const PairCase cases[] = {
         {"same bands, different gains, limiter on the left only", threeBells, threeBells, 3, 3, 6.0, 0.5,
          nullptr, nullptr},
@@ -245,6 +247,20 @@ TEST(OroModuleChain, PairEqualsTwoSingleChannelsBitForBit)
         {"levels where the denormal guards round and flush", shelves, threeBells, 3, 3, 1e-40, 1e-48, nullptr,
          nullptr},
         {"an infinite sample on the left", threeBells, threeBells, 3, 3, 1.0, 1.0, nullptr, nullptr, true},
+        // Settled gains let the high and mid bells of both channels run together.
+        {"settled three bells, limiter on the left", threeBells, threeBells, 3, 3, 6.0, 0.5, nullptr, nullptr,
+         false, true},
+        {"settled high and mid bells only", highMid, highMid, 1, 2, 1.0, 1.0, nullptr, nullptr, false, true},
+        {"settled bells over a low shelf", bellsOverShelf, bellsOverShelf, 3, 3, 1.0, 1.0, nullptr, nullptr, false,
+         true},
+        {"settled, then a ramp restarted midway", threeBells, threeBells, 3, 3, 1.0, 1.0, nullptr,
+         [](OroModule& l, OroModule&) { l.setMidGain(0.9); }, false, true},
+        {"settled, levels where the denormal guards round and flush", threeBells, threeBells, 3, 3, 1e-40, 1e-48,
+         nullptr, nullptr, false, true},
+        {"settled, an infinite sample on the left", threeBells, threeBells, 3, 3, 1.0, 1.0, nullptr, nullptr, true,
+         true},
+        {"settled, a mid bell section switched off on one side", threeBells, threeBells, 3, 3, 1.0, 1.0,
+         [](OroModule&, OroModule& r) { r.midBell.highPass.disable(); }, nullptr, false, true},
     };
     int caseIndex = 0;
     for (const PairCase& c : cases)
@@ -252,6 +268,11 @@ TEST(OroModuleChain, PairEqualsTwoSingleChannelsBitForBit)
         SCOPED_TRACE(c.name);
         OroModule left = configured(c.left, 0.8, 0.2, 0.7, c.leftModels);
         OroModule right = configured(c.right, 0.3, 0.65, 0.45, c.rightModels);
+        if (c.settled)
+        {
+            left.setSampleRate(176400.0);
+            right.setSampleRate(176400.0);
+        }
         if (c.tweak) c.tweak(left, right);
         OroModule refLeft = left, refRight = right;
 
