@@ -20,6 +20,48 @@ template <typename V> inline V transformerShape(V x) noexcept
     return Lanes<V>::copySign(Lanes<V>::selectAtMost(b, 20.37, cubic, line), x);
 }
 
+// 0.8^t (0.8 as the double) for t in [0, 4.2], within 1 ulp of std::pow(0.8, t); outside that range
+// the result is finite or not but meaningless. Plain IEEE double operations in a fixed order, so
+// each lane of a LanePair gets the double result bit for bit. The Taylor series of exp(u ln 0.8)
+// about the middle of either half of the range (|u| <= 1.05, degree 12), scaled by 0.8 to the
+// centre held as a sum of two doubles. No table and no branch, so both lanes run at once.
+template <typename V> inline V pointEightPower(V t) noexcept
+{
+    // Centre 1.05 or 3.15: t - centre is exact over most of each half (Sterbenz). 0.8^centre as a
+    // high and a low part.
+    const V centre = Lanes<V>::selectAtMost(t, 2.1, 1.05, 3.15);
+    const V scaleHigh = Lanes<V>::selectAtMost(t, 2.1, 0.7911238663240253, 0.49514620982696955);
+    const V scaleLow = Lanes<V>::selectAtMost(t, 2.1, 1.9185770184202726e-17, -1.8962409503183375e-17);
+    const V u = t - centre;
+    // 0.8^u - 1 = sum of c_n u^n, c_n = ln(0.8)^n / n!, n = 1 .. 12. Past the first term the sum
+    // goes in pairs and powers of u (Estrin), a short dependency chain for the audio loop; the
+    // terms that matter for the rounding are still added last.
+    const V u2 = u * u;
+    const V u4 = u2 * u2;
+    const V u8 = u4 * u4;
+    const V c23 = 0.02489652224655867 + u * -0.0018518327964901092;
+    const V c45 = 0.00010330613666223179 + u * -4.610419641472296e-06;
+    const V c67 = 1.714642353078189e-07 + u * -5.465876912851717e-09;
+    const V c89 = 1.5245939817251013e-10 + u * -3.7800368377156715e-12;
+    const V c1011 = 8.4349084406641e-14 + u * -1.7110867495090818e-15;
+    const V c1012 = c1011 + u2 * 3.181816449101201e-17;
+    const V tail = (c23 + u2 * c45) + u4 * (c67 + u2 * c89) + u8 * c1012;
+    const V s = -0.2231435513142097 * u + u2 * tail;
+    // scale (1 + s) with the leading 1 added last, where the rounding is smallest.
+    return scaleHigh + (scaleHigh * s + scaleLow);
+}
+
+// The two pieces of the amplifier's soft limiter, over t = m - 2.8 for a magnitude m above 2.8:
+// the curve below 7, and from 7 on the line 2.8 + 0.8^4.2 t through the curve's end point.
+template <typename V> inline V amplifierCurve(V t) noexcept
+{
+    return 2.8 + pointEightPower(t) * t;
+}
+template <typename V> inline V amplifierLine(V t) noexcept
+{
+    return 2.8 + std::pow(0.8, 4.2) * t;
+}
+
 // The soft limiter of the amplifier model: bends magnitudes above 2.8 and turns into a straight
 // line from 7 on.
 inline double amplifierLimit(double y) noexcept
@@ -28,10 +70,7 @@ inline double amplifierLimit(double y) noexcept
     if (m > 2.8)
     {
         const double t = m - 2.8;
-        if (m < 7.0)
-            m = 2.8 + std::pow(0.8, t) * t;
-        else
-            m = 2.8 + std::pow(0.8, 4.2) * t;
+        m = m < 7.0 ? amplifierCurve(t) : amplifierLine(t);
         y = y < 0.0 ? -m : m;
     }
     return y;
@@ -44,11 +83,23 @@ inline double amplifierModel(double x, double k, double bias) noexcept
 }
 
 #ifdef TEV_LANE_PAIR
-// The amplifier model on both lanes; the limiter runs per lane, and only when a lane needs it.
+// The soft limiter on both lanes without a branch per lane: both pieces are computed and each lane
+// takes its own; a lane at most 2.8 passes through unchanged.
+inline LanePair amplifierLimit(LanePair y) noexcept
+{
+    const LanePair m = Lanes<LanePair>::abs(y);
+    // At mix levels neither lane reaches the knee: skip the curve.
+    if (!Lanes<LanePair>::anyAbove(m, 2.8)) return y;
+    const LanePair t = m - 2.8;
+    // m < 7 is m <= the double just below 7.
+    const LanePair bent =
+        Lanes<LanePair>::selectAtMost(m, 0x1.bffffffffffffp+2, amplifierCurve(t), amplifierLine(t));
+    return Lanes<LanePair>::selectAtMost(m, 2.8, y, Lanes<LanePair>::copySign(bent, y));
+}
+
+// The amplifier model on both lanes.
 inline LanePair amplifierModel(LanePair x, LanePair k, LanePair bias) noexcept
 {
-    const LanePair y = x / (Lanes<LanePair>::abs(x + bias) * k + 1.0);
-    if (!Lanes<LanePair>::anyAbove(Lanes<LanePair>::abs(y), 2.8)) return y;
-    return Lanes<LanePair>::map(y, amplifierLimit);
+    return amplifierLimit(x / (Lanes<LanePair>::abs(x + bias) * k + 1.0));
 }
 #endif

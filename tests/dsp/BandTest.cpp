@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
 #include <vector>
 
 #include "dsp/BellBand.h"
@@ -179,3 +182,129 @@ TEST(CircuitModels, AmplifierIsAsymmetricAndLimited)
         ASSERT_LE(amplifierModel(-x, k, 0.25), 0.0);
     }
 }
+
+namespace
+{
+// Distance in units in the last place between two finite doubles of the same sign.
+int64_t ulpsApart(double a, double b)
+{
+    int64_t ia, ib;
+    std::memcpy(&ia, &a, sizeof a);
+    std::memcpy(&ib, &b, sizeof b);
+    return ia > ib ? ia - ib : ib - ia;
+}
+
+bool sameBits(double a, double b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// The limiter as written with the library's pow: the curve below 7, the line from 7 on.
+double limitWithPow(double y)
+{
+    const double m = std::fabs(y);
+    if (!(m > 2.8)) return y;
+    const double t = m - 2.8;
+    const double bent = m < 7.0 ? 2.8 + std::pow(0.8, t) * t : 2.8 + std::pow(0.8, 4.2) * t;
+    return y < 0.0 ? -bent : bent;
+}
+} // namespace
+
+// The limiter's own 0.8^t against the library's pow over the whole range it serves. Worst error
+// measured: 1 ulp; 8.5% of a uniform sweep of 4e6 points differ by one ulp, none by more (21%
+// without the low part of the scale).
+TEST(CircuitModels, PointEightPowerIsWithinAnUlpOfPow)
+{
+    std::vector<double> ts = {0.0,
+                              std::numeric_limits<double>::denorm_min(),
+                              1e-300,
+                              1e-17,
+                              std::nextafter(2.8, 3.0) - 2.8, // the first t above the knee
+                              1.05,
+                              2.1,
+                              std::nextafter(2.1, 0.0),
+                              std::nextafter(2.1, 3.0),
+                              3.15,
+                              std::nextafter(7.0, 0.0) - 2.8}; // the last t of the curve
+    for (double t = 4.2; t > 4.199999999999998; t = std::nextafter(t, 0.0))
+        ts.push_back(t); // 4.2 and the doubles just below it
+    ts.push_back(std::nextafter(4.2, 5.0));
+    const int n = 1000000;
+    for (int i = 0; i <= n; ++i)
+        ts.push_back(4.2 * i / n);
+    int differing = 0;
+    for (double t : ts)
+    {
+        const int64_t d = ulpsApart(pointEightPower(t), std::pow(0.8, t));
+        ASSERT_LE(d, 1) << "t = " << t;
+        differing += d != 0;
+    }
+    // Mostly the same double as pow: a lost low-order part shows here before it shows as 2 ulp.
+    EXPECT_LT(differing, static_cast<int>(ts.size()) / 8);
+}
+
+// The whole limiter against the one written with pow: the line from 7 on exactly, the curve
+// within an ulp, so its joints at 2.8 and at 7 stay as continuous as before.
+TEST(CircuitModels, AmplifierLimitFollowsThePowCurveAndKeepsTheLineExact)
+{
+    for (double m = 0.0; m < 12.0; m += 0.000123)
+    {
+        for (double y : {m, -m})
+        {
+            const double got = amplifierLimit(y), want = limitWithPow(y);
+            if (std::fabs(y) <= 2.8 || std::fabs(y) >= 7.0)
+                ASSERT_TRUE(sameBits(got, want)) << y;
+            else
+                ASSERT_LE(ulpsApart(got, want), 1) << y;
+        }
+    }
+    const double joints[] = {2.8, std::nextafter(2.8, 3.0), std::nextafter(7.0, 0.0), 7.0, 1e300};
+    for (double y : joints)
+    {
+        ASSERT_LE(ulpsApart(amplifierLimit(y), limitWithPow(y)), 1) << y;
+        ASSERT_LE(ulpsApart(amplifierLimit(-y), limitWithPow(-y)), 1) << y;
+    }
+    EXPECT_EQ(amplifierLimit(2.8), 2.8);
+    EXPECT_LE(ulpsApart(amplifierLimit(std::nextafter(7.0, 0.0)), amplifierLimit(7.0)), 2);
+    EXPECT_EQ(amplifierLimit(INFINITY), INFINITY);
+    EXPECT_EQ(amplifierLimit(-INFINITY), -INFINITY);
+    EXPECT_TRUE(std::isnan(amplifierLimit(std::nan(""))));
+}
+
+#ifdef TEV_LANE_PAIR
+// Two channels in the lanes of one register give each channel's own result bit for bit, whatever
+// side of the knee (2.8) and of the joint (7) each lane is on.
+TEST(CircuitModels, AmplifierOnLanePairsEqualsEachLaneBitForBit)
+{
+    const double k = 0.0030506097, bias = 0.25;
+    // Partner lanes: below the knee, on the curve, on the line, and values that are not audio.
+    const double partners[] = {0.0,      -0.0,      1.0,         -2.79, 2.8,  std::nextafter(2.8, 3.0),
+                               -4.0,     6.99,      7.0,         -7.26, 40.0, -1e6,
+                               INFINITY, -INFINITY, std::nan("")};
+    for (double x = -15.0; x <= 15.0; x += 0.00731)
+    {
+        for (double p : partners)
+        {
+            const LanePair a = amplifierModel(Lanes<LanePair>::of(x, p), LanePair(k), LanePair(bias));
+            const LanePair b = amplifierModel(Lanes<LanePair>::of(p, x), LanePair(k), LanePair(bias));
+            ASSERT_TRUE(sameBits(Lanes<LanePair>::get(a, 0), amplifierModel(x, k, bias)))
+                << x << " with " << p;
+            ASSERT_TRUE(sameBits(Lanes<LanePair>::get(a, 1), amplifierModel(p, k, bias)))
+                << p << " with " << x;
+            ASSERT_TRUE(sameBits(Lanes<LanePair>::get(b, 1), amplifierModel(x, k, bias)))
+                << x << " with " << p;
+        }
+    }
+    // The limiter alone at the joints, every pairing.
+    const double ys[] = {2.8, std::nextafter(2.8, 3.0), std::nextafter(7.0, 0.0), 7.0,
+                         std::nextafter(7.0, 8.0)};
+    for (double l : ys)
+        for (double r : ys)
+            for (double sign : {1.0, -1.0})
+            {
+                const LanePair y = amplifierLimit(Lanes<LanePair>::of(sign * l, r));
+                ASSERT_TRUE(sameBits(Lanes<LanePair>::get(y, 0), amplifierLimit(sign * l))) << l << ", " << r;
+                ASSERT_TRUE(sameBits(Lanes<LanePair>::get(y, 1), amplifierLimit(r))) << l << ", " << r;
+            }
+}
+#endif

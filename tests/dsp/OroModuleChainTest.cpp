@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "dsp/CircuitModels.h"
 #include "dsp/OroModule.h"
 #include "tests/dsp/DspTestUtil.h"
 
@@ -30,7 +31,8 @@ double amp(double x, double k, double bias)
     if (std::fabs(y) > 2.8)
     {
         const double t = std::fabs(y) - 2.8;
-        const double m = std::fabs(y) < 7.0 ? 2.8 + std::pow(0.8, t) * t : 2.8 + std::pow(0.8, 4.2) * t;
+        // pointEightPower: the module's 0.8^t, within an ulp of std::pow (tested on its own).
+        const double m = std::fabs(y) < 7.0 ? 2.8 + pointEightPower(t) * t : 2.8 + std::pow(0.8, 4.2) * t;
         y = y < 0.0 ? -m : m;
     }
     return y;
