@@ -1,8 +1,9 @@
 // Cost of the engine's modules per internal-rate sample, on blocks of 64 at 176400 Hz: the
 // equaliser module with no band, with three bells and with two shelves and a mid bell, and the
 // drive module's two stages with the high-pass and the air band on, for one channel and for both
-// channels in one pass.
+// channels in one pass; the amplifier model on its own, below and above its limiter's knee.
 
+#include "dsp/CircuitModels.h"
 #include "dsp/KeloModule.h"
 #include "dsp/OroModule.h"
 
@@ -134,8 +135,38 @@ void BM_KeloModulePair(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * kBlock);
 }
+
+// The amplifier model per sample (per stereo sample where lane pairs exist) on noise of peak
+// argument / 10: 5 stays below the limiter's knee at 2.8, 40 sends most samples into its curve and
+// 90 many onto its straight line.
+void BM_AmplifierModel(benchmark::State& state)
+{
+    const double k = 0.0030506097, bias = 0.25, peak = static_cast<double>(state.range(0)) / 10.0;
+#ifdef TEV_LANE_PAIR
+    using V = LanePair;
+    const std::vector<double> l = noise(kBlock * 64, peak), r = noise(kBlock * 65, peak);
+    std::vector<V> source(kBlock * 64);
+    for (size_t i = 0; i < source.size(); ++i)
+        source[i] = Lanes<V>::of(l[i], r[i + kBlock]);
+#else
+    using V = double;
+    const std::vector<double> source = noise(kBlock * 64, peak);
+#endif
+    std::vector<V> y(kBlock);
+    size_t at = 0;
+    for (auto _ : state)
+    {
+        for (int i = 0; i < kBlock; ++i)
+            y[i] = amplifierModel(source[at + i], V(k), V(bias));
+        benchmark::DoNotOptimize(y.data());
+        benchmark::ClobberMemory();
+        at = (at + kBlock) % source.size();
+    }
+    state.SetItemsProcessed(state.iterations() * kBlock);
+}
 } // namespace
 
 BENCHMARK(BM_OroModule)->ArgName("bands")->Arg(0)->Arg(2)->Arg(3);
 BENCHMARK(BM_KeloModule);
 BENCHMARK(BM_KeloModulePair)->ArgName("gliding")->Arg(0)->Arg(1);
+BENCHMARK(BM_AmplifierModel)->ArgName("peak_x10")->Arg(5)->Arg(40)->Arg(90);
