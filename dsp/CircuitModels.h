@@ -76,30 +76,65 @@ inline double amplifierLimit(double y) noexcept
     return y;
 }
 
-// Amplifier model: asymmetric compression x / (|x + bias| k + 1), then the soft limiter.
+// The amplifier's asymmetric compression, x / (|x + bias| k + 1).
+template <typename V> inline V amplifierCompress(V x, V k, V bias) noexcept
+{
+    return x / (Lanes<V>::abs(x + bias) * k + 1.0);
+}
+
+// Amplifier model: the compression, then the soft limiter.
 inline double amplifierModel(double x, double k, double bias) noexcept
 {
-    return amplifierLimit(x / (std::fabs(x + bias) * k + 1.0));
+    return amplifierLimit(amplifierCompress(x, k, bias));
+}
+
+// The limiter with no test for the knee first (on one lane the test is the limiter's own).
+inline double amplifierBend(double y) noexcept
+{
+    return amplifierLimit(y);
 }
 
 #ifdef TEV_LANE_PAIR
 // The soft limiter on both lanes without a branch per lane: both pieces are computed and each lane
-// takes its own; a lane at most 2.8 passes through unchanged.
-inline LanePair amplifierLimit(LanePair y) noexcept
+// takes its own; a lane not above 2.8 (or not a number) passes through unchanged, as on one lane.
+inline LanePair amplifierBend(LanePair y) noexcept
 {
     const LanePair m = Lanes<LanePair>::abs(y);
-    // At mix levels neither lane reaches the knee: skip the curve.
-    if (!Lanes<LanePair>::anyAbove(m, 2.8)) return y;
     const LanePair t = m - 2.8;
     // m < 7 is m <= the double just below 7.
     const LanePair bent =
         Lanes<LanePair>::selectAtMost(m, 0x1.bffffffffffffp+2, amplifierCurve(t), amplifierLine(t));
-    return Lanes<LanePair>::selectAtMost(m, 2.8, y, Lanes<LanePair>::copySign(bent, y));
+    return Lanes<LanePair>::selectAbove(m, 2.8, Lanes<LanePair>::copySign(bent, y), y);
+}
+
+// The soft limiter on both lanes; at mix levels neither lane reaches the knee and the curve is skipped.
+inline LanePair amplifierLimit(LanePair y) noexcept
+{
+    if (!Lanes<LanePair>::anyAbove(Lanes<LanePair>::abs(y), 2.8)) return y;
+    return amplifierBend(y);
 }
 
 // The amplifier model on both lanes.
 inline LanePair amplifierModel(LanePair x, LanePair k, LanePair bias) noexcept
 {
-    return amplifierLimit(x / (Lanes<LanePair>::abs(x + bias) * k + 1.0));
+    return amplifierLimit(amplifierCompress(x, k, bias));
 }
 #endif
+
+// The amplifier model over a block in place, the same per sample as amplifierModel: the compression
+// on every sample, then the limiter over the block only if some sample reaches the knee. One test
+// per block instead of a branch per sample that a hot signal crosses at random.
+// Answers whether some sample reached the knee.
+template <typename V> inline bool amplifyBlock(V* x, int count, V k, V bias) noexcept
+{
+    bool knee = false;
+    for (int i = 0; i < count; ++i)
+    {
+        x[i] = amplifierCompress(x[i], k, bias);
+        knee = knee | Lanes<V>::anyAbove(Lanes<V>::abs(x[i]), 2.8);
+    }
+    if (knee)
+        for (int i = 0; i < count; ++i)
+            x[i] = amplifierBend(x[i]);
+    return knee;
+}

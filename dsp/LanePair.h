@@ -35,6 +35,8 @@ template <> struct Lanes<double>
     }
     // True when every lane is at least limit (false for NaN).
     static bool allAtLeast(double x, double limit) noexcept { return x >= limit; }
+    // True when some lane is above limit.
+    static bool anyAbove(double x, double limit) noexcept { return x > limit; }
 };
 
 // Runs f(in, out, count, module) on each lane's samples (count <= 64) with its own module:
@@ -94,6 +96,12 @@ template <> struct Lanes<LanePair>
     static LanePair selectAtMost(LanePair x, double limit, LanePair a, LanePair b) noexcept
     {
         const __m128d m = _mm_cmple_pd(x.v, _mm_set1_pd(limit));
+        return LanePair(_mm_or_pd(_mm_and_pd(m, a.v), _mm_andnot_pd(m, b.v)));
+    }
+    // a where x > limit, else b (b for NaN).
+    static LanePair selectAbove(LanePair x, double limit, LanePair a, LanePair b) noexcept
+    {
+        const __m128d m = _mm_cmpgt_pd(x.v, _mm_set1_pd(limit));
         return LanePair(_mm_or_pd(_mm_and_pd(m, a.v), _mm_andnot_pd(m, b.v)));
     }
     // f on each lane.

@@ -591,10 +591,18 @@ template <typename V> struct OutputTransformerStage
     FirstOrderKernel<V> hp;
 };
 
+// The amplifier model as a pipeline stage, noting whether a sample reached the limiter's knee.
 template <typename V> struct AmplifierStage
 {
-    TEV_PER_SAMPLE V operator()(V x) const noexcept { return amplifierModel(x, k, bias); }
+    TEV_PER_SAMPLE V operator()(V x) noexcept
+    {
+        const V y = amplifierCompress(x, k, bias);
+        if (!Lanes<V>::anyAbove(Lanes<V>::abs(y), 2.8)) return y;
+        kneeReached = true;
+        return amplifierBend(y);
+    }
     V k, bias;
+    bool kneeReached = false;
 };
 } // namespace
 
@@ -876,21 +884,26 @@ bool OroModule::processFront(V* buffer, int count, Module&... m) noexcept
 template <typename V, typename... Module>
 bool OroModule::processBack(V* buffer, int count, Module&... m) noexcept
 {
-    const OroModule& module = firstOf(m...);
-    AmplifierStage<V> amplifier{Lanes<V>::of(m.ampK...), Lanes<V>::of(m.ampBias...)};
-    if (!module.outputTransformer)
-    {
-        if (module.ampOn)
-            for (int i = 0; i < count; ++i)
-                buffer[i] = amplifier(buffer[i]);
-        return true;
-    }
-    if (!OnePoleKernel<V>::fits(m.outputLowPass...) || !FirstOrderKernel<V>::fits(m.outputHighPass...))
+    OroModule& module = firstOf(m...);
+    const bool transformerOn = module.outputTransformer != 0;
+    if (transformerOn &&
+        (!OnePoleKernel<V>::fits(m.outputLowPass...) || !FirstOrderKernel<V>::fits(m.outputHighPass...)))
         return false;
+    const V k = Lanes<V>::of(m.ampK...), bias = Lanes<V>::of(m.ampBias...);
+    // The amplifier holds no memory: after a block that reached the limiter's knee it takes the
+    // whole next block at once, testing for the knee once; otherwise it runs beside the transformer
+    // with a test per sample that a quiet signal never passes. Either way the same values.
+    const bool wholeBlock = module.ampOn && (!transformerOn || module.ampKneeReached);
+    if (wholeBlock) module.ampKneeReached = amplifyBlock(buffer, count, k, bias);
+    if (!transformerOn) return true;
     OutputTransformerStage<V> transformer{OnePoleKernel<V>(m.outputLowPass...),
                                           FirstOrderKernel<V>(m.outputHighPass...)};
-    if (module.ampOn)
+    if (module.ampOn && !wholeBlock)
+    {
+        AmplifierStage<V> amplifier{k, bias};
         runPipeline(buffer, buffer, count, amplifier, transformer);
+        module.ampKneeReached = amplifier.kneeReached;
+    }
     else
         runPipeline(buffer, buffer, count, transformer);
     transformer.lp.store(m.outputLowPass...);

@@ -85,6 +85,10 @@ class OroModule
     int bandCode = 0;
 
   private:
+    // Whether the amplifier's limiter was reached in the last block: chooses how the next block
+    // runs the amplifier, never what it computes.
+    bool ampKneeReached = false;
+
     void updateLowShelfActive() noexcept;
     // The gains of the next count samples, advancing the ramp.
     void rampGains(int count, double* low, double* mid, double* high, double* output) noexcept;
