@@ -177,11 +177,10 @@ void KeloModule::processPrePair(KeloModule& left, KeloModule& right, double* l, 
 {
     if (count > maxBlock) count = maxBlock;
 #ifdef TEV_LANE_PAIR
-    if (left.airOn == right.airOn)
+    if (pairable(left, right))
     {
         LanePair x[maxBlock];
-        driveLanes(x, l, r, count, left, right);
-        filterLanes(x, count, left, right);
+        processPreLanes(left, right, l, r, x, count);
         for (int i = 0; i < count; ++i)
         {
             l[i] = Lanes<LanePair>::get(x[i], 0);
@@ -193,6 +192,16 @@ void KeloModule::processPrePair(KeloModule& left, KeloModule& right, double* l, 
     left.processPre(l, count);
     right.processPre(r, count);
 }
+
+#ifdef TEV_LANE_PAIR
+void KeloModule::processPreLanes(KeloModule& left, KeloModule& right, const double* l, const double* r, LanePair* x,
+                                 int count) noexcept
+{
+    if (count > maxBlock) count = maxBlock;
+    driveLanes(x, l, r, count, left, right);
+    filterLanes(x, count, left, right);
+}
+#endif
 
 bool KeloModule::driveSettled() const noexcept
 {
@@ -373,21 +382,11 @@ void KeloModule::processPostPair(KeloModule& left, KeloModule& right, double* l,
         right.smooth(right.outputGainSmoothed, right.outputGain) != right.outputGainSmoothed)
     {
         // The smoothing step is a chain of dependent operations: the two channels' chains run
-        // side by side. A channel on a fixed point stays on it, as in its settled branch.
-        using L = Lanes<LanePair>;
-        LanePair out = L::of(left.outputGainSmoothed, right.outputGainSmoothed);
-        const LanePair target = L::of(left.outputGain, right.outputGain);
-        const LanePair k = L::of(left.smoothing, right.smoothing);
+        // side by side.
+        LanePair x[maxBlock];
         for (int i = 0; i < count; ++i)
-        {
-            LanePair x = L::of(l[i], r[i]) * L::of(left.compensation[i], right.compensation[i]);
-            out = ((target - out) * k + out + 1e-14) - 1e-14;
-            x = x * out;
-            l[i] = L::get(x, 0);
-            r[i] = L::get(x, 1);
-        }
-        left.outputGainSmoothed = L::get(out, 0);
-        right.outputGainSmoothed = L::get(out, 1);
+            x[i] = Lanes<LanePair>::of(l[i], r[i]);
+        processPostLanes(left, right, x, l, r, count);
         return;
     }
 #endif
@@ -395,6 +394,41 @@ void KeloModule::processPostPair(KeloModule& left, KeloModule& right, double* l,
     left.processPost(l, count);
     right.processPost(r, count);
 }
+
+#ifdef TEV_LANE_PAIR
+void KeloModule::processPostLanes(KeloModule& left, KeloModule& right, const LanePair* x, double* l, double* r,
+                                  int count) noexcept
+{
+    if (count > maxBlock) count = maxBlock;
+    using L = Lanes<LanePair>;
+    LanePair out = L::of(left.outputGainSmoothed, right.outputGainSmoothed);
+    if (left.smooth(left.outputGainSmoothed, left.outputGain) == left.outputGainSmoothed &&
+        right.smooth(right.outputGainSmoothed, right.outputGain) == right.outputGainSmoothed)
+    {
+        // Both on a fixed point of the smoothing step: the same gain for every sample.
+        for (int i = 0; i < count; ++i)
+        {
+            const LanePair y = x[i] * L::of(left.compensation[i], right.compensation[i]) * out;
+            l[i] = L::get(y, 0);
+            r[i] = L::get(y, 1);
+        }
+        return;
+    }
+    // A channel on a fixed point stays on it step by step, as in its settled branch.
+    const LanePair target = L::of(left.outputGain, right.outputGain);
+    const LanePair k = L::of(left.smoothing, right.smoothing);
+    for (int i = 0; i < count; ++i)
+    {
+        LanePair y = x[i] * L::of(left.compensation[i], right.compensation[i]);
+        out = ((target - out) * k + out + 1e-14) - 1e-14;
+        y = y * out;
+        l[i] = L::get(y, 0);
+        r[i] = L::get(y, 1);
+    }
+    left.outputGainSmoothed = L::get(out, 0);
+    right.outputGainSmoothed = L::get(out, 1);
+}
+#endif
 
 void KeloModule::applyPolarity(float* samples, int count) noexcept
 {

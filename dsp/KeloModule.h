@@ -38,6 +38,20 @@ class KeloModule
     // output gain glides, the two channels' smoothing runs side by side.
     static void processPostPair(KeloModule& left, KeloModule& right, double* l, double* r,
                                 int count) noexcept;
+#ifdef TEV_LANE_PAIR
+    // True when processPrePair runs the two channels side by side: the air switches are equal.
+    static bool pairable(const KeloModule& left, const KeloModule& right) noexcept
+    {
+        return left.airOn == right.airOn;
+    }
+    // processPrePair of pairable modules with its result left packed in x as (left, right) lane
+    // pairs (count <= 64), for equaliser modules that run on lane pairs next.
+    static void processPreLanes(KeloModule& left, KeloModule& right, const double* l, const double* r, LanePair* x,
+                                int count) noexcept;
+    // processPostPair on packed samples, unpacking the results into l and r.
+    static void processPostLanes(KeloModule& left, KeloModule& right, const LanePair* x, double* l, double* r,
+                                 int count) noexcept;
+#endif
 
     // Carries out a pending polarity switch at the quietest sample, or applies the inversion.
     void applyPolarity(float* samples, int count) noexcept;

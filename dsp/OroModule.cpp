@@ -728,9 +728,7 @@ void OroModule::processPair(OroModule& left, OroModule& right, double* l, double
         return;
     }
 #ifdef TEV_LANE_PAIR
-    // The lanes share the control flow: modules with different switches run one by one.
-    if (left.bandCode == right.bandCode && left.proc == right.proc && left.ampOn == right.ampOn &&
-        left.inputTransformer == right.inputTransformer && left.outputTransformer == right.outputTransformer)
+    if (pairable(left, right))
     {
         asLanePairs(l, r, count, [&](LanePair* x, int n) { processLanes(x, n, left, right); });
         return;
@@ -739,6 +737,20 @@ void OroModule::processPair(OroModule& left, OroModule& right, double* l, double
     left.process(l, count);
     right.process(r, count);
 }
+
+#ifdef TEV_LANE_PAIR
+bool OroModule::pairable(const OroModule& left, const OroModule& right) noexcept
+{
+    // The lanes share the control flow: modules with different switches run one by one.
+    return left.bandCode == right.bandCode && left.proc == right.proc && left.ampOn == right.ampOn &&
+           left.inputTransformer == right.inputTransformer && left.outputTransformer == right.outputTransformer;
+}
+
+void OroModule::processLanePairs(OroModule& left, OroModule& right, LanePair* x, int count) noexcept
+{
+    processLanes(x, count > maxBlock ? maxBlock : count, left, right);
+}
+#endif
 
 template <typename V, typename... Module>
 void OroModule::processLanes(V* buffer, int count, Module&... m) noexcept

@@ -2,6 +2,7 @@
 
 #include "dsp/BellBand.h"
 #include "dsp/FilterSection.h"
+#include "dsp/LanePair.h"
 #include "dsp/ShelfBand.h"
 #include "dsp/TopRollOffPair.h"
 
@@ -47,6 +48,13 @@ class OroModule
     // left.process(l, count) and right.process(r, count) in one pass, the two channels side by
     // side in the lanes of vector registers; the results are the same bit for bit.
     static void processPair(OroModule& left, OroModule& right, double* l, double* r, int count) noexcept;
+#ifdef TEV_LANE_PAIR
+    // True when processPair runs the two modules side by side: their switches are equal.
+    static bool pairable(const OroModule& left, const OroModule& right) noexcept;
+    // processPair on samples already packed as (left, right) lane pairs, count <= 64, for modules
+    // that are pairable; callers that chain several modules pack and unpack once.
+    static void processLanePairs(OroModule& left, OroModule& right, LanePair* x, int count) noexcept;
+#endif
 
     int proc = 1;
     double sampleRate = 96000.0;

@@ -273,9 +273,57 @@ void TemplateProcessor::applyPolarityRule(Sample* left, Sample* right, int count
     if (keloRight && channelOnRight == 1) keloRight->applyPolarity(right, count);
 }
 
+#ifdef TEV_LANE_PAIR
+bool TemplateProcessor::chainPairable() const noexcept
+{
+    if (channelOnLeft != 1 || channelOnRight != 1 || !oroLeft || !oroRight ||
+        !OroModule::pairable(*oroLeft, *oroRight))
+        return false;
+    if (secondOroOn == 1 &&
+        (!secondOroLeft || !secondOroRight || !OroModule::pairable(*secondOroLeft, *secondOroRight)))
+        return false;
+    return keloOn != 1 || (keloLeft && keloRight && KeloModule::pairable(*keloLeft, *keloRight));
+}
+
+void TemplateProcessor::processChainLanePairs(double* left, double* right, int count) noexcept
+{
+    using L = Lanes<LanePair>;
+    LanePair x[64];
+    if (keloOn == 1)
+    {
+        if (!polarityDoneAtBaseRate) applyPolarityRule(left, right, count);
+        KeloModule::processPreLanes(*keloLeft, *keloRight, left, right, x, count);
+    }
+    else
+        for (int i = 0; i < count; ++i)
+            x[i] = L::of(left[i], right[i]);
+    OroModule::processLanePairs(*oroLeft, *oroRight, x, count);
+    if (secondOroOn == 1) OroModule::processLanePairs(*secondOroLeft, *secondOroRight, x, count);
+    if (keloOn == 1)
+    {
+        KeloModule::processPostLanes(*keloLeft, *keloRight, x, left, right, count);
+        return;
+    }
+    for (int i = 0; i < count; ++i)
+    {
+        left[i] = L::get(x[i], 0);
+        right[i] = L::get(x[i], 1);
+    }
+}
+#endif
+
 void TemplateProcessor::processChainStereo(double* left, double* right, int count) noexcept
 {
     if (power == 0) return;
+#ifdef TEV_LANE_PAIR
+    // Where every module runs both channels side by side, the samples stay packed from the first
+    // module to the last.
+    if (count <= 64 && chainPairable())
+    {
+        processChainLanePairs(left, right, count);
+        return;
+    }
+#endif
     const bool onL = channelOnLeft == 1, onR = channelOnRight == 1;
     if (keloOn == 1)
     {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/HalfBandFilter.h"
+#include "dsp/LanePair.h"
 
 #include <atomic>
 
@@ -96,6 +97,12 @@ class TemplateProcessor
     template <typename Sample> void runMono(Sample** inputs, Sample** outputs, int sampleFrames) noexcept;
     template <typename Sample> void applyPolarityRule(Sample* left, Sample* right, int count) noexcept;
     void updateRouting() noexcept;
+#ifdef TEV_LANE_PAIR
+    // True when every module of the stereo chain would run both channels side by side.
+    bool chainPairable() const noexcept;
+    // processChainStereo with the samples packed as lane pairs from the first module to the last.
+    void processChainLanePairs(double* left, double* right, int count) noexcept;
+#endif
     void resetFilters() noexcept;
 
     alignas(16) double work4xLeft[64];

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -641,6 +642,107 @@ TEST(Polarity, MidSideSwitchesInsideTheChain)
     EXPECT_EQ(l, l0); // not at the host rate
     EXPECT_EQ(p->keloLeft->polarityInverted, 1);
     EXPECT_EQ(p->keloLeft->polarityFlipPending, 0);
+}
+
+// ---- the stereo chain ----
+
+// Each channel's modules one by one, as the chain runs them when the channels cannot share lanes.
+void referenceChain(TemplateProcessor& q, double* l, double* r, int count)
+{
+    struct Channel
+    {
+        bool on;
+        KeloModule* kelo;
+        OroModule *first, *second;
+        double* x;
+    } channels[] = {{q.channelOnLeft == 1, q.keloLeft, q.oroLeft, q.secondOroLeft, l},
+                    {q.channelOnRight == 1, q.keloRight, q.oroRight, q.secondOroRight, r}};
+    for (const Channel& c : channels)
+    {
+        if (!c.on) continue;
+        if (q.keloOn == 1) c.kelo->processPre(c.x, count);
+        c.first->process(c.x, count);
+        if (q.secondOroOn == 1) c.second->process(c.x, count);
+        if (q.keloOn == 1) c.kelo->processPost(c.x, count);
+    }
+}
+
+bool sameBits(double a, double b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// The stereo chain gives each channel what its own modules give, bit for bit, whether the samples
+// stay packed from the first module to the last or the modules take their own paths.
+TEST(StereoChain, EqualsEachChannelsModulesBitForBit)
+{
+    struct Setting
+    {
+        int id;
+        float value;
+    };
+    const struct
+    {
+        const char* name;
+        std::vector<Setting> before, midway;
+        double level;
+        bool settled = false; // gains at their targets from the start
+    } cases[] = {
+        {"heaviest, gains gliding", {}, {}, 0.5},
+        {"heaviest, gains settled", {}, {}, 0.5, true},
+        {"heaviest, loud", {}, {}, 6.0, true},
+        {"settled, then gains and a band change midway", {}, {{9, 0.9f}, {12, 0.3f}, {47, 0.8f}, {53, 1.0f}}, 0.5,
+         true},
+        {"drive modules off", {{5, 0.0f}}, {}, 0.5},
+        {"second modules off", {{6, 0.0f}}, {}, 0.5},
+        {"only the first modules", {{5, 0.0f}, {6, 0.0f}}, {}, 0.5},
+        {"transformers and amplifiers out", {{18, 1.0f}, {20, 1.0f}}, {}, 0.5},
+        {"air band on the right only", {{14, 0.0f}}, {}, 0.5},
+        {"first modules' high bands differ", {{34, 1.0f}}, {}, 0.5},
+        {"second modules' high bands differ", {{52, 1.0f}}, {}, 0.5},
+        {"left channel off", {{1, 1.0f}}, {}, 0.5},
+        {"right channel off, drive off", {{2, 1.0f}, {5, 0.0f}}, {}, 0.5},
+        {"gains and a band change midway", {}, {{9, 0.9f}, {12, 0.3f}, {47, 0.8f}, {53, 1.0f}}, 0.5},
+        {"modules become pairable midway", {{34, 1.0f}, {14, 0.0f}}, {{34, 0.0f}, {14, 1.0f}}, 0.5},
+    };
+    const int n = 5000;
+    int seed = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        auto p = makeProcessor(44100.0), q = makeProcessor(44100.0);
+        for (TemplateProcessor* t : {p.get(), q.get()})
+        {
+            applyHeaviest(*t);
+            for (const Setting& s : c.before)
+                t->setParameter(s.id, s.value);
+            if (c.settled) t->setSampleRate(44100.0);
+        }
+        std::vector<double> l = noise(n, c.level, 300 + seed), r = noise(n, 0.7 * c.level, 400 + seed);
+        ++seed;
+        std::vector<double> refL = l, refR = r;
+        int at = 0;
+        bool midwayDone = false;
+        for (int size = 1; at < n; size = size % 64 + 1)
+        {
+            const int count = std::min(size, n - at);
+            if (!midwayDone && at >= n / 2)
+            {
+                for (TemplateProcessor* t : {p.get(), q.get()})
+                    for (const Setting& s : c.midway)
+                        t->setParameter(s.id, s.value);
+                midwayDone = true;
+            }
+            p->processChainStereo(l.data() + at, r.data() + at, count);
+            referenceChain(*q, refL.data() + at, refR.data() + at, count);
+            at += count;
+        }
+        for (int i = 0; i < n; ++i)
+        {
+            ASSERT_TRUE(sameBits(l[i], refL[i])) << "left sample " << i << ": " << l[i] << " vs " << refL[i];
+            ASSERT_TRUE(sameBits(r[i], refR[i])) << "right sample " << i << ": " << r[i] << " vs " << refR[i];
+        }
+    }
 }
 
 // ---- denormals ----
