@@ -5,6 +5,7 @@
 #include "dsp/OroModule.h"
 
 #include <cmath>
+#include <type_traits>
 
 #include "dsp/BandInteraction.h"
 #include "dsp/BellPairKernel.h"
@@ -592,6 +593,34 @@ template <typename V> struct OutputTransformerStage
 };
 
 // The amplifier model as a pipeline stage, noting whether a sample reached the limiter's knee.
+#if defined(TEV_LANE_PAIR) && defined(__GNUC__)
+#define TEV_FRONT_VEX 1
+// The front pipeline on lane pairs with the same 128-bit operations in AVX's three-operand (VEX)
+// encoding, everything it calls inlined: fewer register copies and spills in the loop, the same
+// values bit for bit (no fused multiply-add).
+template <typename... Stages>
+__attribute__((target("avx"), flatten)) void frontPipelineVex(LanePair* buffer, int count,
+                                                             Stages&... stages) noexcept
+{
+    runPipeline(buffer, buffer, count, stages...);
+}
+#endif
+
+// The front stages as one pipeline, in VEX encoding where the processor has it.
+template <typename V, typename... Stages> void frontPipeline(V* buffer, int count, Stages&... stages) noexcept
+{
+#ifdef TEV_FRONT_VEX
+    // BellPairKernel's check: the processor and the system support AVX.
+    if constexpr (std::is_same<V, LanePair>::value)
+        if (BellPairKernel::available())
+        {
+            frontPipelineVex(buffer, count, stages...);
+            return;
+        }
+#endif
+    runPipeline(buffer, buffer, count, stages...);
+}
+
 template <typename V> struct AmplifierStage
 {
     TEV_PER_SAMPLE V operator()(V x) noexcept
@@ -879,13 +908,13 @@ bool OroModule::processFront(V* buffer, int count, Module&... m) noexcept
             return false;
         InputTransformerStage<V> transformer{OnePoleKernel<V>(m.inputLowPass...),
                                              FirstOrderKernel<V>(m.inputHighPass...)};
-        runPipeline(buffer, buffer, count, transformer, dc, first, second);
+        frontPipeline(buffer, count, transformer, dc, first, second);
         transformer.lp.store(m.inputLowPass...);
         transformer.hp.store(m.inputHighPass...);
     }
     else
     {
-        runPipeline(buffer, buffer, count, dc, first, second);
+        frontPipeline(buffer, count, dc, first, second);
     }
     dc.store(m.dcBlocker...);
     first.store(m.topRollOff.first...);

@@ -339,3 +339,63 @@ TEST(OroModuleChain, PairEqualsTwoSingleChannelsBitForBit)
         ++caseIndex;
     }
 }
+
+// The front stages' steady steps take a short way only while no filter output is below 2^-64
+// and the input transformer's low-pass stays on the cubic part of its shape. Signals that leave
+// either, in one lane or in both, with and without the input transformer, still give the sample
+// chain's values bit for bit.
+TEST(OroModuleChain, FrontStagesMatchTheSampleChainAtEveryLevel)
+{
+    const int n = 4000;
+    const double pi = 3.141592653589793;
+    const auto signal = [&](int kind)
+    {
+        std::vector<double> x = noise(n, static_cast<unsigned>(70 + kind));
+        for (int i = 0; i < n; ++i)
+        {
+            switch (kind)
+            {
+            case 0: // a loud 30 Hz tone: the low-pass goes past the cubic's end
+                x[i] = 40.0 * std::sin(2.0 * pi * 30.0 * i / 176400.0) + x[i];
+                break;
+            case 1: // a fade through the flush level
+                x[i] *= std::pow(10.0, -20.0 - 25.0 * i / n);
+                break;
+            case 2: // far below it
+                x[i] *= 1e-40;
+                break;
+            case 3: // an ordinary level, then tiny, then silence
+                x[i] *= i < n / 3 ? 0.5 : (i < 2 * n / 3 ? 1e-30 : 0.0);
+                break;
+            default: // an ordinary level with one infinite sample
+                if (i == n / 2) x[i] = INFINITY;
+                break;
+            }
+        }
+        return x;
+    };
+    const std::pair<int, int> kinds[] = {{0, 0}, {0, 3}, {1, 1}, {1, 0}, {2, 3}, {3, 1}, {4, 0}, {3, 4}};
+    for (int models : {3, 2})
+        for (const auto& [leftKind, rightKind] : kinds)
+        {
+            SCOPED_TRACE(testing::Message() << "models " << models << ", signals " << leftKind << " and " << rightKind);
+            OroModule left = configured({4, 0, 4, 7, 0, 1}, 0.8, 0.2, 0.7, models);
+            OroModule right = configured({4, 0, 4, 7, 0, 1}, 0.3, 0.65, 0.45, models);
+            OroModule single = left, refLeft = left, refRight = right;
+            const std::vector<double> l0 = signal(leftKind), r0 = signal(rightKind);
+            std::vector<double> l = l0, r = r0, one = l0;
+            for (int at = 0, size = 1; at < n; at += size, size = size % 64 + 1)
+            {
+                const int count = std::min(size, n - at);
+                OroModule::processPair(left, right, l.data() + at, r.data() + at, count);
+                single.process(one.data() + at, count);
+            }
+            for (int i = 0; i < n; ++i)
+            {
+                const double a = referenceSample(refLeft, l0[i]), b = referenceSample(refRight, r0[i]);
+                ASSERT_TRUE(sameBits(one[i], a)) << "one channel, sample " << i << ": " << one[i] << " vs " << a;
+                ASSERT_TRUE(sameBits(l[i], a)) << "left sample " << i << ": " << l[i] << " vs " << a;
+                ASSERT_TRUE(sameBits(r[i], b)) << "right sample " << i << ": " << r[i] << " vs " << b;
+            }
+        }
+}
