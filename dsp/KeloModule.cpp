@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "dsp/BellPairKernel.h"
 #include "dsp/Quantise.h"
 #include "dsp/SectionPipeline.h"
 
@@ -194,12 +195,36 @@ void KeloModule::processPrePair(KeloModule& left, KeloModule& right, double* l, 
 }
 
 #ifdef TEV_LANE_PAIR
+namespace
+{
+#ifdef __GNUC__
+// Runs f with the same 128-bit operations in AVX's three-operand (VEX) encoding, everything it
+// calls inlined: fewer register copies and spills, the same values bit for bit (no fused
+// multiply-add). Only where BellPairKernel::available() says the processor has AVX.
+template <typename F> __attribute__((target("avx"), flatten)) void inVexEncoding(F&& f) noexcept
+{
+    f();
+}
+#endif
+} // namespace
+
 void KeloModule::processPreLanes(KeloModule& left, KeloModule& right, const double* l, const double* r, LanePair* x,
                                  int count) noexcept
 {
     if (count > maxBlock) count = maxBlock;
-    driveLanes(x, l, r, count, left, right);
-    filterLanes(x, count, left, right);
+    auto run = [&]() noexcept
+    {
+        driveLanes(x, l, r, count, left, right);
+        filterLanes(x, count, left, right);
+    };
+#ifdef __GNUC__
+    if (BellPairKernel::available())
+    {
+        inVexEncoding(run);
+        return;
+    }
+#endif
+    run();
 }
 #endif
 
