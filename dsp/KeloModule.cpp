@@ -208,8 +208,8 @@ template <typename F> __attribute__((target("avx"), flatten)) void inVexEncoding
 #endif
 } // namespace
 
-void KeloModule::processPreLanes(KeloModule& left, KeloModule& right, const double* l, const double* r, LanePair* x,
-                                 int count) noexcept
+void KeloModule::processPreLanes(KeloModule& left, KeloModule& right, const double* l, const double* r,
+                                 LanePair* x, int count) noexcept
 {
     if (count > maxBlock) count = maxBlock;
     auto run = [&]() noexcept
@@ -421,8 +421,8 @@ void KeloModule::processPostPair(KeloModule& left, KeloModule& right, double* l,
 }
 
 #ifdef TEV_LANE_PAIR
-void KeloModule::processPostLanes(KeloModule& left, KeloModule& right, const LanePair* x, double* l, double* r,
-                                  int count) noexcept
+void KeloModule::processPostLanes(KeloModule& left, KeloModule& right, const LanePair* x, double* l,
+                                  double* r, int count) noexcept
 {
     if (count > maxBlock) count = maxBlock;
     using L = Lanes<LanePair>;

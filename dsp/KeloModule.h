@@ -46,8 +46,8 @@ class KeloModule
     }
     // processPrePair of pairable modules with its result left packed in x as (left, right) lane
     // pairs (count <= 64), for equaliser modules that run on lane pairs next.
-    static void processPreLanes(KeloModule& left, KeloModule& right, const double* l, const double* r, LanePair* x,
-                                int count) noexcept;
+    static void processPreLanes(KeloModule& left, KeloModule& right, const double* l, const double* r,
+                                LanePair* x, int count) noexcept;
     // processPostPair on packed samples, unpacking the results into l and r.
     static void processPostLanes(KeloModule& left, KeloModule& right, const LanePair* x, double* l, double* r,
                                  int count) noexcept;

@@ -455,8 +455,7 @@ void bellBand(BellBand OroModule::*band, V* buffer, int count, Cut cut, Module&.
 
 // The high and mid bells in one pass of the 256-bit kernel; false where it does not apply (one
 // channel, a ramp running, a section the kernel does not cover, no such registers).
-template <typename V, typename Cut, typename... Module>
-bool bellPair(V*, int, Cut, Cut, Module&...) noexcept
+template <typename V, typename Cut, typename... Module> bool bellPair(V*, int, Cut, Cut, Module&...) noexcept
 {
     return false;
 }
@@ -502,10 +501,9 @@ bool bellPair(LanePair* buffer, int count, SettledGain<LanePair> highCut, Settle
             !MixStage<FirstOrderKernel<double>>::fits((left.*band).highPass, (right.*band).highPass))
             return false;
     using L = Lanes<LanePair>;
-    BellLane lanes[4] = {bellLane(left.highBell, L::get(highCut.value, 0)),
-                         bellLane(right.highBell, L::get(highCut.value, 1)),
-                         bellLane(left.midBell, L::get(midCut.value, 0)),
-                         bellLane(right.midBell, L::get(midCut.value, 1))};
+    BellLane lanes[4] = {
+        bellLane(left.highBell, L::get(highCut.value, 0)), bellLane(right.highBell, L::get(highCut.value, 1)),
+        bellLane(left.midBell, L::get(midCut.value, 0)), bellLane(right.midBell, L::get(midCut.value, 1))};
     BellPairKernel::run(reinterpret_cast<double*>(buffer), count, lanes);
     storeBell(left.highBell, lanes[0]);
     storeBell(right.highBell, lanes[1]);
@@ -600,7 +598,7 @@ template <typename V> struct OutputTransformerStage
 // values bit for bit (no fused multiply-add).
 template <typename... Stages>
 __attribute__((target("avx"), flatten)) void frontPipelineVex(LanePair* buffer, int count,
-                                                             Stages&... stages) noexcept
+                                                              Stages&... stages) noexcept
 {
     runPipeline(buffer, buffer, count, stages...);
 }
@@ -688,8 +686,10 @@ void OroModule::processBands(V* buffer, int count, Module&... m) noexcept
         }
         else
         {
-            if constexpr ((Code & highBellBit) != 0) bellBand(&OroModule::highBell, buffer, count, highCut, m...);
-            if constexpr ((Code & midBellBit) != 0) bellBand(&OroModule::midBell, buffer, count, midCut, m...);
+            if constexpr ((Code & highBellBit) != 0)
+                bellBand(&OroModule::highBell, buffer, count, highCut, m...);
+            if constexpr ((Code & midBellBit) != 0)
+                bellBand(&OroModule::midBell, buffer, count, midCut, m...);
         }
         if constexpr ((Code & lowShelfBit) != 0)
             shelfBand(&OroModule::lowShelfBand, buffer, count, lowCut, m...);
@@ -717,7 +717,8 @@ void OroModule::processBands(V* buffer, int count, Module&... m) noexcept
                     gains[k][i] = k < 3 ? 1.0 - g : g;
                 }
             }
-            run(RampedGain<V>{gains[0]}, RampedGain<V>{gains[1]}, RampedGain<V>{gains[2]}, RampedGain<V>{gains[3]});
+            run(RampedGain<V>{gains[0]}, RampedGain<V>{gains[1]}, RampedGain<V>{gains[2]},
+                RampedGain<V>{gains[3]});
         }
     }
     else
@@ -729,7 +730,8 @@ void OroModule::processBands(V* buffer, int count, Module&... m) noexcept
         if constexpr (Code != 0)
             run(SettledGain<V>{1.0 - Lanes<V>::of(m.lowGainTarget...)},
                 SettledGain<V>{1.0 - Lanes<V>::of(m.midGainTarget...)},
-                SettledGain<V>{1.0 - Lanes<V>::of(m.highGainTarget...)}, SettledGain<V>{Lanes<V>::of(m.outputGainTarget...)});
+                SettledGain<V>{1.0 - Lanes<V>::of(m.highGainTarget...)},
+                SettledGain<V>{Lanes<V>::of(m.outputGainTarget...)});
     }
 }
 
@@ -772,7 +774,8 @@ bool OroModule::pairable(const OroModule& left, const OroModule& right) noexcept
 {
     // The lanes share the control flow: modules with different switches run one by one.
     return left.bandCode == right.bandCode && left.proc == right.proc && left.ampOn == right.ampOn &&
-           left.inputTransformer == right.inputTransformer && left.outputTransformer == right.outputTransformer;
+           left.inputTransformer == right.inputTransformer &&
+           left.outputTransformer == right.outputTransformer;
 }
 
 void OroModule::processLanePairs(OroModule& left, OroModule& right, LanePair* x, int count) noexcept
@@ -902,20 +905,21 @@ bool OroModule::processFront(V* buffer, int count, Module&... m) noexcept
         return false;
     FirstOrderKernel<V> dc(m.dcBlocker...);
     RollOff first(m.topRollOff.first...), second(m.topRollOff.second...);
-    if (firstOf(m...).inputTransformer)
+    const bool transformer = firstOf(m...).inputTransformer != 0;
+    if (transformer &&
+        (!OnePoleKernel<V>::fits(m.inputLowPass...) || !FirstOrderKernel<V>::fits(m.inputHighPass...)))
+        return false;
+    // Two pipelines, the transformer's two recursions and then the other three, keep each loop's
+    // memories and coefficients closer to the sixteen registers than one loop of five.
+    if (transformer)
     {
-        if (!OnePoleKernel<V>::fits(m.inputLowPass...) || !FirstOrderKernel<V>::fits(m.inputHighPass...))
-            return false;
-        InputTransformerStage<V> transformer{OnePoleKernel<V>(m.inputLowPass...),
-                                             FirstOrderKernel<V>(m.inputHighPass...)};
-        frontPipeline(buffer, count, transformer, dc, first, second);
-        transformer.lp.store(m.inputLowPass...);
-        transformer.hp.store(m.inputHighPass...);
+        InputTransformerStage<V> stage{OnePoleKernel<V>(m.inputLowPass...),
+                                       FirstOrderKernel<V>(m.inputHighPass...)};
+        frontPipeline(buffer, count, stage);
+        stage.lp.store(m.inputLowPass...);
+        stage.hp.store(m.inputHighPass...);
     }
-    else
-    {
-        frontPipeline(buffer, count, dc, first, second);
-    }
+    frontPipeline(buffer, count, dc, first, second);
     dc.store(m.dcBlocker...);
     first.store(m.topRollOff.first...);
     second.store(m.topRollOff.second...);

@@ -104,7 +104,7 @@ class OroModule
     // the modules' switches and band selection are equal).
     template <typename V, typename... Module>
     static void processLanes(V* buffer, int count, Module&... m) noexcept;
-    // Input transformer, DC blocker and roll-off pair as one pipeline; false when a section
+    // Input transformer, then DC blocker and roll-off pair as a pipeline; false when a section
     // is in a state the pipeline does not cover (the caller then runs the stages one by one).
     template <typename V, typename... Module>
     static bool processFront(V* buffer, int count, Module&... m) noexcept;

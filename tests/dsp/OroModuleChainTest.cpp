@@ -253,14 +253,14 @@ TEST(OroModuleChain, PairEqualsTwoSingleChannelsBitForBit)
         {"settled three bells, limiter on the left", threeBells, threeBells, 3, 3, 6.0, 0.5, nullptr, nullptr,
          false, true},
         {"settled high and mid bells only", highMid, highMid, 1, 2, 1.0, 1.0, nullptr, nullptr, false, true},
-        {"settled bells over a low shelf", bellsOverShelf, bellsOverShelf, 3, 3, 1.0, 1.0, nullptr, nullptr, false,
-         true},
+        {"settled bells over a low shelf", bellsOverShelf, bellsOverShelf, 3, 3, 1.0, 1.0, nullptr, nullptr,
+         false, true},
         {"settled, then a ramp restarted midway", threeBells, threeBells, 3, 3, 1.0, 1.0, nullptr,
          [](OroModule& l, OroModule&) { l.setMidGain(0.9); }, false, true},
-        {"settled, levels where the denormal guards round and flush", threeBells, threeBells, 3, 3, 1e-40, 1e-48,
-         nullptr, nullptr, false, true},
-        {"settled, an infinite sample on the left", threeBells, threeBells, 3, 3, 1.0, 1.0, nullptr, nullptr, true,
-         true},
+        {"settled, levels where the denormal guards round and flush", threeBells, threeBells, 3, 3, 1e-40,
+         1e-48, nullptr, nullptr, false, true},
+        {"settled, an infinite sample on the left", threeBells, threeBells, 3, 3, 1.0, 1.0, nullptr, nullptr,
+         true, true},
         {"settled, a mid bell section switched off on one side", threeBells, threeBells, 3, 3, 1.0, 1.0,
          [](OroModule&, OroModule& r) { r.midBell.highPass.disable(); }, nullptr, false, true},
     };
@@ -378,7 +378,8 @@ TEST(OroModuleChain, FrontStagesMatchTheSampleChainAtEveryLevel)
     for (int models : {3, 2})
         for (const auto& [leftKind, rightKind] : kinds)
         {
-            SCOPED_TRACE(testing::Message() << "models " << models << ", signals " << leftKind << " and " << rightKind);
+            SCOPED_TRACE(testing::Message()
+                         << "models " << models << ", signals " << leftKind << " and " << rightKind);
             OroModule left = configured({4, 0, 4, 7, 0, 1}, 0.8, 0.2, 0.7, models);
             OroModule right = configured({4, 0, 4, 7, 0, 1}, 0.3, 0.65, 0.45, models);
             OroModule single = left, refLeft = left, refRight = right;
@@ -393,7 +394,8 @@ TEST(OroModuleChain, FrontStagesMatchTheSampleChainAtEveryLevel)
             for (int i = 0; i < n; ++i)
             {
                 const double a = referenceSample(refLeft, l0[i]), b = referenceSample(refRight, r0[i]);
-                ASSERT_TRUE(sameBits(one[i], a)) << "one channel, sample " << i << ": " << one[i] << " vs " << a;
+                ASSERT_TRUE(sameBits(one[i], a))
+                    << "one channel, sample " << i << ": " << one[i] << " vs " << a;
                 ASSERT_TRUE(sameBits(l[i], a)) << "left sample " << i << ": " << l[i] << " vs " << a;
                 ASSERT_TRUE(sameBits(r[i], b)) << "right sample " << i << ": " << r[i] << " vs " << b;
             }
