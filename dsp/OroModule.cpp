@@ -394,6 +394,34 @@ template <typename M, typename... Rest> M& firstOf(M& first, Rest&...) noexcept
     return first;
 }
 
+#if defined(TEV_LANE_PAIR) && defined(__GNUC__)
+#define TEV_PIPELINE_VEX 1
+// A pipeline on lane pairs with the same 128-bit operations in AVX's three-operand (VEX)
+// encoding, everything it calls inlined: fewer register copies and spills in the loop, the same
+// values bit for bit (no fused multiply-add).
+template <typename... Stages>
+__attribute__((target("avx"), flatten)) void pipelineVex(LanePair* buffer, int count,
+                                                              Stages&... stages) noexcept
+{
+    runPipeline(buffer, buffer, count, stages...);
+}
+#endif
+
+// Stages as one pipeline over the block in place, in VEX encoding where the processor has it.
+template <typename V, typename... Stages> void pipelineInPlace(V* buffer, int count, Stages&... stages) noexcept
+{
+#ifdef TEV_PIPELINE_VEX
+    // BellPairKernel's check: the processor and the system support AVX.
+    if constexpr (std::is_same<V, LanePair>::value)
+        if (BellPairKernel::available())
+        {
+            pipelineVex(buffer, count, stages...);
+            return;
+        }
+#endif
+    runPipeline(buffer, buffer, count, stages...);
+}
+
 // A band's gain over a block, as lanes read in sample order, while a ramp runs.
 template <typename V> struct RampedGain
 {
@@ -432,7 +460,7 @@ void bellBand(BellBand OroModule::*band, V* buffer, int count, Cut cut, Module&.
         LowPass lp((m.*band).lowPass...);
         HighPass hp((m.*band).highPass...);
         SubtractStage<V, Cut> subtract{buffer, cut};
-        runPipeline(buffer, buffer, count, bp, lp, hp, subtract);
+        pipelineInPlace(buffer, count, bp, lp, hp, subtract);
         bp.store((m.*band).bandPass...);
         lp.store((m.*band).lowPass...);
         hp.store((m.*band).highPass...);
@@ -521,7 +549,7 @@ bool shelfPipeline(ShelfBand OroModule::*band, V* buffer, int count, Cut cut, Mo
     Section main((m.*band).main...);
     Second second((m.*band).second...);
     SubtractStage<V, Cut> subtract{buffer, cut};
-    runPipeline(buffer, buffer, count, main, second, subtract);
+    pipelineInPlace(buffer, count, main, second, subtract);
     main.store((m.*band).main...);
     second.store((m.*band).second...);
     return true;
@@ -591,33 +619,6 @@ template <typename V> struct OutputTransformerStage
 };
 
 // The amplifier model as a pipeline stage, noting whether a sample reached the limiter's knee.
-#if defined(TEV_LANE_PAIR) && defined(__GNUC__)
-#define TEV_FRONT_VEX 1
-// The front pipeline on lane pairs with the same 128-bit operations in AVX's three-operand (VEX)
-// encoding, everything it calls inlined: fewer register copies and spills in the loop, the same
-// values bit for bit (no fused multiply-add).
-template <typename... Stages>
-__attribute__((target("avx"), flatten)) void frontPipelineVex(LanePair* buffer, int count,
-                                                              Stages&... stages) noexcept
-{
-    runPipeline(buffer, buffer, count, stages...);
-}
-#endif
-
-// The front stages as one pipeline, in VEX encoding where the processor has it.
-template <typename V, typename... Stages> void frontPipeline(V* buffer, int count, Stages&... stages) noexcept
-{
-#ifdef TEV_FRONT_VEX
-    // BellPairKernel's check: the processor and the system support AVX.
-    if constexpr (std::is_same<V, LanePair>::value)
-        if (BellPairKernel::available())
-        {
-            frontPipelineVex(buffer, count, stages...);
-            return;
-        }
-#endif
-    runPipeline(buffer, buffer, count, stages...);
-}
 
 template <typename V> struct AmplifierStage
 {
@@ -915,11 +916,11 @@ bool OroModule::processFront(V* buffer, int count, Module&... m) noexcept
     {
         InputTransformerStage<V> stage{OnePoleKernel<V>(m.inputLowPass...),
                                        FirstOrderKernel<V>(m.inputHighPass...)};
-        frontPipeline(buffer, count, stage);
+        pipelineInPlace(buffer, count, stage);
         stage.lp.store(m.inputLowPass...);
         stage.hp.store(m.inputHighPass...);
     }
-    frontPipeline(buffer, count, dc, first, second);
+    pipelineInPlace(buffer, count, dc, first, second);
     dc.store(m.dcBlocker...);
     first.store(m.topRollOff.first...);
     second.store(m.topRollOff.second...);
@@ -946,11 +947,11 @@ bool OroModule::processBack(V* buffer, int count, Module&... m) noexcept
     if (module.ampOn && !wholeBlock)
     {
         AmplifierStage<V> amplifier{k, bias};
-        runPipeline(buffer, buffer, count, amplifier, transformer);
+        pipelineInPlace(buffer, count, amplifier, transformer);
         module.ampKneeReached = amplifier.kneeReached;
     }
     else
-        runPipeline(buffer, buffer, count, transformer);
+        pipelineInPlace(buffer, count, transformer);
     transformer.lp.store(m.outputLowPass...);
     transformer.hp.store(m.outputHighPass...);
     return true;
