@@ -1,5 +1,17 @@
 #include "dsp/BellPairKernel.h"
 
+#include <atomic>
+
+namespace
+{
+std::atomic<bool> wideVectorsAllowed{true};
+}
+
+void BellPairKernel::allowWideVectors(bool allowed) noexcept
+{
+    wideVectorsAllowed.store(allowed, std::memory_order_relaxed);
+}
+
 // 256-bit registers on 64-bit x86 outside Windows (whose compilers do not align the stack for
 // spilled 256-bit values), chosen at run time.
 #if (defined(__x86_64__) || defined(_M_X64)) && defined(__GNUC__) && !defined(_WIN32)
@@ -198,7 +210,7 @@ __attribute__((target("avx"))) void runPair(double* pairs, int n, BellLane (&l)[
 bool BellPairKernel::available() noexcept
 {
     static const bool avx = __builtin_cpu_supports("avx");
-    return avx;
+    return avx && wideVectorsAllowed.load(std::memory_order_relaxed);
 }
 
 void BellPairKernel::run(double* pairs, int count, BellLane (&lanes)[4]) noexcept

@@ -21,8 +21,11 @@ struct BellLane
 class BellPairKernel
 {
   public:
-    // True where the 256-bit path is built and the processor and system support it.
+    // True where the 256-bit path is built, the processor and system support it and it is allowed.
     static bool available() noexcept;
+    // Allows or forbids the 256-bit and AVX-encoded paths (allowed at start), so that tests can run
+    // the plain SSE2 paths on a processor that has AVX.
+    static void allowWideVectors(bool allowed) noexcept;
     // Runs count (at most 64) samples of left/right pairs (left at even, right at odd indexes) in
     // place through the first band and then the second; lanes are the first band's left and right,
     // then the second band's.

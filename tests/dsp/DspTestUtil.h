@@ -1,14 +1,32 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <complex>
 #include <random>
+#include <string>
 #include <vector>
 
+#include "dsp/BellPairKernel.h"
 #include "dsp/FilterSection.h"
 
 namespace dsptest
 {
+// A test that runs once with the 256-bit and AVX-encoded paths (where the processor has them) and
+// once with the plain SSE2 paths, which processors without AVX take.
+class WideVectorPaths : public ::testing::TestWithParam<bool>
+{
+  protected:
+    void SetUp() override { BellPairKernel::allowWideVectors(GetParam()); }
+    void TearDown() override { BellPairKernel::allowWideVectors(true); }
+};
+
+inline std::string pathName(const ::testing::TestParamInfo<bool>& info)
+{
+    return info.param ? "WideVectors" : "Sse2Only";
+}
+
 constexpr double pi = 3.14159265358979323846;
 
 // The transfer function of a section's current coefficients at frequency f.

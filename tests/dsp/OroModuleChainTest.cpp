@@ -199,7 +199,12 @@ struct PairCase
 // Both channels in the lanes of one register give what each module gives on its own, bit for bit:
 // outputs and the state left behind, whether the lanes share the vector path, fall back per lane
 // (a section one side only cannot pipeline) or fall back whole (different band selections).
-TEST(OroModuleChain, PairEqualsTwoSingleChannelsBitForBit)
+class OroModuleChainPaths : public WideVectorPaths
+{
+};
+INSTANTIATE_TEST_SUITE_P(Paths, OroModuleChainPaths, ::testing::Bool(), pathName);
+
+TEST_P(OroModuleChainPaths, PairEqualsTwoSingleChannelsBitForBit)
 {
     const Settings threeBells{4, 0, 4, 7, 0, 1}, shelves{5, 1, 0, 2, 1, 1}, lowOnly{6, 0, 0, 0, 0, 1};
     const Settings highMid{0, 0, 3, 6, 0, 1}, bellsOverShelf{7, 1, 5, 4, 0, 1};
@@ -344,7 +349,7 @@ TEST(OroModuleChain, PairEqualsTwoSingleChannelsBitForBit)
 // and the input transformer's low-pass stays on the cubic part of its shape. Signals that leave
 // either, in one lane or in both, with and without the input transformer, still give the sample
 // chain's values bit for bit.
-TEST(OroModuleChain, FrontStagesMatchTheSampleChainAtEveryLevel)
+TEST_P(OroModuleChainPaths, FrontStagesMatchTheSampleChainAtEveryLevel)
 {
     const int n = 4000;
     const double pi = 3.141592653589793;

@@ -1,6 +1,7 @@
 #include "dsp/KeloModule.h"
 #include "dsp/OroModule.h"
 #include "dsp/TemplateProcessor.h"
+#include "tests/dsp/DspTestUtil.h"
 #include "tests/dsp/ProcessorTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -674,7 +675,12 @@ bool sameBits(double a, double b)
 
 // The stereo chain gives each channel what its own modules give, bit for bit, whether the samples
 // stay packed from the first module to the last or the modules take their own paths.
-TEST(StereoChain, EqualsEachChannelsModulesBitForBit)
+class StereoChain : public dsptest::WideVectorPaths
+{
+};
+INSTANTIATE_TEST_SUITE_P(Paths, StereoChain, ::testing::Bool(), dsptest::pathName);
+
+TEST_P(StereoChain, EqualsEachChannelsModulesBitForBit)
 {
     struct Setting
     {
