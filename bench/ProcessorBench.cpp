@@ -4,8 +4,9 @@
 // modules on, six bands at non-zero gains, mid/side on). The silence case runs the heaviest
 // settings on silence after a loud signal: decaying filters must not fall into slow denormal
 // arithmetic, so its factor should match the loud one. The mix-level case runs the heaviest
-// settings on noise 26 dB quieter, where the amplifier's soft limiter (a pow per sample above its
-// knee) stays idle: the cost of a session's usual levels rather than of a clipping stress test.
+// settings on noise 26 dB quieter, where the amplifier's soft limiter (a polynomial per sample
+// above its knee) stays idle: the cost of a session's usual levels rather than of a clipping
+// stress test.
 
 #include "dsp/TemplateProcessor.h"
 

@@ -21,6 +21,10 @@ void BellPairKernel::allowWideVectors(bool allowed) noexcept
 
 #ifdef TEV_BELL_PAIR
 
+// Everything here has internal linkage and includes none of the shared kernel templates: inline
+// code compiled in this file for AVX could otherwise be picked by the linker for callers that run
+// on processors without it. Hence its own section memory and flush, the same arithmetic as
+// dsp/SectionStages.h.
 namespace
 {
 typedef double Quad __attribute__((vector_size(32)));
