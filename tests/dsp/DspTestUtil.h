@@ -27,6 +27,24 @@ inline std::string pathName(const ::testing::TestParamInfo<bool>& info)
     return info.param ? "WideVectors" : "Sse2Only";
 }
 
+// Calls process(at, count) over n samples in blocks of 1, 2, ... 64, 1, 2, ... samples, and midway()
+// once, before the first block that starts at or after n / 2.
+template <typename Process, typename Midway> void inGrowingBlocks(int n, Process&& process, Midway&& midway)
+{
+    bool midwayDone = false;
+    for (int at = 0, size = 1; at < n; size = size % 64 + 1)
+    {
+        const int count = size < n - at ? size : n - at;
+        if (!midwayDone && at >= n / 2)
+        {
+            midway();
+            midwayDone = true;
+        }
+        process(at, count);
+        at += count;
+    }
+}
+
 constexpr double pi = 3.14159265358979323846;
 
 // The transfer function of a section's current coefficients at frequency f.

@@ -293,25 +293,22 @@ TEST_P(OroModuleChainPaths, PairEqualsTwoSingleChannelsBitForBit)
         if (c.infinityOnTheLeft) l[1234] = INFINITY;
         std::vector<double> refL = l, refR = r;
 
-        int at = 0;
-        bool midwayDone = false;
-        for (int size = 1; at < n; size = size % 64 + 1)
-        {
-            const int count = std::min(size, n - at);
-            if (!midwayDone && at >= n / 2)
+        inGrowingBlocks(
+            n,
+            [&](int at, int count)
+            {
+                OroModule::processPair(left, right, l.data() + at, r.data() + at, count);
+                refLeft.process(refL.data() + at, count);
+                refRight.process(refR.data() + at, count);
+            },
+            [&]
             {
                 if (c.midway)
                 {
                     c.midway(left, right);
                     c.midway(refLeft, refRight);
                 }
-                midwayDone = true;
-            }
-            OroModule::processPair(left, right, l.data() + at, r.data() + at, count);
-            refLeft.process(refL.data() + at, count);
-            refRight.process(refR.data() + at, count);
-            at += count;
-        }
+            });
         for (int i = 0; i < n; ++i)
         {
             ASSERT_FALSE(isSubnormal(l[i]) || isSubnormal(r[i])) << i;

@@ -730,22 +730,19 @@ TEST_P(StereoChain, EqualsEachChannelsModulesBitForBit)
         std::vector<double> l = noise(n, c.level, 300 + seed), r = noise(n, 0.7 * c.level, 400 + seed);
         ++seed;
         std::vector<double> refL = l, refR = r;
-        int at = 0;
-        bool midwayDone = false;
-        for (int size = 1; at < n; size = size % 64 + 1)
-        {
-            const int count = std::min(size, n - at);
-            if (!midwayDone && at >= n / 2)
+        dsptest::inGrowingBlocks(
+            n,
+            [&](int at, int count)
+            {
+                p->processChainStereo(l.data() + at, r.data() + at, count);
+                referenceChain(*q, refL.data() + at, refR.data() + at, count);
+            },
+            [&]
             {
                 for (TemplateProcessor* t : {p.get(), q.get()})
                     for (const Setting& s : c.midway)
                         t->setParameter(s.id, s.value);
-                midwayDone = true;
-            }
-            p->processChainStereo(l.data() + at, r.data() + at, count);
-            referenceChain(*q, refL.data() + at, refR.data() + at, count);
-            at += count;
-        }
+            });
         for (int i = 0; i < n; ++i)
         {
             ASSERT_TRUE(sameBits(l[i], refL[i])) << "left sample " << i << ": " << l[i] << " vs " << refL[i];
