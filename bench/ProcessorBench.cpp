@@ -57,6 +57,13 @@ std::vector<float> noise(int n, float amplitude, uint32_t seed)
     return x;
 }
 
+// A processor at the rate with the settings.
+void prepare(TemplateProcessor& p, double rate, int settings)
+{
+    p.setSampleRate(rate);
+    applySettings(p, settings);
+}
+
 void runBlocks(benchmark::State& state, TemplateProcessor& p, std::vector<float>& l, std::vector<float>& r,
                double rate)
 {
@@ -80,8 +87,7 @@ void BM_Processor(benchmark::State& state)
 {
     const double rate = static_cast<double>(state.range(0));
     TemplateProcessor p;
-    p.setSampleRate(rate);
-    applySettings(p, static_cast<int>(state.range(1)));
+    prepare(p, rate, static_cast<int>(state.range(1)));
     std::vector<float> l = noise(kBlock * 64, 0.5f, 1), r = noise(kBlock * 64, 0.5f, 2);
     runBlocks(state, p, l, r, rate);
 }
@@ -90,8 +96,7 @@ void BM_ProcessorHeaviestAtMixLevel(benchmark::State& state)
 {
     const double rate = static_cast<double>(state.range(0));
     TemplateProcessor p;
-    p.setSampleRate(rate);
-    applySettings(p, Heaviest);
+    prepare(p, rate, Heaviest);
     std::vector<float> l = noise(kBlock * 64, 0.025f, 5), r = noise(kBlock * 64, 0.025f, 6);
     runBlocks(state, p, l, r, rate);
 }
@@ -100,8 +105,7 @@ void BM_ProcessorSilenceAfterSignal(benchmark::State& state)
 {
     const double rate = static_cast<double>(state.range(0));
     TemplateProcessor p;
-    p.setSampleRate(rate);
-    applySettings(p, Heaviest);
+    prepare(p, rate, Heaviest);
     std::vector<float> l = noise(kBlock * 64, 0.9f, 3), r = noise(kBlock * 64, 0.9f, 4);
     std::vector<float> ol(kBlock), orr(kBlock);
     for (int b = 0; b < 64; ++b)

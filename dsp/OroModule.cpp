@@ -447,6 +447,17 @@ template <typename V, typename Cut> struct SubtractStage
     int index = 0;
 };
 
+// A band whose sections no pipeline covers: output(x, y, n, module) writes each lane's band output,
+// which is then subtracted from the block.
+template <typename V, typename Cut, typename Output, typename... Module>
+void subtractPerLane(V* buffer, int count, Cut cut, Output&& output, Module&... m) noexcept
+{
+    V b[maxBlock];
+    eachLane(buffer, b, count, output, m...);
+    for (int i = 0; i < count; ++i)
+        buffer[i] = buffer[i] - cut.next() * b[i];
+}
+
 // A bell band (band-pass, low-pass mix, high-pass mix) subtracted from the block in place.
 template <typename V, typename Cut, typename... Module>
 void bellBand(BellBand OroModule::*band, V* buffer, int count, Cut cut, Module&... m) noexcept
@@ -466,9 +477,8 @@ void bellBand(BellBand OroModule::*band, V* buffer, int count, Cut cut, Module&.
         hp.store((m.*band).highPass...);
         return;
     }
-    V b[maxBlock];
-    eachLane(
-        buffer, b, count,
+    subtractPerLane(
+        buffer, count, cut,
         [band](const double* x, double* y, int n, OroModule& module)
         {
             BellBand& bell = module.*band;
@@ -477,8 +487,6 @@ void bellBand(BellBand OroModule::*band, V* buffer, int count, Cut cut, Module&.
             bell.highPass.processInto(y, y, n);
         },
         m...);
-    for (int i = 0; i < count; ++i)
-        buffer[i] = buffer[i] - cut.next() * b[i];
 }
 
 // The high and mid bells in one pass of the 256-bit kernel; false where it does not apply (one
@@ -564,9 +572,8 @@ void shelfBand(ShelfBand OroModule::*band, V* buffer, int count, Cut cut, Module
         (type == 9 ? shelfPipeline<OnePoleKernel<V>>(band, buffer, count, cut, m...)
                    : shelfPipeline<FirstOrderKernel<V>>(band, buffer, count, cut, m...)))
         return;
-    V b[maxBlock];
-    eachLane(
-        buffer, b, count,
+    subtractPerLane(
+        buffer, count, cut,
         [band](const double* x, double* y, int n, OroModule& module)
         {
             ShelfBand& shelf = module.*band;
@@ -574,8 +581,6 @@ void shelfBand(ShelfBand OroModule::*band, V* buffer, int count, Cut cut, Module
             shelf.second.processInto(y, y, n);
         },
         m...);
-    for (int i = 0; i < count; ++i)
-        buffer[i] = buffer[i] - cut.next() * b[i];
 }
 
 // The input transformer model on one sample: hi + shape(lo) of the two 50 Hz sections.
