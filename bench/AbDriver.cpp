@@ -1,0 +1,130 @@
+// dsp_ab: compares the speed of builds of the engine (modules made from AbVariant.cpp) on this
+// machine, whose speed swings by up to 2x over minutes. The builds run in one process, in turns of
+// a few milliseconds, in alternating order, so neighbouring turns see the same machine; each
+// build's time is divided by the first build's in the same round, and the median of those ratios
+// is printed with its quartiles. The same build against itself gives 1.00 within a few percent.
+//
+//   dsp_ab [--rounds N] [--blocks N] [--rate HZ] [--settings 0|1|2] [--amplitude A] first.so other.so...
+
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace
+{
+using Create = void* (*)(double, int, float);
+using Run = double (*)(void*, int);
+using Destroy = void (*)(void*);
+
+struct Build
+{
+    std::string path;
+    void* library = nullptr;
+    Run run = nullptr;
+    Destroy destroy = nullptr;
+    void* handle = nullptr;
+    std::vector<double> seconds;
+};
+
+double quantile(std::vector<double> v, double q)
+{
+    std::sort(v.begin(), v.end());
+    return v[static_cast<size_t>(q * (v.size() - 1) + 0.5)];
+}
+
+int usage()
+{
+    std::fprintf(stderr, "usage: dsp_ab [--rounds N] [--blocks N] [--rate HZ] [--settings 0|1|2] "
+                         "[--amplitude A] first.so other.so...\n");
+    return 2;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    int rounds = 150, blocks = 40, settings = 2;
+    double rate = 44100.0;
+    float amplitude = 0.5f;
+    std::vector<Build> builds;
+    for (int i = 1; i < argc; ++i)
+    {
+        const bool hasValue = i + 1 < argc;
+        if (!std::strcmp(argv[i], "--rounds") && hasValue)
+            rounds = std::atoi(argv[++i]);
+        else if (!std::strcmp(argv[i], "--blocks") && hasValue)
+            blocks = std::atoi(argv[++i]);
+        else if (!std::strcmp(argv[i], "--rate") && hasValue)
+            rate = std::atof(argv[++i]);
+        else if (!std::strcmp(argv[i], "--settings") && hasValue)
+            settings = std::atoi(argv[++i]);
+        else if (!std::strcmp(argv[i], "--amplitude") && hasValue)
+            amplitude = static_cast<float>(std::atof(argv[++i]));
+        else if (argv[i][0] == '-')
+            return usage();
+        else
+        {
+            builds.emplace_back();
+            builds.back().path = argv[i];
+        }
+    }
+    if (builds.size() < 2 || rounds < 1 || blocks < 1 || rate <= 0.0 || settings < 0 || settings > 2)
+        return usage();
+
+    for (Build& b : builds)
+    {
+        // Each build keeps its own copies of the engine's symbols (RTLD_LOCAL, hidden in the module).
+        b.library = dlopen(b.path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (!b.library)
+        {
+            std::fprintf(stderr, "dsp_ab: %s\n", dlerror());
+            return 1;
+        }
+        const auto create = reinterpret_cast<Create>(dlsym(b.library, "abCreate"));
+        b.run = reinterpret_cast<Run>(dlsym(b.library, "abRun"));
+        b.destroy = reinterpret_cast<Destroy>(dlsym(b.library, "abDestroy"));
+        if (!create || !b.run || !b.destroy)
+        {
+            std::fprintf(stderr, "dsp_ab: %s is not a build of AbVariant.cpp\n", b.path.c_str());
+            return 1;
+        }
+        b.handle = create(rate, settings, amplitude);
+        b.run(b.handle, 64); // past the parameter ramps
+    }
+
+    double check = 0.0;
+    const size_t n = builds.size();
+    for (int round = 0; round < rounds; ++round)
+        for (size_t k = 0; k < n; ++k)
+        {
+            Build& b = builds[round % 2 ? n - 1 - k : k];
+            const auto start = std::chrono::steady_clock::now();
+            check += b.run(b.handle, blocks);
+            b.seconds.push_back(
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        }
+
+    const double audio = blocks * 512 / rate;
+    std::printf("%d rounds of %d blocks at %.0f Hz, settings %d, amplitude %g (check %g)\n", rounds, blocks,
+                rate, settings, amplitude, check);
+    for (Build& b : builds)
+    {
+        std::vector<double> ratios(b.seconds.size());
+        for (size_t r = 0; r < ratios.size(); ++r)
+            ratios[r] = b.seconds[r] / builds[0].seconds[r];
+        std::printf("%-44s time / first: %.3f (quartiles %.3f, %.3f)   real time: best %.1fx, median %.1fx\n",
+                    b.path.c_str(), quantile(ratios, 0.5), quantile(ratios, 0.25), quantile(ratios, 0.75),
+                    audio / quantile(b.seconds, 0.0), audio / quantile(b.seconds, 0.5));
+    }
+    for (Build& b : builds)
+    {
+        b.destroy(b.handle);
+        dlclose(b.library);
+    }
+    return 0;
+}
