@@ -32,13 +32,17 @@ typedef long long Mask __attribute__((vector_size(32)));
 
 #define TEV_AVX __attribute__((target("avx"), always_inline)) inline
 
-// (y + 1e-36) - 1e-36, skipped where every lane is at least 2^-64 (there it gives y back).
+// (y + 1e-36) - 1e-36, skipped where every lane is at least 2^-64 or every lane is +0 (there it
+// gives y back).
 TEV_AVX Quad flush(Quad y) noexcept
 {
     const long long m = 0x7fffffffffffffffLL;
     const Quad magnitude = (Quad)((Mask)y & (Mask){m, m, m, m});
     const Quad limit = {0x1p-64, 0x1p-64, 0x1p-64, 0x1p-64};
-    if (_mm256_movemask_pd(_mm256_cmp_pd(magnitude, limit, _CMP_GE_OQ)) == 0xF) return y;
+    // Audio takes this branch; marked so, the small values' tests stay out of the loop's way.
+    if (__builtin_expect(_mm256_movemask_pd(_mm256_cmp_pd(magnitude, limit, _CMP_GE_OQ)) == 0xF, 1)) return y;
+    // +0 in every lane, as in silence: the additions would give it back.
+    if (_mm256_testz_si256((__m256i)y, (__m256i)y)) return y;
     return (y + 1e-36) - 1e-36;
 }
 

@@ -94,17 +94,24 @@ inline double amplifierBend(double y) noexcept
     return amplifierLimit(y);
 }
 
+// The soft limiter on several lanes without a branch per lane: both pieces are computed and each
+// lane takes its own; a lane not above 2.8 (or not a number) passes through unchanged, as on one
+// lane.
+template <typename V> inline V amplifierBendLanes(V y) noexcept
+{
+    const V m = Lanes<V>::abs(y);
+    const V t = m - 2.8;
+    // Both pieces are 2.8 + f t: the factor is chosen first (m < 7 is m <= the double just below 7).
+    const V factor = Lanes<V>::selectAtMost(m, 0x1.bffffffffffffp+2, pointEightPower(t), std::pow(0.8, 4.2));
+    const V bent = 2.8 + factor * t;
+    // Above the knee the bent magnitude is above 2.8: only the sign needs setting.
+    return Lanes<V>::selectAbove(m, 2.8, Lanes<V>::withSign(bent, y), y);
+}
+
 #ifdef TEV_LANE_PAIR
-// The soft limiter on both lanes without a branch per lane: both pieces are computed and each lane
-// takes its own; a lane not above 2.8 (or not a number) passes through unchanged, as on one lane.
 inline LanePair amplifierBend(LanePair y) noexcept
 {
-    const LanePair m = Lanes<LanePair>::abs(y);
-    const LanePair t = m - 2.8;
-    // m < 7 is m <= the double just below 7.
-    const LanePair bent =
-        Lanes<LanePair>::selectAtMost(m, 0x1.bffffffffffffp+2, amplifierCurve(t), amplifierLine(t));
-    return Lanes<LanePair>::selectAbove(m, 2.8, Lanes<LanePair>::copySign(bent, y), y);
+    return amplifierBendLanes(y);
 }
 
 // The soft limiter on both lanes; at mix levels neither lane reaches the knee and the curve is skipped.

@@ -127,6 +127,8 @@ void decimatePairs(const Pair* e, const Pair* o, const Pair* taps, double centre
 
 // The same sums with two consecutive outputs side by side in one 256-bit register:
 // lanes (left k, right k, left k+1, right k+1). Products and sums per lane are unchanged.
+// The tap loops are unrolled whole: neighbouring outputs read the same inputs a few taps apart,
+// so the compiler loads each input vector once for several taps instead of once per tap.
 #define TEV_LOAD_QUAD(dst, src) __builtin_memcpy(&(dst), (src), sizeof(Quad))
 
 __attribute__((target("avx"))) inline Quad loadQuad(const Pair* p) noexcept
@@ -136,16 +138,9 @@ __attribute__((target("avx"))) inline Quad loadQuad(const Pair* p) noexcept
     return q;
 }
 
-__attribute__((target("avx"))) inline void storeQuad(const Quad& v, double* outL, double* outR, int i,
-                                                     int step) noexcept
+__attribute__((target("avx"))) inline void storeQuad(const Quad& v, double* out) noexcept
 {
-    outL[i] = v[0];
-    outL[i + step] = v[2];
-    if (outR)
-    {
-        outR[i] = v[1];
-        outR[i + step] = v[3];
-    }
+    __builtin_memcpy(out, &v, sizeof(Quad));
 }
 
 __attribute__((target("avx"))) int interpolateQuads(const Pair* h, const double* taps, double centre,
@@ -160,6 +155,7 @@ __attribute__((target("avx"))) int interpolateQuads(const Pair* h, const double*
         Quad a1 = c0 * (loadQuad(h + 65 + j) + loadQuad(h + 64 + j));
         Quad a2 = c0 * (loadQuad(h + 67 + j) + loadQuad(h + 66 + j));
         Quad a3 = c0 * (loadQuad(h + 69 + j) + loadQuad(h + 68 + j));
+#pragma GCC unroll 32
         for (int t = 1; t < 32; ++t)
         {
             const double cs = taps[t];
@@ -169,12 +165,14 @@ __attribute__((target("avx"))) int interpolateQuads(const Pair* h, const double*
             a2 += c * (loadQuad(h + j + t + 3) + loadQuad(h + 66 + j - t));
             a3 += c * (loadQuad(h + j + t + 5) + loadQuad(h + 68 + j - t));
         }
+        // Each register's first outputs interleaved with its centre-tap outputs, per channel.
         const Quad a[4] = {a0, a1, a2, a3};
         for (int q = 0; q < 4; ++q)
         {
             const int i = j + 2 * q;
-            storeQuad(a[q], outL, outR, 2 * i, 2);
-            storeQuad(centre * loadQuad(h + 31 + i), outL, outR, 2 * i + 1, 2);
+            const Quad c = centre * loadQuad(h + 31 + i);
+            storeQuad(__builtin_shufflevector(a[q], c, 0, 4, 2, 6), outL + 2 * i);
+            if (outR) storeQuad(__builtin_shufflevector(a[q], c, 1, 5, 3, 7), outR + 2 * i);
         }
     }
     return j;
@@ -195,6 +193,7 @@ __attribute__((target("avx"))) int decimateQuads(const Pair* e, const Pair* o, c
         Quad a1 = c0 * (loadQuad(e + k + 2 - back) + loadQuad(e + k + 2));
         Quad a2 = c0 * (loadQuad(e + k + 4 - back) + loadQuad(e + k + 4));
         Quad a3 = c0 * (loadQuad(e + k + 6 - back) + loadQuad(e + k + 6));
+#pragma GCC unroll 64
         for (int t = 1; t < pairs; ++t)
         {
             const double cs = taps[t];
@@ -204,11 +203,15 @@ __attribute__((target("avx"))) int decimateQuads(const Pair* e, const Pair* o, c
             a2 += c * (loadQuad(e + k + 4 - back + t) + loadQuad(e + k + 4 - t));
             a3 += c * (loadQuad(e + k + 6 - back + t) + loadQuad(e + k + 6 - t));
         }
-        const Quad a[4] = {a0, a1, a2, a3};
-        for (int q = 0; q < 4; ++q)
+        const Quad y[4] = {(a0 + centre * loadQuad(o + k - pairs)) * gain,
+                           (a1 + centre * loadQuad(o + k + 2 - pairs)) * gain,
+                           (a2 + centre * loadQuad(o + k + 4 - pairs)) * gain,
+                           (a3 + centre * loadQuad(o + k + 6 - pairs)) * gain};
+        // Four outputs of each channel from two registers.
+        for (int q = 0; q < 4; q += 2)
         {
-            const int i = k + 2 * q;
-            storeQuad((a[q] + centre * loadQuad(o + i - pairs)) * gain, outL, outR, i, 1);
+            storeQuad(__builtin_shufflevector(y[q], y[q + 1], 0, 2, 4, 6), outL + k + 2 * q);
+            if (outR) storeQuad(__builtin_shufflevector(y[q], y[q + 1], 1, 3, 5, 7), outR + k + 2 * q);
         }
     }
     return k;

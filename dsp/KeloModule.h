@@ -7,12 +7,12 @@
 // +16 dB in 0.01 dB steps), applies the stepped high-pass (20 to 800 Hz) and the optional +6.5 dB
 // air peak at 28 kHz (or just below half the rate); processPost removes the drive gain with the
 // same per-sample factors, adds the make-up gain and applies the output gain. Gains move by a
-// one-pole of about 45 ms. Runs at the internal rate on blocks of at most 64 samples, in place,
+// one-pole of about 45 ms. Runs at the internal rate on blocks of at most 512 samples, in place,
 // noexcept and without allocation. Also carries the channel's polarity switch.
 class KeloModule
 {
   public:
-    static constexpr int maxBlock = 64;
+    static constexpr int maxBlock = 512;
 
     // Start values: rate 44100, unity gains, high-pass and air band off.
     KeloModule() noexcept;
@@ -26,7 +26,7 @@ class KeloModule
     // The 28k switch from a normalised value.
     void set28k(double v) noexcept;
 
-    // Input stage over count (at most 64; more are cut to 64) samples in place, before the
+    // Input stage over count (at most 512; more are cut to 512) samples in place, before the
     // equaliser modules.
     void processPre(double* buffer, int count) noexcept;
     // left.processPre(l, count) and right.processPre(r, count) in one pass, the two channels'
@@ -45,7 +45,7 @@ class KeloModule
         return left.airOn == right.airOn;
     }
     // processPrePair of pairable modules with its result left packed in x as (left, right) lane
-    // pairs (count <= 64), for equaliser modules that run on lane pairs next.
+    // pairs (count <= 512), for equaliser modules that run on lane pairs next.
     static void processPreLanes(KeloModule& left, KeloModule& right, const double* l, const double* r,
                                 LanePair* x, int count) noexcept;
     // processPostPair on packed samples, unpacking the results into l and r.

@@ -19,6 +19,9 @@
 #define TEV_PER_SAMPLE
 #endif
 
+// The longest block the lane helpers below take (the modules' longest block).
+constexpr int kMaxLaneBlock = 512;
+
 template <typename V> struct Lanes;
 
 template <> struct Lanes<double>
@@ -28,6 +31,8 @@ template <> struct Lanes<double>
     static double get(double v, int) noexcept { return v; }
     static double abs(double x) noexcept { return std::fabs(x); }
     static double copySign(double magnitude, double sign) noexcept { return std::copysign(magnitude, sign); }
+    // copySign for a magnitude whose sign bit is clear: one operation fewer on several lanes.
+    static double withSign(double magnitude, double sign) noexcept { return std::copysign(magnitude, sign); }
     // a where x <= limit, else b.
     static double selectAtMost(double x, double limit, double a, double b) noexcept
     {
@@ -35,11 +40,13 @@ template <> struct Lanes<double>
     }
     // True when every lane is at least limit (false for NaN).
     static bool allAtLeast(double x, double limit) noexcept { return x >= limit; }
+    // True when every lane is +0 (all bits clear).
+    static bool allPositiveZero(double x) noexcept { return x == 0.0 && !std::signbit(x); }
     // True when some lane is above limit.
     static bool anyAbove(double x, double limit) noexcept { return x > limit; }
 };
 
-// Runs f(in, out, count, module) on each lane's samples (count <= 64) with its own module:
+// Runs f(in, out, count, module) on each lane's samples (count <= 512) with its own module:
 // directly for one lane, through per-channel copies for two. The fallback where a kernel does
 // not fit a section.
 template <typename F, typename Module>
@@ -93,16 +100,24 @@ template <> struct Lanes<LanePair>
         const __m128d s = _mm_set1_pd(-0.0);
         return LanePair(_mm_or_pd(_mm_andnot_pd(s, magnitude.v), _mm_and_pd(s, sign.v)));
     }
+    static LanePair withSign(LanePair magnitude, LanePair sign) noexcept
+    {
+        return LanePair(_mm_or_pd(magnitude.v, _mm_and_pd(_mm_set1_pd(-0.0), sign.v)));
+    }
     static LanePair selectAtMost(LanePair x, double limit, LanePair a, LanePair b) noexcept
     {
-        const __m128d m = _mm_cmple_pd(x.v, _mm_set1_pd(limit));
-        return LanePair(_mm_or_pd(_mm_and_pd(m, a.v), _mm_andnot_pd(m, b.v)));
+        return choose(_mm_cmple_pd(x.v, _mm_set1_pd(limit)), a, b);
     }
     // a where x > limit, else b (b for NaN).
     static LanePair selectAbove(LanePair x, double limit, LanePair a, LanePair b) noexcept
     {
-        const __m128d m = _mm_cmpgt_pd(x.v, _mm_set1_pd(limit));
-        return LanePair(_mm_or_pd(_mm_and_pd(m, a.v), _mm_andnot_pd(m, b.v)));
+        return choose(_mm_cmpgt_pd(x.v, _mm_set1_pd(limit)), a, b);
+    }
+    // Lanes of a where the mask is set, else b: b ^ (m & (a ^ b)), two operations where a and b
+    // are constants.
+    static LanePair choose(__m128d m, LanePair a, LanePair b) noexcept
+    {
+        return LanePair(_mm_xor_pd(b.v, _mm_and_pd(m, _mm_xor_pd(a.v, b.v))));
     }
     // f on each lane.
     template <typename F> static LanePair map(LanePair x, F f) noexcept
@@ -113,6 +128,12 @@ template <> struct Lanes<LanePair>
     static bool allAtLeast(LanePair x, double limit) noexcept
     {
         return _mm_movemask_pd(_mm_cmpge_pd(x.v, _mm_set1_pd(limit))) == 3;
+    }
+    // True when every lane is +0 (all bits clear).
+    static bool allPositiveZero(LanePair x) noexcept
+    {
+        const __m128i bits = _mm_castpd_si128(x.v);
+        return _mm_movemask_epi8(_mm_cmpeq_epi32(bits, _mm_setzero_si128())) == 0xFFFF;
     }
     // True when some lane is above limit.
     static bool anyAbove(LanePair x, double limit) noexcept
@@ -125,7 +146,7 @@ template <typename F, typename Module>
 void eachLane(const LanePair* in, LanePair* out, int count, F&& f, Module& left, Module& right) noexcept
 {
     // Zeroed: the compiler cannot see that count is positive. A fallback path only.
-    double l[64] = {}, r[64] = {};
+    double l[kMaxLaneBlock] = {}, r[kMaxLaneBlock] = {};
     for (int i = 0; i < count; ++i)
     {
         l[i] = Lanes<LanePair>::get(in[i], 0);
@@ -137,10 +158,10 @@ void eachLane(const LanePair* in, LanePair* out, int count, F&& f, Module& left,
         out[i] = Lanes<LanePair>::of(l[i], r[i]);
 }
 
-// Runs f(lanes, count) on the two blocks as one block of lane pairs (count <= 64).
+// Runs f(lanes, count) on the two blocks as one block of lane pairs (count <= 512).
 template <typename F> void asLanePairs(double* l, double* r, int count, F&& f) noexcept
 {
-    LanePair x[64];
+    LanePair x[kMaxLaneBlock];
     for (int i = 0; i < count; ++i)
         x[i] = Lanes<LanePair>::of(l[i], r[i]);
     f(x, count);

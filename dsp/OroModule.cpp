@@ -5,11 +5,14 @@
 #include "dsp/OroModule.h"
 
 #include <cmath>
+#include <cstring>
 #include <type_traits>
 
+#include "dsp/AmplifierBlock.h"
 #include "dsp/BandInteraction.h"
 #include "dsp/BellPairKernel.h"
 #include "dsp/CircuitModels.h"
+#include "dsp/LaneQuad.h"
 #include "dsp/Quantise.h"
 #include "dsp/SectionPipeline.h"
 #include "dsp/Voicing.h"
@@ -401,15 +404,86 @@ template <typename M, typename... Rest> M& firstOf(M& first, Rest&...) noexcept
 // values bit for bit (no fused multiply-add).
 template <typename... Stages>
 __attribute__((target("avx"), flatten)) void pipelineVex(LanePair* buffer, int count,
-                                                              Stages&... stages) noexcept
+                                                         Stages&... stages) noexcept
 {
     runPipeline(buffer, buffer, count, stages...);
 }
 #endif
 
-// Stages as one pipeline over the block in place, in VEX encoding where the processor has it.
-template <typename V, typename... Stages> void pipelineInPlace(V* buffer, int count, Stages&... stages) noexcept
+#ifdef TEV_LANE_QUAD
+// Loops on lane quads, everything they call inlined into code built for AVX; run only where
+// BellPairKernel::available() said the processor has it. Unoptimised builds, which do not inline,
+// run the same code in 128-bit halves (see dsp/LaneQuad.h).
+#ifdef __OPTIMIZE__
+#define TEV_QUAD_LOOP __attribute__((target("avx"), flatten))
+#else
+#define TEV_QUAD_LOOP
+#endif
+
+// A pipeline on lane quads.
+template <typename... Stages>
+TEV_QUAD_LOOP void pipelineQuads(LaneQuad* buffer, int count, Stages&... stages) noexcept
 {
+    runPipeline(buffer, buffer, count, stages...);
+}
+
+inline LaneQuad amplifierBend(LaneQuad y) noexcept
+{
+    return amplifierBendLanes(y);
+}
+using ::amplifierBend;
+
+// amplifyBlock on lane quads, built for AVX as pipelineQuads.
+TEV_QUAD_LOOP bool amplify(LaneQuad* x, int count, const LaneQuad& k, const LaneQuad& bias) noexcept
+{
+    return amplifyBlock(x, count, k, bias);
+}
+
+// Runs f(in, out, count, module) on each of the four lanes' samples with its own module: the
+// fallback where a kernel does not fit a section.
+template <typename F, typename Module>
+void eachLane(const LaneQuad* in, LaneQuad* out, int count, F&& f, Module& a, Module& b, Module& c,
+              Module& d) noexcept
+{
+    double lanes[4][maxBlock];
+    Module* modules[4] = {&a, &b, &c, &d};
+    for (int lane = 0; lane < 4; ++lane)
+    {
+        for (int i = 0; i < count; ++i)
+            lanes[lane][i] = in[i].v[lane];
+        f(lanes[lane], lanes[lane], count, *modules[lane]);
+    }
+    for (int i = 0; i < count; ++i)
+        for (int lane = 0; lane < 4; ++lane)
+            out[i].v[lane] = lanes[lane][i];
+}
+#endif
+
+#ifdef TEV_LANE_PAIR
+inline bool amplify(LanePair* x, int count, LanePair k, LanePair bias) noexcept
+{
+    return amplifyLanePairs(x, count, k, bias);
+}
+#endif
+
+// The amplifier model over a block in place, in the widest registers the lane type allows
+// (the overloads above); answers whether some sample reached the knee.
+template <typename V> bool amplify(V* x, int count, V k, V bias) noexcept
+{
+    return amplifyBlock(x, count, k, bias);
+}
+
+// Stages as one pipeline over the block in place, in VEX encoding where the processor has it.
+template <typename V, typename... Stages>
+void pipelineInPlace(V* buffer, int count, Stages&... stages) noexcept
+{
+#ifdef TEV_LANE_QUAD
+    if constexpr (std::is_same<V, LaneQuad>::value)
+    {
+        pipelineQuads(buffer, count, stages...);
+        return;
+    }
+#endif
 #ifdef TEV_PIPELINE_VEX
     // BellPairKernel's check: the processor and the system support AVX.
     if constexpr (std::is_same<V, LanePair>::value)
@@ -624,7 +698,6 @@ template <typename V> struct OutputTransformerStage
 };
 
 // The amplifier model as a pipeline stage, noting whether a sample reached the limiter's knee.
-
 template <typename V> struct AmplifierStage
 {
     TEV_PER_SAMPLE V operator()(V x) noexcept
@@ -703,28 +776,44 @@ void OroModule::processBands(V* buffer, int count, Module&... m) noexcept
         for (int i = 0; i < count; ++i)
             buffer[i] = buffer[i] * output.next();
     };
-    if (((m.rampCount > 0) || ...))
+    // Four lanes (two modules side by side) run only while no ramp does: their callers see to it,
+    // and this keeps the ramp buffers of four lanes out of the code.
+    bool ramping = false;
+    if constexpr (lanes <= 2) ramping = ((m.rampCount > 0) || ...);
+    // While a ramp runs its gains are spelled out per sample, in pieces to keep those buffers small.
+    constexpr int rampPiece = 128;
+    if (ramping && count > rampPiece)
     {
-        double ramps[lanes][4][maxBlock];
-        int lane = 0;
-        ((m.rampGains(count, ramps[lane][0], ramps[lane][1], ramps[lane][2], ramps[lane][3]), ++lane), ...);
-        if constexpr (Code != 0)
+        for (int at = 0; at < count; at += rampPiece)
+            processBands<Code>(buffer + at, count - at < rampPiece ? count - at : rampPiece, m...);
+        return;
+    }
+    if (ramping)
+    {
+        if constexpr (lanes <= 2)
         {
-            V gains[4][maxBlock];
-            for (int k = 0; k < 4; ++k)
+            double ramps[lanes][4][rampPiece];
+            int lane = 0;
+            ((m.rampGains(count, ramps[lane][0], ramps[lane][1], ramps[lane][2], ramps[lane][3]), ++lane),
+             ...);
+            if constexpr (Code != 0)
             {
-                const double* from[lanes];
-                for (int j = 0; j < lanes; ++j)
-                    from[j] = ramps[j][k];
-                for (int i = 0; i < count; ++i)
+                V gains[4][rampPiece];
+                for (int k = 0; k < 4; ++k)
                 {
-                    V g;
-                    laneAt(g, from, i);
-                    gains[k][i] = k < 3 ? 1.0 - g : g;
+                    const double* from[lanes];
+                    for (int j = 0; j < lanes; ++j)
+                        from[j] = ramps[j][k];
+                    for (int i = 0; i < count; ++i)
+                    {
+                        V g;
+                        laneAt(g, from, i);
+                        gains[k][i] = k < 3 ? 1.0 - g : g;
+                    }
                 }
+                run(RampedGain<V>{gains[0]}, RampedGain<V>{gains[1]}, RampedGain<V>{gains[2]},
+                    RampedGain<V>{gains[3]});
             }
-            run(RampedGain<V>{gains[0]}, RampedGain<V>{gains[1]}, RampedGain<V>{gains[2]},
-                RampedGain<V>{gains[3]});
         }
     }
     else
@@ -788,6 +877,75 @@ void OroModule::processLanePairs(OroModule& left, OroModule& right, LanePair* x,
 {
     processLanes(x, count > maxBlock ? maxBlock : count, left, right);
 }
+
+void OroModule::processTwoLanePairs(OroModule& left, OroModule& right, OroModule& nextLeft,
+                                    OroModule& nextRight, LanePair* x, int count) noexcept
+{
+    if (count > maxBlock) count = maxBlock;
+#ifdef TEV_LANE_QUAD
+    if (count > quadLag && quadable(left, right, nextLeft, nextRight))
+    {
+        processQuads(left, right, nextLeft, nextRight, x, count);
+        return;
+    }
+#endif
+    processLanes(x, count, left, right);
+    processLanes(x, count, nextLeft, nextRight);
+}
+
+#ifdef TEV_LANE_QUAD
+bool OroModule::quadable(const OroModule& left, const OroModule& right, const OroModule& nextLeft,
+                         const OroModule& nextRight) noexcept
+{
+    // The input transformer sits in the first module only and the output transformer in the
+    // second only, as the processor routes them: both run apart, on lane pairs.
+    return BellPairKernel::available() && pairable(left, right) && pairable(nextLeft, nextRight) &&
+           left.bandCode == nextLeft.bandCode && left.proc == nextLeft.proc && left.ampOn == nextLeft.ampOn &&
+           left.outputTransformer == 0 && nextLeft.inputTransformer == 0 && left.rampCount == 0 &&
+           right.rampCount == 0 && nextLeft.rampCount == 0 && nextRight.rampCount == 0;
+}
+
+void OroModule::processQuads(OroModule& a, OroModule& b, OroModule& c, OroModule& d, LanePair* x,
+                             int count) noexcept
+{
+    // The first module's input transformer, then the cores of both modules with the transformers
+    // out, then the second module's output transformer. Each stage still sees its samples in order.
+    // The switches are the modules' own, read only on this thread: off for the cores, back after.
+    const int input = a.inputTransformer, output = c.outputTransformer;
+    if (input) processInputTransformer(x, count, a, b);
+    a.inputTransformer = b.inputTransformer = 0;
+    c.outputTransformer = d.outputTransformer = 0;
+
+    // The second module runs quadLag samples behind the first, on the first one's output of the
+    // run before: the two modules' lanes then go through every stage side by side.
+    processLanes(x, quadLag, a, b);
+    int second = 0;
+    for (int start = quadLag; start < count; start += quadLag)
+    {
+        const int n = count - start < quadLag ? count - start : quadLag;
+        LaneQuad q[quadLag];
+        for (int i = 0; i < n; ++i)
+        {
+            std::memcpy(&q[i].v, static_cast<const void*>(&x[start + i]), sizeof(LanePair));
+            std::memcpy(reinterpret_cast<char*>(&q[i].v) + sizeof(LanePair),
+                        static_cast<const void*>(&x[second + i]), sizeof(LanePair));
+        }
+        processLanes(q, n, a, b, c, d);
+        for (int i = 0; i < n; ++i)
+        {
+            std::memcpy(static_cast<void*>(&x[start + i]), &q[i].v, sizeof(LanePair));
+            std::memcpy(static_cast<void*>(&x[second + i]),
+                        reinterpret_cast<const char*>(&q[i].v) + sizeof(LanePair), sizeof(LanePair));
+        }
+        second += n;
+    }
+    processLanes(x + second, count - second, c, d);
+
+    a.inputTransformer = b.inputTransformer = input;
+    c.outputTransformer = d.outputTransformer = output;
+    if (output) processOutputTransformer(x, count, c, d);
+}
+#endif
 #endif
 
 template <typename V, typename... Module>
@@ -871,14 +1029,7 @@ void OroModule::processLanes(V* buffer, int count, Module&... m) noexcept
 
 void OroModule::processFrontSections(double* buffer, int count) noexcept
 {
-    double lo[maxBlock], hi[maxBlock];
-    if (inputTransformer)
-    {
-        inputLowPass.processInto(buffer, lo, count);
-        inputHighPass.processInto(buffer, hi, count);
-        for (int i = 0; i < count; ++i)
-            buffer[i] = hi[i] + transformerShape(lo[i]);
-    }
+    if (inputTransformer) inputTransformerSections(buffer, count);
     dcBlocker.process(buffer, count);
     topRollOff.process(buffer, count);
 }
@@ -890,16 +1041,65 @@ void OroModule::processBackSections(double* buffer, int count) noexcept
         for (int i = 0; i < count; ++i)
             buffer[i] = amplifierModel(buffer[i], ampK, ampBias);
     }
-    if (outputTransformer)
+    if (outputTransformer) outputTransformerSections(buffer, count);
+}
+
+void OroModule::inputTransformerSections(double* buffer, int count) noexcept
+{
+    double lo[maxBlock], hi[maxBlock];
+    inputLowPass.processInto(buffer, lo, count);
+    inputHighPass.processInto(buffer, hi, count);
+    for (int i = 0; i < count; ++i)
+        buffer[i] = hi[i] + transformerShape(lo[i]);
+}
+
+void OroModule::outputTransformerSections(double* buffer, int count) noexcept
+{
+    double s[maxBlock] = {}, lo[maxBlock], hi[maxBlock];
+    for (int i = 0; i < count; ++i)
+        s[i] = 0.05 * buffer[i];
+    outputLowPass.processInto(s, lo, count);
+    outputHighPass.processInto(s, hi, count);
+    for (int i = 0; i < count; ++i)
+        buffer[i] = (hi[i] + transformerShape(lo[i])) * 20.0;
+}
+
+namespace
+{
+// A transformer model over the block: its low-pass and high-pass sections as one pipeline stage
+// where the kernels cover them, else each lane through sections(x, n) of its own module.
+template <template <typename> class Stage, typename V, typename... Module>
+void transformerPass(V* buffer, int count, FilterSection OroModule::*lowPass,
+                     FilterSection OroModule::*highPass, void (OroModule::*sections)(double*, int) noexcept,
+                     Module&... m) noexcept
+{
+    if (OnePoleKernel<V>::fits(m.*lowPass...) && FirstOrderKernel<V>::fits(m.*highPass...))
     {
-        double s[maxBlock] = {}, lo[maxBlock], hi[maxBlock];
-        for (int i = 0; i < count; ++i)
-            s[i] = 0.05 * buffer[i];
-        outputLowPass.processInto(s, lo, count);
-        outputHighPass.processInto(s, hi, count);
-        for (int i = 0; i < count; ++i)
-            buffer[i] = (hi[i] + transformerShape(lo[i])) * 20.0;
+        Stage<V> stage{OnePoleKernel<V>(m.*lowPass...), FirstOrderKernel<V>(m.*highPass...)};
+        pipelineInPlace(buffer, count, stage);
+        stage.lp.store(m.*lowPass...);
+        stage.hp.store(m.*highPass...);
+        return;
     }
+    eachLane(
+        buffer, buffer, count,
+        [sections](const double*, double* x, int n, OroModule& module) { (module.*sections)(x, n); }, m...);
+}
+} // namespace
+
+template <typename V, typename... Module>
+void OroModule::processInputTransformer(V* buffer, int count, Module&... m) noexcept
+{
+    transformerPass<InputTransformerStage>(buffer, count, &OroModule::inputLowPass, &OroModule::inputHighPass,
+                                           &OroModule::inputTransformerSections, m...);
+}
+
+template <typename V, typename... Module>
+void OroModule::processOutputTransformer(V* buffer, int count, Module&... m) noexcept
+{
+    transformerPass<OutputTransformerStage>(buffer, count, &OroModule::outputLowPass,
+                                            &OroModule::outputHighPass, &OroModule::outputTransformerSections,
+                                            m...);
 }
 
 template <typename V, typename... Module>
@@ -909,22 +1109,11 @@ bool OroModule::processFront(V* buffer, int count, Module&... m) noexcept
     if (!FirstOrderKernel<V>::fits(m.dcBlocker...) || !RollOff::fits(m.topRollOff.first...) ||
         !RollOff::fits(m.topRollOff.second...))
         return false;
-    FirstOrderKernel<V> dc(m.dcBlocker...);
-    RollOff first(m.topRollOff.first...), second(m.topRollOff.second...);
-    const bool transformer = firstOf(m...).inputTransformer != 0;
-    if (transformer &&
-        (!OnePoleKernel<V>::fits(m.inputLowPass...) || !FirstOrderKernel<V>::fits(m.inputHighPass...)))
-        return false;
     // Two pipelines, the transformer's two recursions and then the other three, keep each loop's
     // memories and coefficients closer to the sixteen registers than one loop of five.
-    if (transformer)
-    {
-        InputTransformerStage<V> stage{OnePoleKernel<V>(m.inputLowPass...),
-                                       FirstOrderKernel<V>(m.inputHighPass...)};
-        pipelineInPlace(buffer, count, stage);
-        stage.lp.store(m.inputLowPass...);
-        stage.hp.store(m.inputHighPass...);
-    }
+    if (firstOf(m...).inputTransformer) processInputTransformer(buffer, count, m...);
+    FirstOrderKernel<V> dc(m.dcBlocker...);
+    RollOff first(m.topRollOff.first...), second(m.topRollOff.second...);
     pipelineInPlace(buffer, count, dc, first, second);
     dc.store(m.dcBlocker...);
     first.store(m.topRollOff.first...);
@@ -945,7 +1134,7 @@ bool OroModule::processBack(V* buffer, int count, Module&... m) noexcept
     // whole next block at once, testing for the knee once; otherwise it runs beside the transformer
     // with a test per sample that a quiet signal never passes. Either way the same values.
     const bool wholeBlock = module.ampOn && (!transformerOn || module.ampKneeReached);
-    if (wholeBlock) module.ampKneeReached = amplifyBlock(buffer, count, k, bias);
+    if (wholeBlock) module.ampKneeReached = amplify(buffer, count, k, bias);
     if (!transformerOn) return true;
     OutputTransformerStage<V> transformer{OnePoleKernel<V>(m.outputLowPass...),
                                           FirstOrderKernel<V>(m.outputHighPass...)};

@@ -10,12 +10,12 @@
 // mid bell and a high band (shelf or bell), each with a stepped frequency whose first step is off
 // and a gain of -16 to +16 dB in 0.25 dB steps, between fixed stages: input transformer, DC
 // blocker, top roll-off, amplifier and output transformer. Band and output gains ramp linearly
-// over 0.15 s. process runs at the internal rate on blocks of at most 64 samples, in place,
+// over 0.15 s. process runs at the internal rate on blocks of at most 512 samples, in place,
 // noexcept and without allocation; setters run on the audio thread between blocks.
 class OroModule
 {
   public:
-    static constexpr int maxBlock = 64;
+    static constexpr int maxBlock = 512;
 
     // Rate 96000, bands off, all gains 0 dB, transformers and amplifier in circuit.
     OroModule() noexcept;
@@ -43,7 +43,7 @@ class OroModule
     // Brings the DC blocker and the roll-off pair to the module rate and roll-off amount.
     void updateFixedSections() noexcept;
 
-    // Processes count samples in place (the processor hands at most 64).
+    // Processes count samples in place (the processor hands at most 512).
     void process(double* buffer, int count) noexcept;
     // left.process(l, count) and right.process(r, count) in one pass, the two channels side by
     // side in the lanes of vector registers; the results are the same bit for bit.
@@ -51,9 +51,14 @@ class OroModule
 #ifdef TEV_LANE_PAIR
     // True when processPair runs the two modules side by side: their switches are equal.
     static bool pairable(const OroModule& left, const OroModule& right) noexcept;
-    // processPair on samples already packed as (left, right) lane pairs, count <= 64, for modules
+    // processPair on samples already packed as (left, right) lane pairs, count <= 512, for modules
     // that are pairable; callers that chain several modules pack and unpack once.
     static void processLanePairs(OroModule& left, OroModule& right, LanePair* x, int count) noexcept;
+    // processLanePairs(left, right, ...) and then processLanePairs(nextLeft, nextRight, ...): two
+    // modules in series, where they allow it both at once in the four lanes of 256-bit registers;
+    // the results are the same bit for bit.
+    static void processTwoLanePairs(OroModule& left, OroModule& right, OroModule& nextLeft,
+                                    OroModule& nextRight, LanePair* x, int count) noexcept;
 #endif
 
     int proc = 1;
@@ -116,4 +121,21 @@ class OroModule
     // The front and back stages one section at a time, for states the pipelines do not cover.
     void processFrontSections(double* buffer, int count) noexcept;
     void processBackSections(double* buffer, int count) noexcept;
+    void inputTransformerSections(double* buffer, int count) noexcept;
+    void outputTransformerSections(double* buffer, int count) noexcept;
+    // The transformer stages alone, as a pipeline where it covers them.
+    template <typename V, typename... Module>
+    static void processInputTransformer(V* buffer, int count, Module&... m) noexcept;
+    template <typename V, typename... Module>
+    static void processOutputTransformer(V* buffer, int count, Module&... m) noexcept;
+#ifdef TEV_LANE_PAIR
+    // How far the second module of processTwoLanePairs runs behind the first.
+    static constexpr int quadLag = 128;
+    // True when processTwoLanePairs can run the two modules side by side: the processor has the
+    // registers, the switches agree, no gain ramp runs.
+    static bool quadable(const OroModule& left, const OroModule& right, const OroModule& nextLeft,
+                         const OroModule& nextRight) noexcept;
+    static void processQuads(OroModule& left, OroModule& right, OroModule& nextLeft, OroModule& nextRight,
+                             LanePair* x, int count) noexcept;
+#endif
 };

@@ -24,9 +24,14 @@
 // than half a unit in the last place of y, so both additions give y back exactly: there the flush
 // is skipped. The test sits beside the recursion instead of on it, which shortens each section's
 // loop-carried path by two additions; the result is the same bit for bit (NaN takes the additions).
+//
+// In digital silence the outputs are +0, which the additions give back too: tested only once the
+// first test fails, it keeps the additions off the recursions there as well (-0 still takes them,
+// they turn it into +0).
 template <typename V> TEV_PER_SAMPLE inline V flushTiny(V y) noexcept
 {
     if (Lanes<V>::allAtLeast(Lanes<V>::abs(y), 0x1p-64)) return y;
+    if (Lanes<V>::allPositiveZero(y)) return y;
     return (y + 1e-36) - 1e-36;
 }
 

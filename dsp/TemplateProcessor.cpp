@@ -9,7 +9,15 @@
 
 namespace
 {
-constexpr int kSubBlock = 16;
+// Host samples per sub-block. The chain runs on up to four times as many at the internal rate;
+// long runs keep the filters' pipelines in their steady loops (the modules work sample by sample,
+// so the cut does not change a single output).
+constexpr int kSubBlock = 128;
+// A pending polarity switch falls on the quietest sample of the first 16 host samples' worth of
+// the chain's input; from 17 host samples on it is applied at the host rate where it can be.
+constexpr int kPolaritySpan = 16;
+static_assert(4 * kSubBlock <= OroModule::maxBlock && 4 * kSubBlock <= KeloModule::maxBlock,
+              "the modules take a whole sub-block at four times the host rate");
 
 // trunc toward zero as a cast does, but defined for every float: NaN gives 0, the ends saturate.
 int truncToInt(float x) noexcept
@@ -273,6 +281,21 @@ void TemplateProcessor::applyPolarityRule(Sample* left, Sample* right, int count
     if (keloRight && channelOnRight == 1) keloRight->applyPolarity(right, count);
 }
 
+void TemplateProcessor::applyPolarityInSpans(double* left, double* right, int count) noexcept
+{
+    // Span by span as the chain would see sub-blocks of 16 host samples: a pending switch falls
+    // in the first, the others take the polarity as it then stands.
+    const int span = kPolaritySpan << (oversamplingMode == 1 ? 1 : oversamplingMode == 2 ? 2 : 0);
+    for (int at = 0; at < count; at += span)
+    {
+        const int n = count - at < span ? count - at : span;
+        if (right)
+            applyPolarityRule(left + at, right + at, n);
+        else if (keloLeft)
+            keloLeft->applyPolarity(left + at, n);
+    }
+}
+
 #ifdef TEV_LANE_PAIR
 bool TemplateProcessor::chainPairable() const noexcept
 {
@@ -288,17 +311,19 @@ bool TemplateProcessor::chainPairable() const noexcept
 void TemplateProcessor::processChainLanePairs(double* left, double* right, int count) noexcept
 {
     using L = Lanes<LanePair>;
-    LanePair x[64];
+    LanePair x[OroModule::maxBlock];
     if (keloOn == 1)
     {
-        if (!polarityDoneAtBaseRate) applyPolarityRule(left, right, count);
+        if (!polarityDoneAtBaseRate) applyPolarityInSpans(left, right, count);
         KeloModule::processPreLanes(*keloLeft, *keloRight, left, right, x, count);
     }
     else
         for (int i = 0; i < count; ++i)
             x[i] = L::of(left[i], right[i]);
-    OroModule::processLanePairs(*oroLeft, *oroRight, x, count);
-    if (secondOroOn == 1) OroModule::processLanePairs(*secondOroLeft, *secondOroRight, x, count);
+    if (secondOroOn == 1)
+        OroModule::processTwoLanePairs(*oroLeft, *oroRight, *secondOroLeft, *secondOroRight, x, count);
+    else
+        OroModule::processLanePairs(*oroLeft, *oroRight, x, count);
     if (keloOn == 1)
     {
         KeloModule::processPostLanes(*keloLeft, *keloRight, x, left, right, count);
@@ -318,7 +343,7 @@ void TemplateProcessor::processChainStereo(double* left, double* right, int coun
 #ifdef TEV_LANE_PAIR
     // Where every module runs both channels side by side, the samples stay packed from the first
     // module to the last.
-    if (count <= 64 && chainPairable())
+    if (count <= OroModule::maxBlock && chainPairable())
     {
         processChainLanePairs(left, right, count);
         return;
@@ -327,7 +352,7 @@ void TemplateProcessor::processChainStereo(double* left, double* right, int coun
     const bool onL = channelOnLeft == 1, onR = channelOnRight == 1;
     if (keloOn == 1)
     {
-        if (!polarityDoneAtBaseRate) applyPolarityRule(left, right, count);
+        if (!polarityDoneAtBaseRate) applyPolarityInSpans(left, right, count);
         if (keloLeft && onL && keloRight && onR)
             KeloModule::processPrePair(*keloLeft, *keloRight, left, right, count);
         else
@@ -366,7 +391,7 @@ void TemplateProcessor::processChainMono(double* x, int count) noexcept
     if (power == 0 || channelOnLeft != 1) return;
     if (keloOn == 1 && keloLeft)
     {
-        if (!polarityDoneAtBaseRate) keloLeft->applyPolarity(x, count);
+        if (!polarityDoneAtBaseRate) applyPolarityInSpans(x, nullptr, count);
         keloLeft->processPre(x, count);
     }
     if (oroLeft) oroLeft->process(x, count);
@@ -387,7 +412,7 @@ void TemplateProcessor::runStereo(Sample** inputs, Sample** outputs, int n) noex
     // Host-rate polarity pass, only where each channel then carries exactly its own module's
     // polarity: two distinct input buffers, each read by its own channel. Otherwise the chain
     // switches each channel in its own internal-rate buffer.
-    if (midSide == 0 && n > kSubBlock && inputStereo && inputs[0] != inputs[1])
+    if (midSide == 0 && n > kPolaritySpan && inputStereo && inputs[0] != inputs[1])
     {
         polarityDoneAtBaseRate = 1;
         if (power == 1 && keloOn == 1) applyPolarityRule(inputs[0], inputs[1], n);
@@ -487,7 +512,7 @@ template <typename Sample> void TemplateProcessor::runMono(Sample** inputs, Samp
     if (n <= 0) return;
     Sample* const in = inputs[0];
     Sample* const out = outputs[0];
-    if (midSide == 0 && n > kSubBlock)
+    if (midSide == 0 && n > kPolaritySpan)
     {
         polarityDoneAtBaseRate = 1;
         if (power == 1 && keloOn == 1 && channelOnLeft == 1 && keloLeft) keloLeft->applyPolarity(in, n);

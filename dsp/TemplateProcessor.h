@@ -17,7 +17,7 @@ class KeloModule;
 // suspended; setParameter and the process operations run on the audio thread, one call at a time,
 // and neither allocate nor lock (all buffers and histories are part of the object); pollLatencyChange
 // runs on the user-interface thread and reads only atomic words. Samples are processed in double
-// precision in host sub-blocks of at most 16 samples (at most 64 at the internal rate).
+// precision in host sub-blocks of at most 128 samples (at most 512 at the internal rate).
 class TemplateProcessor
 {
   public:
@@ -46,9 +46,9 @@ class TemplateProcessor
     // 64-bit variant of processMono.
     void processMonoDouble(double** inputs, double** outputs, int sampleFrames) noexcept;
 
-    // The module chain of both channels over one internal-rate sub-block (count <= 64), in place.
+    // The module chain of both channels over one internal-rate sub-block (count <= 512), in place.
     void processChainStereo(double* left, double* right, int count) noexcept;
-    // The left channel's module chain over one internal-rate sub-block (count <= 64), in place.
+    // The left channel's module chain over one internal-rate sub-block (count <= 512), in place.
     void processChainMono(double* samples, int count) noexcept;
 
     // Fills table[0 .. n-2] with a Blackman-windowed half-band kernel of n taps, scaled by 2.
@@ -96,6 +96,8 @@ class TemplateProcessor
     template <typename Sample> void runStereo(Sample** inputs, Sample** outputs, int sampleFrames) noexcept;
     template <typename Sample> void runMono(Sample** inputs, Sample** outputs, int sampleFrames) noexcept;
     template <typename Sample> void applyPolarityRule(Sample* left, Sample* right, int count) noexcept;
+    // The polarity rule over an internal-rate block (right null: the left channel alone).
+    void applyPolarityInSpans(double* left, double* right, int count) noexcept;
     void updateRouting() noexcept;
 #ifdef TEV_LANE_PAIR
     // True when every module of the stereo chain would run both channels side by side.
@@ -105,12 +107,12 @@ class TemplateProcessor
 #endif
     void resetFilters() noexcept;
 
-    alignas(16) double work4xLeft[64];
-    alignas(16) double work4xRight[64];
-    alignas(16) double work2xLeft[32];
-    alignas(16) double work2xRight[32];
-    alignas(16) double work1xLeft[16];
-    alignas(16) double work1xRight[16];
+    alignas(16) double work4xLeft[512];
+    alignas(16) double work4xRight[512];
+    alignas(16) double work2xLeft[256];
+    alignas(16) double work2xRight[256];
+    alignas(16) double work1xLeft[128];
+    alignas(16) double work1xRight[128];
     double* currentLeft;
     double* currentRight;
 };

@@ -6,7 +6,9 @@
 #include <limits>
 #include <vector>
 
+#include "dsp/AmplifierBlock.h"
 #include "dsp/BellBand.h"
+#include "dsp/BellPairKernel.h"
 #include "dsp/CircuitModels.h"
 #include "dsp/ShelfBand.h"
 #include "dsp/TopRollOffPair.h"
@@ -306,5 +308,44 @@ TEST(CircuitModels, AmplifierOnLanePairsEqualsEachLaneBitForBit)
                 ASSERT_TRUE(sameBits(Lanes<LanePair>::get(y, 0), amplifierLimit(sign * l))) << l << ", " << r;
                 ASSERT_TRUE(sameBits(Lanes<LanePair>::get(y, 1), amplifierLimit(r))) << l << ", " << r;
             }
+}
+
+// The amplifier over a block of lane pairs, with two samples per 256-bit register where the
+// processor has them and with SSE2 alone: each lane of each sample gets the one-sample model bit
+// for bit, and the knee is reported exactly when some sample reached it, the odd last sample too.
+TEST(CircuitModels, AmplifierOverABlockEqualsEachSampleBitForBit)
+{
+    using L = Lanes<LanePair>;
+    const double k = 0.0030506097, bias = 0.25;
+    for (bool wide : {true, false})
+    {
+        BellPairKernel::allowWideVectors(wide);
+        for (int count : {1, 2, 7, 256})
+            for (double peak : {1.5, 12.0})
+                for (int peakLane : {0, 1})
+                {
+                    // One lane of the last sample alone carries the peak, so a lane or an odd tail
+                    // that skips its test shows.
+                    std::vector<LanePair> x(count);
+                    for (int i = 0; i < count; ++i)
+                        x[i] = L::of(std::sin(0.37 * i) * peak * 0.2, std::cos(0.11 * i) * peak * 0.2);
+                    x[count - 1] = peakLane == 0 ? L::of(-peak, 0.1) : L::of(0.1, peak);
+                    const std::vector<LanePair> in = x;
+                    const bool knee = amplifyLanePairs(x.data(), count, LanePair(k), LanePair(bias));
+                    bool anyKnee = false;
+                    for (int i = 0; i < count; ++i)
+                        for (int lane = 0; lane < 2; ++lane)
+                        {
+                            const double v = L::get(in[i], lane);
+                            anyKnee = anyKnee || std::fabs(amplifierCompress(v, k, bias)) > 2.8;
+                            ASSERT_TRUE(sameBits(L::get(x[i], lane), amplifierModel(v, k, bias)))
+                                << "wide " << wide << " count " << count << " sample " << i << " lane "
+                                << lane;
+                        }
+                    EXPECT_EQ(knee, anyKnee) << "wide " << wide << " count " << count << " lane " << peakLane;
+                    EXPECT_EQ(anyKnee, peak > 3.0);
+                }
+    }
+    BellPairKernel::allowWideVectors(true);
 }
 #endif

@@ -27,13 +27,17 @@ inline std::string pathName(const ::testing::TestParamInfo<bool>& info)
     return info.param ? "WideVectors" : "Sse2Only";
 }
 
-// Calls process(at, count) over n samples in blocks of 1, 2, ... 64, 1, 2, ... samples, and midway()
-// once, before the first block that starts at or after n / 2.
+// Calls process(at, count) over n samples in blocks of 1, 2, ... 64 samples, then of lengths
+// around the processor's internal runs (128, 256, 512 and their neighbours), over and over, and
+// midway() once, before the first block that starts at or after n / 2.
 template <typename Process, typename Midway> void inGrowingBlocks(int n, Process&& process, Midway&& midway)
 {
+    static constexpr int longer[] = {127, 128, 129, 255, 256, 257, 383, 511, 512};
+    constexpr int sizes = 64 + static_cast<int>(sizeof longer / sizeof longer[0]);
     bool midwayDone = false;
-    for (int at = 0, size = 1; at < n; size = size % 64 + 1)
+    for (int at = 0, step = 0; at < n; step = (step + 1) % sizes)
     {
+        const int size = step < 64 ? step + 1 : longer[step - 64];
         const int count = size < n - at ? size : n - at;
         if (!midwayDone && at >= n / 2)
         {

@@ -108,55 +108,58 @@ void useWideVectors(bool allowed)
     HalfBandFilter<256>::useWideVectors(allowed);
 }
 
-// Both arithmetic widths (where the processor has 256-bit vectors), mono and stereo.
+// Both arithmetic widths (where the processor has 256-bit vectors), mono and stereo, on blocks from
+// one sample to 64 (so 256 inputs to the first decimator): each width's full vector groups, its
+// remainders and the histories' move back to the front.
 TEST(HalfBandStages, FlatHistoriesGiveTheBitsOfTheRingDefinition)
 {
-    for (int variant = 0; variant < 4; ++variant)
-    {
-        const int channels = 1 + variant % 2;
-        useWideVectors(variant < 2);
-        HalfBandFilter<128> up1, up2;
-        HalfBandFilter<64> down4;
-        HalfBandFilter<256> down2;
-        RingInterpolator rUp1, rUp2;
-        RingDecimator rDown4{64, 0.5058975}, rDown2{256, 0.50293942};
-
-        const int total = 1500;
-        const std::vector<double> inL = proctest::noise(total, 1.0, 11),
-                                  inR = proctest::noise(total, 0.5, 12);
-        const int blocks[] = {1, 16, 7, 3, 16, 13, 2, 5};
-        int pos = 0;
-        for (int b = 0; pos < total; ++b)
+    for (const bool wide : {true, false})
+        for (const int channels : {1, 2})
         {
-            int m = blocks[b % 8];
-            if (pos + m > total) m = total - pos;
-            double l2[32], r2[32], l4[64], r4[64], l1[16], r1[16];
-            up1.interpolate(&inL[pos], channels == 2 ? &inR[pos] : nullptr, l2, channels == 2 ? r2 : nullptr,
-                            m);
-            up2.interpolate(l2, channels == 2 ? r2 : nullptr, l4, channels == 2 ? r4 : nullptr, 2 * m);
-            down4.decimate(l4, channels == 2 ? r4 : nullptr, l2, channels == 2 ? r2 : nullptr, 4 * m);
-            down2.decimate(l2, channels == 2 ? r2 : nullptr, l1, channels == 2 ? r1 : nullptr, 2 * m);
+            useWideVectors(wide);
+            HalfBandFilter<128> up1, up2;
+            HalfBandFilter<64> down4;
+            HalfBandFilter<256> down2;
+            RingInterpolator rUp1, rUp2;
+            RingDecimator rDown4{64, 0.5058975}, rDown2{256, 0.50293942};
 
-            for (int i = 0; i < m; ++i)
+            const int total = 1500;
+            const std::vector<double> inL = proctest::noise(total, 1.0, 11),
+                                      inR = proctest::noise(total, 0.5, 12);
+            const int blocks[] = {1, 16, 7, 3, 64, 13, 2, 5, 29, 48, 64, 31};
+            const bool st = channels == 2;
+            int pos = 0;
+            for (int b = 0; pos < total; ++b)
             {
-                const double x[2] = {inL[pos + i], inR[pos + i]};
-                double a[2], b2[2], q[4][2], d[4][2], y[2][2];
-                rUp1.step(x, a, b2, channels);
-                rUp2.step(a, q[0], q[1], channels);
-                rUp2.step(b2, q[2], q[3], channels);
-                for (int k = 0; k < 4; ++k)
-                    rDown4.step(q[k], d[k], channels);
-                rDown2.step(d[1], y[0], channels);
-                rDown2.step(d[3], y[1], channels);
-                ASSERT_EQ(l1[i], y[1][0]) << "variant " << variant << " sample " << pos + i;
-                if (channels == 2)
+                int m = blocks[b % 12];
+                if (pos + m > total) m = total - pos;
+                double l2[128], r2[128], l4[256], r4[256], l1[64], r1[64];
+                up1.interpolate(&inL[pos], st ? &inR[pos] : nullptr, l2, st ? r2 : nullptr, m);
+                up2.interpolate(l2, st ? r2 : nullptr, l4, st ? r4 : nullptr, 2 * m);
+                down4.decimate(l4, st ? r4 : nullptr, l2, st ? r2 : nullptr, 4 * m);
+                down2.decimate(l2, st ? r2 : nullptr, l1, st ? r1 : nullptr, 2 * m);
+
+                for (int i = 0; i < m; ++i)
                 {
-                    ASSERT_EQ(r1[i], y[1][1]) << "sample " << pos + i;
+                    const double x[2] = {inL[pos + i], inR[pos + i]};
+                    double a[2], b2[2], q[4][2], d[4][2], y[2][2];
+                    rUp1.step(x, a, b2, channels);
+                    rUp2.step(a, q[0], q[1], channels);
+                    rUp2.step(b2, q[2], q[3], channels);
+                    for (int k = 0; k < 4; ++k)
+                        rDown4.step(q[k], d[k], channels);
+                    rDown2.step(d[1], y[0], channels);
+                    rDown2.step(d[3], y[1], channels);
+                    ASSERT_EQ(l1[i], y[1][0])
+                        << (wide ? "wide, " : "128-bit, ") << channels << " channels, sample " << pos + i;
+                    if (st)
+                    {
+                        ASSERT_EQ(r1[i], y[1][1]) << (wide ? "wide, " : "128-bit, ") << "sample " << pos + i;
+                    }
                 }
+                pos += m;
             }
-            pos += m;
         }
-    }
     useWideVectors(true);
 }
 

@@ -224,22 +224,23 @@ TEST(KeloModule, GainSmoothingTimeConstant)
         EXPECT_EQ(m.outputGainSmoothed, 2.0);
         EXPECT_EQ(m.driveGainSmoothed, m.driveGain);
         EXPECT_EQ(m.compensation[0], 1.0 / m.driveGain);
-        EXPECT_EQ(m.compensation[63], 1.0 / m.driveGain);
+        EXPECT_EQ(m.compensation[KeloModule::maxBlock - 1], 1.0 / m.driveGain);
     }
 }
 
-// The compensation table holds one block of 64: a longer call works on its first 64 samples and
+// The compensation table holds one block: a longer call works on its first maxBlock samples and
 // leaves the rest alone instead of writing past the table.
 TEST(KeloModule, LongerBlocksAreCutToTheTable)
 {
+    constexpr int n = KeloModule::maxBlock;
     KeloModule m;
     m.setSampleRate(176400.0);
     m.setDrive(1.0);
-    std::vector<double> x(100, 0.5);
-    m.processPre(x.data(), 100);
-    m.processPost(x.data(), 100);
-    EXPECT_NE(x[63], 0.5);
-    for (int i = 64; i < 100; ++i)
+    std::vector<double> x(n + 36, 0.5);
+    m.processPre(x.data(), n + 36);
+    m.processPost(x.data(), n + 36);
+    EXPECT_NE(x[n - 1], 0.5);
+    for (int i = n; i < n + 36; ++i)
         EXPECT_EQ(x[i], 0.5) << i;
 }
 

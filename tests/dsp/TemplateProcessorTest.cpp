@@ -645,6 +645,36 @@ TEST(Polarity, MidSideSwitchesInsideTheChain)
     EXPECT_EQ(p->keloLeft->polarityFlipPending, 0);
 }
 
+// Inside the chain a pending switch falls on the quietest sample of the first 16 host samples'
+// worth, however long the block: one block of 1000 gives what blocks of 16 give, where the
+// quietest sample of the first 16 differs from that of a longer stretch.
+TEST(Polarity, SwitchInsideTheChainFallsInTheFirstSixteenHostSamples)
+{
+    const int n = 1000;
+    std::vector<double> l = noise(n, 0.5, 93), r = noise(n, 0.5, 94);
+    l[40] = r[40] = 0.0; // quieter than anything in the first 16, for either coding
+    for (double rate : {44100.0, 96000.0, 192000.0})
+    {
+        std::vector<double> stereo[2], mono[2];
+        for (int k = 0; k < 2; ++k)
+        {
+            auto p = polarityProcessor();
+            p->setSampleRate(rate);
+            p->setParameter(4, 1.0f);
+            p->setParameter(16, 1.0f);
+            p->setParameter(17, 1.0f);
+            stereo[k] = runStereo<double>(*p, l, r, k == 0 ? 16 : n).left;
+            auto m = polarityProcessor();
+            m->setSampleRate(rate);
+            m->setParameter(4, 1.0f);
+            m->setParameter(16, 1.0f);
+            mono[k] = runMono<double>(*m, l, k == 0 ? 16 : n);
+        }
+        EXPECT_EQ(stereo[1], stereo[0]) << rate;
+        EXPECT_EQ(mono[1], mono[0]) << rate;
+    }
+}
+
 // ---- the stereo chain ----
 
 // Each channel's modules one by one, as the chain runs them when the channels cannot share lanes.
