@@ -7,7 +7,7 @@
 
 bool amplifyLanePairs(LanePair* x, int count, LanePair k, LanePair bias) noexcept
 {
-#ifdef TEV_AMPLIFIER_QUADS
+#ifdef TEV_WIDE_REGISTERS
     if (count >= 2 && BellPairKernel::available())
     {
         // The limiter bends only samples above the knee, so testing the two parts apart gives the

@@ -11,10 +11,7 @@
 bool amplifyLanePairs(LanePair* x, int count, LanePair k, LanePair bias) noexcept;
 #endif
 
-// 256-bit registers on 64-bit x86 outside Windows (whose compilers do not align the stack for
-// spilled 256-bit values), with GCC or Clang.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(_WIN32)
-#define TEV_AMPLIFIER_QUADS 1
+#ifdef TEV_WIDE_REGISTERS
 // amplifyLanePairs' AVX part over quads pairs of pairs (2 x quads samples, left and right
 // interleaved), with each channel's amplifier constants. Only after a check for AVX.
 bool amplifyQuads(double* x, int quads, const double (&k)[2], const double (&bias)[2]) noexcept;

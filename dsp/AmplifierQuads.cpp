@@ -4,7 +4,7 @@
 // it: every function here can take and return 256-bit values without a function built for another
 // instruction set between them, whatever the compiler inlines. Everything but amplifyQuads has
 // internal linkage, so none of it can stand in for code built for other processors.
-#ifdef TEV_AMPLIFIER_QUADS
+#ifdef TEV_WIDE_REGISTERS
 
 #include "dsp/CircuitModels.h"
 #include "dsp/LaneQuad.h"

@@ -12,7 +12,7 @@
 class KeloModule
 {
   public:
-    static constexpr int maxBlock = 512;
+    static constexpr int maxBlock = kMaxLaneBlock;
 
     // Start values: rate 44100, unity gains, high-pass and air band off.
     KeloModule() noexcept;

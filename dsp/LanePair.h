@@ -22,6 +22,12 @@
 // The longest block the lane helpers below take (the modules' longest block).
 constexpr int kMaxLaneBlock = 512;
 
+// Where code built for 256-bit registers may run, after a check for AVX: 64-bit x86 with GCC or
+// Clang, outside Windows (whose compilers do not align the stack for spilled 256-bit values).
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(_WIN32)
+#define TEV_WIDE_REGISTERS 1
+#endif
+
 template <typename V> struct Lanes;
 
 template <> struct Lanes<double>

@@ -4,18 +4,18 @@
 // and (left, right) of the next, in one 256-bit register. Every operation is the IEEE double
 // operation on each lane, so each lane gets what one channel alone gets, bit for bit.
 //
-// TEV_LANE_QUAD: 64-bit x86 with GCC or Clang, outside Windows (whose compilers do not align the
-// stack for spilled 256-bit values). Used only after BellPairKernel::available() said the
-// processor has AVX. The arithmetic is written with the compiler's generic vectors, which become
-// 256-bit instructions in the loops built for AVX that inline it (and pairs of 128-bit ones
-// elsewhere); only the lane tests need AVX instructions, in functions that take their operand by
-// reference. So no function passes a LaneQuad by value to one built for another instruction set,
-// as long as the loops built for AVX inline everything they call (flatten). Everything here has
-// internal linkage: include it in one source file only.
+// TEV_LANE_QUAD: where lane pairs and 256-bit registers are (TEV_WIDE_REGISTERS). Used only after
+// BellPairKernel::available() said the processor has AVX. The arithmetic is written with the
+// compiler's generic vectors, which become 256-bit instructions in the loops built for AVX that
+// inline it (and pairs of 128-bit ones elsewhere); only the lane tests need AVX instructions, in
+// functions that take their operand by reference. So no function passes a LaneQuad by value to one
+// built for another instruction set, as long as the loops built for AVX inline everything they
+// call (flatten). Everything here has internal linkage: each source file that includes it keeps
+// its own copy, built for that file's instruction set, which no other file's code can stand in for.
 
 #include "dsp/LanePair.h"
 
-#if defined(TEV_LANE_PAIR) && defined(__x86_64__) && defined(__GNUC__) && !defined(_WIN32)
+#if defined(TEV_LANE_PAIR) && defined(TEV_WIDE_REGISTERS)
 #define TEV_LANE_QUAD 1
 
 #include <immintrin.h>

@@ -15,7 +15,7 @@
 class OroModule
 {
   public:
-    static constexpr int maxBlock = 512;
+    static constexpr int maxBlock = kMaxLaneBlock;
 
     // Rate 96000, bands off, all gains 0 dB, transformers and amplifier in circuit.
     OroModule() noexcept;

@@ -285,7 +285,8 @@ void TemplateProcessor::applyPolarityInSpans(double* left, double* right, int co
 {
     // Span by span as the chain would see sub-blocks of 16 host samples: a pending switch falls
     // in the first, the others take the polarity as it then stands.
-    const int span = kPolaritySpan << (oversamplingMode == 1 ? 1 : oversamplingMode == 2 ? 2 : 0);
+    // Modes 0, 1 and 2 run at one, two and four times the host rate.
+    const int span = kPolaritySpan << oversamplingMode;
     for (int at = 0; at < count; at += span)
     {
         const int n = count - at < span ? count - at : span;
