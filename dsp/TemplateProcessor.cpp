@@ -149,6 +149,10 @@ void TemplateProcessor::updateRouting() noexcept
 void TemplateProcessor::setParameter(int id, float value) noexcept
 {
     if (static_cast<unsigned>(id) > 57u) return;
+    // Normalised values only, as the host reads them back: out of range is held to 0..1 (so no
+    // conversion below can overflow), NaN changes nothing.
+    if (value != value) return;
+    value = value < 0.0f ? 0.0f : (value > 1.0f ? 1.0f : value);
     const double v = value;
     const int b = truncToInt(value + 0.5f);
     if (id < 8)

@@ -226,6 +226,31 @@ TEST(ProcessorParameters, IgnoredIdsChangeNothingHeard)
     }
 }
 
+// A value outside 0..1 acts as the nearer end and NaN as no call at all, on every id: no switch
+// or step overflows (UBSan), no gain goes out of range, the output stays finite and equals that of
+// a processor given the held values.
+TEST(ProcessorParameters, WildValuesActAsTheNearerEnd)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    const float wild[] = {std::numeric_limits<float>::quiet_NaN(), inf, -inf, 1e30f, -1e30f, -1.0f, 2.0f};
+    const std::vector<double> l = noise(64, 0.5, 1), r = noise(64, 0.5, 2);
+    for (int id = 0; id < 58; ++id)
+        for (float value : wild)
+        {
+            auto p = makeProcessor(44100.0), held = makeProcessor(44100.0);
+            applyHeaviest(*p);
+            applyHeaviest(*held);
+            p->setParameter(id, value);
+            if (!std::isnan(value)) held->setParameter(id, value < 0.0f ? 0.0f : 1.0f);
+            const auto got = runStereo<double>(*p, l, r, 64);
+            const auto expected = runStereo<double>(*held, l, r, 64);
+            ASSERT_EQ(got.left, expected.left) << "id " << id << " value " << value;
+            ASSERT_EQ(got.right, expected.right) << "id " << id << " value " << value;
+            for (double y : got.left)
+                ASSERT_TRUE(std::isfinite(y)) << "id " << id << " value " << value;
+        }
+}
+
 // ---- oversampling cascade through the whole chain, "Power" off ----
 
 std::vector<double> powerOffImpulse(double rate, int length)
@@ -432,12 +457,15 @@ TEST(BlockProcessing, ChannelModeSelectsTheOutputs)
     {
         float value;
         int mode;
-    } cases[] = {{0.0f, 0}, {0.25f, 1}, {0.75f, 3}, {1.0f, 4}, {1.9f, 8}};
+    } cases[] = {{0.0f, 0}, {0.25f, 1}, {0.75f, 3}, {1.0f, 4}, {1.9f, 4}, {-1.0f, 8}};
     for (const auto& c : cases)
     {
         auto p = makeProcessor(44100.0);
         applyHeaviest(*p);
-        p->setParameter(3, c.value);
+        if (c.mode == 8)
+            p->channelMode = 8; // no value gives it; any mode but 0, 1, 3 and 4 acts as Stereo
+        else
+            p->setParameter(3, c.value);
         ASSERT_EQ(p->channelMode, c.mode);
         const auto out = runStereo<double>(*p, l, r, 128);
         for (int i = 0; i < n; ++i)
