@@ -25,6 +25,12 @@ class KeloModule
     void setHighPass(double v) noexcept;
     // The 28k switch from a normalised value.
     void set28k(double v) noexcept;
+    // Clears the high-pass and air band memories: the signal restarts from silence.
+    void clearMemories() noexcept
+    {
+        highPass.clear();
+        airBand.clear();
+    }
 
     // Input stage over count (at most 512; more are cut to 512) samples in place, before the
     // equaliser modules.

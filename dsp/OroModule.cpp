@@ -173,6 +173,19 @@ void OroModule::updateFixedSections() noexcept
     topRollOff.setAmount(static_cast<float>(topRollOffAmount));
 }
 
+void OroModule::clearMemories() noexcept
+{
+    FilterSection* const sections[] = {
+        &inputLowPass,        &inputHighPass,      &outputLowPass,        &outputHighPass,
+        &dcBlocker,           &topRollOff.first,   &topRollOff.second,    &lowShelfBand.main,
+        &lowShelfBand.second, &highShelfBand.main, &highShelfBand.second, &midBell.bandPass,
+        &midBell.highPass,    &midBell.lowPass,    &highBell.bandPass,    &highBell.highPass,
+        &highBell.lowPass,    &lowBell.bandPass,   &lowBell.highPass,     &lowBell.lowPass};
+    for (FilterSection* s : sections)
+        s->clear();
+    ampKneeReached = false;
+}
+
 void OroModule::updateCoefficients() noexcept
 {
     if (proc == 0)

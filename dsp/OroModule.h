@@ -42,6 +42,9 @@ class OroModule
     void updateCoefficients() noexcept;
     // Brings the DC blocker and the roll-off pair to the module rate and roll-off amount.
     void updateFixedSections() noexcept;
+    // Clears the memory of every section, selected or not: the signal restarts from silence with
+    // the settings, gains and ramps as they are.
+    void clearMemories() noexcept;
 
     // Processes count samples in place (the processor hands at most 512).
     void process(double* buffer, int count) noexcept;

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 #include <new>
 
 namespace
@@ -18,6 +19,23 @@ constexpr int kSubBlock = 128;
 constexpr int kPolaritySpan = 16;
 static_assert(4 * kSubBlock <= OroModule::maxBlock && 4 * kSubBlock <= KeloModule::maxBlock,
               "the modules take a whole sub-block at four times the host rate");
+
+// True when no sample is NaN or infinite (x - x is 0 for a finite x, else NaN); no branch per
+// sample, so the test stays a small fraction of the block's cost.
+bool allFinite(const double* x, int n) noexcept
+{
+    bool bad = false;
+    for (int i = 0; i < n; ++i)
+        bad |= (x[i] - x[i]) != 0.0;
+    return !bad;
+}
+
+// Zero in place of every NaN or infinite sample.
+void zeroNonFinite(double* x, int n) noexcept
+{
+    for (int i = 0; i < n; ++i)
+        if (!std::isfinite(x[i])) x[i] = 0.0;
+}
 
 // trunc toward zero as a cast does, but defined for every float: NaN gives 0, the ends saturate.
 int truncToInt(float x) noexcept
@@ -70,6 +88,20 @@ void TemplateProcessor::resetFilters() noexcept
     upsampler2.reset();
     downsampler4x.reset();
     downsampler2x.reset();
+}
+
+void TemplateProcessor::recoverFromNonFinite(int count, bool stereo) noexcept
+{
+    zeroNonFinite(work1xLeft, count);
+    if (stereo) zeroNonFinite(work1xRight, count);
+    upsampler1.reset();
+    upsampler2.reset();
+    downsampler4x.reset();
+    downsampler2x.reset();
+    for (OroModule* oro : {oroLeft, oroRight, secondOroLeft, secondOroRight})
+        if (oro) oro->clearMemories();
+    for (KeloModule* kelo : {keloLeft, keloRight})
+        if (kelo) kelo->clearMemories();
 }
 
 void TemplateProcessor::setSampleRate(double fs) noexcept
@@ -478,6 +510,7 @@ void TemplateProcessor::runStereo(Sample** inputs, Sample** outputs, int n) noex
         }
         else if (oversamplingMode == 1)
             downsampler2x.decimate(work2xLeft, work2xRight, work1xLeft, work1xRight, 2 * m);
+        if (!allFinite(work1xLeft, m) || !allFinite(work1xRight, m)) recoverFromNonFinite(m, true);
 
         Sample* const oL = outL + start;
         Sample* const oR = outR + start;
@@ -568,6 +601,7 @@ template <typename Sample> void TemplateProcessor::runMono(Sample** inputs, Samp
         }
         else if (oversamplingMode == 1)
             downsampler2x.decimate(work2xLeft, nullptr, work1xLeft, nullptr, 2 * m);
+        if (!allFinite(work1xLeft, m)) recoverFromNonFinite(m, false);
 
         Sample* const o = out + start;
         const int mode = power == 0 ? 2 : channelMode;

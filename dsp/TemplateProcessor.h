@@ -107,6 +107,10 @@ class TemplateProcessor
     void processChainLanePairs(double* left, double* right, int count) noexcept;
 #endif
     void resetFilters() noexcept;
+    // After a sub-block whose output is not finite (a NaN or infinite input sample, or an
+    // overflow): its non-finite samples become 0 and every filter restarts from silence, so that
+    // no such value stays in a memory and the next sub-block is finite again.
+    void recoverFromNonFinite(int count, bool stereo) noexcept;
 
     alignas(16) double work4xLeft[512];
     alignas(16) double work4xRight[512];

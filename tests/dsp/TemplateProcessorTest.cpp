@@ -840,6 +840,74 @@ bool moduleSubnormal(const KeloModule& k)
            subnormal(k.makeUpSmoothed) || subnormal(k.outputGainSmoothed);
 }
 
+// ---- recovery from a sample that is not a number ----
+
+// One NaN or infinite input sample poisons no filter for good: the block after it is finite
+// again, whatever the settings, the rate, the sample type and where the sample falls.
+TEST(NonFiniteInput, TheNextBlockIsFiniteAgain)
+{
+    enum Setup
+    {
+        Defaults,
+        Heaviest,
+        HeaviestLeftOnly, // the right channel bypassed, the left one's output selected
+        PowerOff,
+    };
+    const struct
+    {
+        double rate;
+        Setup setup;
+        bool mono;
+    } cases[] = {{44100.0, Heaviest, false}, {96000.0, Heaviest, false}, {192000.0, Heaviest, false},
+                 {44100.0, Defaults, false}, {44100.0, PowerOff, false}, {44100.0, HeaviestLeftOnly, false},
+                 {44100.0, Heaviest, true},  {96000.0, Defaults, true}};
+    const double inf = std::numeric_limits<double>::infinity();
+    const int block = 300;
+    for (const auto& c : cases)
+        for (bool doubles : {false, true})
+            for (double bad : {std::numeric_limits<double>::quiet_NaN(), inf, -inf})
+                for (int at : {0, 150, block - 1})
+                {
+                    SCOPED_TRACE(testing::Message()
+                                 << "rate " << c.rate << " setup " << c.setup << " mono " << c.mono
+                                 << " doubles " << doubles << " bad " << bad << " at " << at);
+                    auto p = makeProcessor(c.rate);
+                    if (c.setup != Defaults) applyHeaviest(*p);
+                    if (c.setup == PowerOff) p->setParameter(0, 0.0f);
+                    if (c.setup == HeaviestLeftOnly) p->setParameter(2, 1.0f), p->setParameter(3, 0.25f);
+                    std::vector<double> l = noise(4 * block, 0.5, 7), r = noise(4 * block, 0.5, 8);
+                    l[block + at] = bad;
+                    if (c.setup == HeaviestLeftOnly) r[block + at] = bad;
+                    std::vector<double> outL, outR;
+                    if (c.mono)
+                        outL = doubles ? runMono<double>(*p, l, block)
+                                       : [&]
+                        {
+                            const auto f = runMono<float>(*p, l, block);
+                            return std::vector<double>(f.begin(), f.end());
+                        }();
+                    else if (doubles)
+                    {
+                        const auto o = runStereo<double>(*p, l, r, block);
+                        outL = o.left, outR = o.right;
+                    }
+                    else
+                    {
+                        const auto o = runStereo<float>(*p, l, r, block);
+                        outL.assign(o.left.begin(), o.left.end());
+                        outR.assign(o.right.begin(), o.right.end());
+                    }
+                    for (int i = 2 * block; i < 4 * block; ++i)
+                    {
+                        ASSERT_TRUE(std::isfinite(outL[i])) << "sample " << i;
+                        if (!c.mono)
+                        {
+                            ASSERT_TRUE(std::isfinite(outR[i])) << "sample " << i;
+                        }
+                    }
+                }
+}
+
 TEST(Denormals, SilenceAfterALoudSignalLeavesNoSubnormal)
 {
     auto p = makeProcessor(44100.0);
