@@ -4,6 +4,7 @@
 #endif
 #include "dsp/OroModule.h"
 
+#include <cassert>
 #include <cmath>
 #include <cstring>
 #include <type_traits>
@@ -458,6 +459,7 @@ template <typename F, typename Module>
 void eachLane(const LaneQuad* in, LaneQuad* out, int count, F&& f, Module& a, Module& b, Module& c,
               Module& d) noexcept
 {
+    assert(count <= maxBlock);
     double lanes[4][maxBlock];
     Module* modules[4] = {&a, &b, &c, &d};
     for (int lane = 0; lane < 4; ++lane)
@@ -539,6 +541,7 @@ template <typename V, typename Cut> struct SubtractStage
 template <typename V, typename Cut, typename Output, typename... Module>
 void subtractPerLane(V* buffer, int count, Cut cut, Output&& output, Module&... m) noexcept
 {
+    assert(count <= maxBlock);
     V b[maxBlock];
     eachLane(buffer, b, count, output, m...);
     for (int i = 0; i < count; ++i)
@@ -845,27 +848,11 @@ void OroModule::processBands(V* buffer, int count, Module&... m) noexcept
 
 void OroModule::process(double* buffer, int count) noexcept
 {
-    if (count > maxBlock)
-    {
-        // Longer blocks than the processor ever hands are taken in pieces.
-        for (int at = 0; at < count; at += maxBlock)
-            process(buffer + at, count - at < maxBlock ? count - at : maxBlock);
-        return;
-    }
-    processLanes(buffer, count, *this);
+    forEachPiece(count, maxBlock, [&](int at, int n) { processLanes(buffer + at, n, *this); });
 }
 
 void OroModule::processPair(OroModule& left, OroModule& right, double* l, double* r, int count) noexcept
 {
-    if (count > maxBlock)
-    {
-        for (int at = 0; at < count; at += maxBlock)
-        {
-            const int n = count - at < maxBlock ? count - at : maxBlock;
-            processPair(left, right, l + at, r + at, n);
-        }
-        return;
-    }
 #ifdef TEV_LANE_PAIR
     if (pairable(left, right))
     {
@@ -888,22 +875,25 @@ bool OroModule::pairable(const OroModule& left, const OroModule& right) noexcept
 
 void OroModule::processLanePairs(OroModule& left, OroModule& right, LanePair* x, int count) noexcept
 {
-    processLanes(x, count > maxBlock ? maxBlock : count, left, right);
+    forEachPiece(count, maxBlock, [&](int at, int n) { processLanes(x + at, n, left, right); });
 }
 
 void OroModule::processTwoLanePairs(OroModule& left, OroModule& right, OroModule& nextLeft,
                                     OroModule& nextRight, LanePair* x, int count) noexcept
 {
-    if (count > maxBlock) count = maxBlock;
+    forEachPiece(count, maxBlock,
+                 [&](int at, int n)
+                 {
 #ifdef TEV_LANE_QUAD
-    if (count > quadLag && quadable(left, right, nextLeft, nextRight))
-    {
-        processQuads(left, right, nextLeft, nextRight, x, count);
-        return;
-    }
+                     if (n > quadLag && quadable(left, right, nextLeft, nextRight))
+                     {
+                         processQuads(left, right, nextLeft, nextRight, x + at, n);
+                         return;
+                     }
 #endif
-    processLanes(x, count, left, right);
-    processLanes(x, count, nextLeft, nextRight);
+                     processLanes(x + at, n, left, right);
+                     processLanes(x + at, n, nextLeft, nextRight);
+                 });
 }
 
 #ifdef TEV_LANE_QUAD
@@ -964,6 +954,7 @@ void OroModule::processQuads(OroModule& a, OroModule& b, OroModule& c, OroModule
 template <typename V, typename... Module>
 void OroModule::processLanes(V* buffer, int count, Module&... m) noexcept
 {
+    assert(count <= maxBlock);
     if (count <= 0) return;
     const OroModule& first = firstOf(m...);
     if (!processFront(buffer, count, m...))
@@ -1059,6 +1050,7 @@ void OroModule::processBackSections(double* buffer, int count) noexcept
 
 void OroModule::inputTransformerSections(double* buffer, int count) noexcept
 {
+    assert(count <= maxBlock);
     double lo[maxBlock], hi[maxBlock];
     inputLowPass.processInto(buffer, lo, count);
     inputHighPass.processInto(buffer, hi, count);
@@ -1068,6 +1060,7 @@ void OroModule::inputTransformerSections(double* buffer, int count) noexcept
 
 void OroModule::outputTransformerSections(double* buffer, int count) noexcept
 {
+    assert(count <= maxBlock);
     double s[maxBlock] = {}, lo[maxBlock], hi[maxBlock];
     for (int i = 0; i < count; ++i)
         s[i] = 0.05 * buffer[i];

@@ -108,7 +108,10 @@ template <typename V> struct FirstOrderKernel : SectionMemory<V>
     {
         return ((s.enabled == 1 && s.b2 == 0.0 && s.a2 == 0.0) && ...);
     }
-    TEV_PER_SAMPLE V operator()(V x) noexcept { return this->shift(x, c0 * x + c1 * this->x1 - d1 * this->y1); }
+    TEV_PER_SAMPLE V operator()(V x) noexcept
+    {
+        return this->shift(x, c0 * x + c1 * this->x1 - d1 * this->y1);
+    }
     TEV_PER_SAMPLE V lean(V x) noexcept { return this->shiftX1Y1(x, c0 * x + c1 * this->x1 - d1 * this->y1); }
     V c0, c1, d1;
 };

@@ -3,6 +3,7 @@
 #include "dsp/KeloModule.h"
 #include "dsp/OroModule.h"
 
+#include <cassert>
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
@@ -18,7 +19,8 @@ constexpr int kSubBlock = 128;
 // the chain's input; from 17 host samples on it is applied at the host rate where it can be.
 constexpr int kPolaritySpan = 16;
 static_assert(4 * kSubBlock <= OroModule::maxBlock && 4 * kSubBlock <= KeloModule::maxBlock,
-              "the modules take a whole sub-block at four times the host rate");
+              "the modules take a whole sub-block at four times the host rate in one piece");
+static_assert(OroModule::maxBlock % (kPolaritySpan << 2) == 0, "pieces of whole polarity spans");
 
 // True when no sample is NaN or infinite (x - x is 0 for a finite x, else NaN); no branch per
 // sample, so the test stays a small fraction of the block's cost.
@@ -347,6 +349,7 @@ bool TemplateProcessor::chainPairable() const noexcept
 
 void TemplateProcessor::processChainLanePairs(double* left, double* right, int count) noexcept
 {
+    assert(count <= OroModule::maxBlock);
     using L = Lanes<LanePair>;
     LanePair x[OroModule::maxBlock];
     if (keloOn == 1)
@@ -377,10 +380,17 @@ void TemplateProcessor::processChainLanePairs(double* left, double* right, int c
 void TemplateProcessor::processChainStereo(double* left, double* right, int count) noexcept
 {
     if (power == 0) return;
+    if (count > OroModule::maxBlock)
+    {
+        // Pieces of a whole number of polarity spans, so a pending switch falls where it would.
+        forEachPiece(count, OroModule::maxBlock,
+                     [&](int at, int n) { processChainStereo(left + at, right + at, n); });
+        return;
+    }
 #ifdef TEV_LANE_PAIR
     // Where every module runs both channels side by side, the samples stay packed from the first
     // module to the last.
-    if (count <= OroModule::maxBlock && chainPairable())
+    if (chainPairable())
     {
         processChainLanePairs(left, right, count);
         return;
@@ -426,6 +436,11 @@ void TemplateProcessor::processChainStereo(double* left, double* right, int coun
 void TemplateProcessor::processChainMono(double* x, int count) noexcept
 {
     if (power == 0 || channelOnLeft != 1) return;
+    if (count > OroModule::maxBlock)
+    {
+        forEachPiece(count, OroModule::maxBlock, [&](int at, int n) { processChainMono(x + at, n); });
+        return;
+    }
     if (keloOn == 1 && keloLeft)
     {
         if (!polarityDoneAtBaseRate) applyPolarityInSpans(x, nullptr, count);

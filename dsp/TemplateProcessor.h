@@ -47,9 +47,9 @@ class TemplateProcessor
     // 64-bit variant of processMono.
     void processMonoDouble(double** inputs, double** outputs, int sampleFrames) noexcept;
 
-    // The module chain of both channels over one internal-rate sub-block (count <= 512), in place.
+    // The module chain of both channels over an internal-rate block (any count), in place.
     void processChainStereo(double* left, double* right, int count) noexcept;
-    // The left channel's module chain over one internal-rate sub-block (count <= 512), in place.
+    // The left channel's module chain over an internal-rate block (any count), in place.
     void processChainMono(double* samples, int count) noexcept;
 
     // Fills table[0 .. n-2] with a Blackman-windowed half-band kernel of n taps, scaled by 2.

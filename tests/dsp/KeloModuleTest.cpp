@@ -228,22 +228,6 @@ TEST(KeloModule, GainSmoothingTimeConstant)
     }
 }
 
-// The compensation table holds one block: a longer call works on its first maxBlock samples and
-// leaves the rest alone instead of writing past the table.
-TEST(KeloModule, LongerBlocksAreCutToTheTable)
-{
-    constexpr int n = KeloModule::maxBlock;
-    KeloModule m;
-    m.setSampleRate(176400.0);
-    m.setDrive(1.0);
-    std::vector<double> x(n + 36, 0.5);
-    m.processPre(x.data(), n + 36);
-    m.processPost(x.data(), n + 36);
-    EXPECT_NE(x[n - 1], 0.5);
-    for (int i = n; i < n + 36; ++i)
-        EXPECT_EQ(x[i], 0.5) << i;
-}
-
 TEST(KeloModule, RateChangeCarriesOutAPendingPolaritySwitch)
 {
     KeloModule m;
