@@ -166,8 +166,7 @@ TEST(CircuitModels, TransformerShape)
 
 TEST(CircuitModels, AmplifierIsAsymmetricAndLimited)
 {
-    const double k = 1.0 / (1000.0 / (0.09646874999999999 / std::pow(0.01, 0.75)));
-    EXPECT_NEAR(k, 0.0030506097, 1e-10);
+    const double k = 0.0030506097; // the published amplifier constant
     EXPECT_EQ(amplifierModel(0.0, k, 0.25), 0.0);
     EXPECT_NEAR(amplifierModel(1.0, k, 0.25), 0.996201, 1e-6);
     EXPECT_NEAR(amplifierModel(-1.0, k, 0.25), -0.997717, 1e-6);
