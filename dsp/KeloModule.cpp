@@ -105,8 +105,8 @@ template <typename T> void polarityPair(KeloModule& left, KeloModule& right, T* 
 } // namespace
 
 KeloModule::KeloModule() noexcept
-    : highPass(44100.0, 1, 1000.0), compensation{}, smoothing(22.0500010473188 / 44100.0),
-      airBand(44100.0, 5, 1000.0), airBoost(1.0)
+    : highPass(44100.0, FilterType::SecondOrderHighPass, 1000.0), compensation{},
+      smoothing(22.0500010473188 / 44100.0), airBand(44100.0, FilterType::BandPass, 1000.0), airBoost(1.0)
 {
     for (double& c : compensation)
         c = 1.0;

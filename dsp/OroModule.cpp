@@ -10,7 +10,7 @@
 #include <type_traits>
 
 #include "dsp/AmplifierBlock.h"
-#include "dsp/BandInteraction.h"
+#include "dsp/BandPlan.h"
 #include "dsp/BellPairKernel.h"
 #include "dsp/CircuitModels.h"
 #include "dsp/LaneQuad.h"
@@ -25,7 +25,9 @@ constexpr double midTable[10] = {-1.0, 5600.0, 4600.0, 3800.0, 3000.0, 2500.0, 1
 constexpr double highTable[10] = {-1.0,    28000.0, 24000.0, 20000.0, 17500.0,
                                   14000.0, 12000.0, 10000.0, 8200.0,  6800.0};
 
-constexpr int lowShelfBit = 1, highShelfBit = 2, lowBellBit = 4, midBellBit = 8, highBellBit = 16;
+constexpr int lowShelfBit = BandCode::LowShelf, highShelfBit = BandCode::HighShelf,
+              lowBellBit = BandCode::LowBell, midBellBit = BandCode::MidBell,
+              highBellBit = BandCode::HighBell;
 
 // Index into a ten-entry frequency table from a normalised value.
 int stepIndex(double v) noexcept
@@ -43,37 +45,39 @@ void selectStep(const double (&table)[10], double v, double& frequency, int& on)
     if (on) frequency = f;
 }
 
-// Gain in dB from a normalised value, 0.25 dB steps, unclamped.
-double gainDbFrom(double v) noexcept
-{
-    return std::trunc(v * 128.0 + 0.5) * 0.25 - 16.0;
-}
-
-// Applies a voiced bell's frequency and q at the module rate and enables it.
-void setUpBell(BellBand& band, double rate, const Voicing& v) noexcept
+// Applies a planned bell at the module rate and enables it.
+void setUpBell(BellBand& band, double rate, const BellPlan& plan) noexcept
 {
     if (rate != band.sampleRate) band.setSampleRate(rate);
-    band.frequency = v.frequency;
-    band.q = v.q;
+    band.frequency = plan.voicing.frequency;
+    band.q = plan.voicing.q;
     band.update();
     band.enable();
+    band.setHighPassShape(plan.highPassMix, plan.highPassRatio);
+    band.setLowPassShape(plan.lowPassMix, plan.lowPassRatio);
 }
 
-// Applies a shelf frequency at the module rate and enables it.
-void setUpShelf(ShelfBand& band, double rate, double frequency) noexcept
+// Applies a planned shelf at the module rate and enables it.
+void setUpShelf(ShelfBand& band, double rate, const ShelfPlan& plan) noexcept
 {
     if (rate != band.sampleRate) band.setSampleRate(rate);
-    band.frequency = frequency;
+    band.frequency = plan.frequency;
     band.update();
     band.enable();
+    band.setShape(plan.mix, plan.ratio);
 }
 } // namespace
 
 OroModule::OroModule() noexcept
-    : inputLowPass(96000.0, 9, 50.0), inputHighPass(96000.0, 2, 50.0), outputLowPass(96000.0, 9, 30.0),
-      outputHighPass(96000.0, 2, 30.0), ampK(1.0 / (1000.0 / (0.09646874999999999 / std::pow(0.01, 0.75)))),
-      dcBlocker(96000.0, 2, 1000.0), topRollOff(96000.0), lowShelfBand(96000.0, 9), highShelfBand(96000.0, 2),
-      midBell(96000.0), highBell(96000.0), lowBell(96000.0)
+    : inputLowPass(96000.0, FilterType::OnePoleLowPass, 50.0),
+      inputHighPass(96000.0, FilterType::FirstOrderHighPass, 50.0),
+      outputLowPass(96000.0, FilterType::OnePoleLowPass, 30.0),
+      outputHighPass(96000.0, FilterType::FirstOrderHighPass, 30.0),
+      ampK(1.0 / (1000.0 / (0.09646874999999999 / std::pow(0.01, 0.75)))),
+      dcBlocker(96000.0, FilterType::FirstOrderHighPass, 1000.0), topRollOff(96000.0),
+      lowShelfBand(96000.0, FilterType::OnePoleLowPass),
+      highShelfBand(96000.0, FilterType::FirstOrderHighPass), midBell(96000.0), highBell(96000.0),
+      lowBell(96000.0)
 {
     inputLowPass.enable();
     inputHighPass.enable();
@@ -189,195 +193,36 @@ void OroModule::clearMemories() noexcept
 
 void OroModule::updateCoefficients() noexcept
 {
-    if (proc == 0)
-        bandCode = 32;
-    else
-        bandCode = (lowShelfActive ? lowOn : 4 * lowOn) + (highShelf ? 2 * highOn : 16 * highOn) + 8 * midOn;
+    BandSettings settings;
+    settings.proc = proc;
+    settings.lowOn = lowOn;
+    settings.lowShelfActive = lowShelfActive;
+    settings.midOn = midOn;
+    settings.highOn = highOn;
+    settings.highShelf = highShelf;
+    settings.lowFrequency = lowFrequency;
+    settings.midFrequency = midFrequency;
+    settings.highFrequency = highFrequency;
+    settings.lowGainDb = lowGainDb;
+    settings.midGainDb = midGainDb;
+    settings.highGainDb = highGainDb;
+    settings.lowGainValue = lowGainValue;
+    settings.midGainValue = midGainValue;
+    settings.highGainValue = highGainValue;
+    const BandPlan plan = planBands(settings);
 
-    lowGainTarget = std::pow(10.0, lowGainDb * 0.051);
-    midGainTarget = std::pow(10.0, midGainDb * 0.051);
-    highGainTarget = std::pow(10.0, highGainDb * 0.051);
-
-    if (bandCode == 0)
-    {
-        topRollOffAmount = 0.6;
-        outputGainTarget = 1.0;
-    }
-    else if (bandCode == 32)
-    {
-        topRollOffAmount = 0.9;
-        outputGainTarget = 1.0;
-    }
-    else
-    {
-        const bool hasLow = (bandCode & (lowShelfBit | lowBellBit)) != 0;
-        const bool hasMid = (bandCode & midBellBit) != 0;
-        const bool hasHigh = (bandCode & (highShelfBit | highBellBit)) != 0;
-        const bool lowIsShelf = (bandCode & lowShelfBit) != 0;
-        const bool highIsShelf = (bandCode & highShelfBit) != 0;
-        const int count = (hasLow ? 1 : 0) + (hasMid ? 1 : 0) + (hasHigh ? 1 : 0);
-
-        const double dLow = gainDbFrom(lowGainValue);
-        const double dMid = gainDbFrom(midGainValue);
-        const double dHigh = gainDbFrom(highGainValue);
-        Voicing low, mid, high;
-        if (hasLow) low = lowIsShelf ? voiceLowShelf(lowFrequency, dLow) : voiceLowBell(lowFrequency, dLow);
-        if (hasMid) mid = voiceMidBell(midFrequency, dMid);
-        if (hasHigh)
-            high = highIsShelf ? voiceHighShelf(highFrequency, dHigh) : voiceHighBell(highFrequency, dHigh);
-
-        // Skirt shapes; (0, 1) leaves a band as voiced.
-        double lowMix = 0.0, lowRatio = 1.0, highMix = 0.0, highRatio = 1.0;
-        double midHpMix = 0.0, midHpRatio = 1.0, midLpMix = 0.0, midLpRatio = 1.0;
-
-        if (count == 1)
-        {
-            const Voicing& only = hasLow ? low : (hasMid ? mid : high);
-            outputGainTarget = only.outputGain;
-            topRollOffAmount = only.rollOff;
-        }
-        else
-        {
-            // Low band against the neighbour above: its r and the neighbour's dB.
-            double lowR = 0.0, lowOther = 0.0, highR = 0.0, highOther = 0.0;
-            if (count == 3)
-            {
-                lowR = lowFrequency / midFrequency + 0.5 * lowFrequency / highFrequency;
-                highR = (midFrequency + 0.5 * lowFrequency) / highFrequency;
-                lowOther = midGainDb;
-                highOther = midGainDb;
-            }
-            else if (hasLow && hasHigh)
-            {
-                lowR = highR = lowFrequency / highFrequency;
-                if (bandCode == 3)
-                {
-                    lowOther = high.gainDb;
-                    highOther = low.gainDb;
-                }
-                else
-                {
-                    lowOther = highGainDb;
-                    highOther = lowGainDb;
-                }
-            }
-            else if (hasLow)
-            {
-                lowR = lowFrequency / midFrequency;
-                lowOther = midGainDb;
-            }
-            else
-            {
-                highR = midFrequency / highFrequency;
-                highOther = midGainDb;
-            }
-
-            if (hasMid)
-            {
-                if (hasHigh)
-                {
-                    const BandInteraction a =
-                        interactBell(midFrequency / highFrequency, mid.q, mid.gainDb, highGainDb);
-                    midLpMix = a.mix;
-                    midLpRatio = a.ratio;
-                }
-                if (hasLow)
-                {
-                    const BandInteraction b =
-                        interactBell(lowFrequency / midFrequency, mid.q, mid.gainDb, lowGainDb);
-                    midHpMix = b.mix;
-                    midHpRatio = 1.0 / b.ratio;
-                }
-            }
-            if (hasLow)
-            {
-                if (lowIsShelf)
-                {
-                    const BandInteraction s = interactShelf(lowR, low.gainDb, lowOther);
-                    low.frequency = low.frequency * s.c;
-                    lowMix = s.mix;
-                    lowRatio = s.ratio;
-                }
-                else
-                {
-                    const BandInteraction b = interactBell(lowR, low.q, low.gainDb, lowOther);
-                    lowMix = b.mix;
-                    lowRatio = b.ratio;
-                }
-            }
-            if (hasHigh)
-            {
-                if (highIsShelf)
-                {
-                    const BandInteraction s = interactShelf(highR, high.gainDb, highOther);
-                    high.frequency = high.frequency / s.c;
-                    highMix = s.mix;
-                    highRatio = 1.0 / s.ratio;
-                }
-                else
-                {
-                    const BandInteraction b = interactBell(highR, high.q, high.gainDb, highOther);
-                    highMix = b.mix;
-                    highRatio = 1.0 / b.ratio;
-                }
-            }
-
-            if (count == 3)
-            {
-                outputGainTarget = (high.outputGain + mid.outputGain + low.outputGain) * 0.33;
-                topRollOffAmount = (high.rollOff + mid.rollOff + low.rollOff) * 0.33;
-            }
-            else
-            {
-                const Voicing& upper = hasHigh ? high : mid;
-                const Voicing& lower = hasLow ? low : mid;
-                if (bandCode == 9)
-                    outputGainTarget = 0.2 * mid.outputGain + 0.8 * low.outputGain;
-                else
-                    outputGainTarget = std::sqrt(upper.outputGain * lower.outputGain);
-                topRollOffAmount = 0.4 * upper.rollOff + 0.7 * lower.rollOff;
-            }
-        }
-
-        // Set up the selected bands with their final voicing and shapes.
-        if (hasHigh)
-        {
-            highGainTarget = std::pow(10.0, high.gainDb / 20.0);
-            if (highIsShelf)
-            {
-                setUpShelf(highShelfBand, sampleRate, high.frequency);
-                highShelfBand.setShape(highMix, highRatio);
-            }
-            else
-            {
-                setUpBell(highBell, sampleRate, high);
-                highBell.setHighPassShape(highMix, highRatio);
-                highBell.setLowPassShape(0.0, 1.0);
-            }
-        }
-        if (hasMid)
-        {
-            midGainTarget = std::pow(10.0, mid.gainDb / 20.0);
-            setUpBell(midBell, sampleRate, mid);
-            midBell.setHighPassShape(midHpMix, midHpRatio);
-            midBell.setLowPassShape(midLpMix, midLpRatio);
-        }
-        if (hasLow)
-        {
-            lowGainTarget = std::pow(10.0, low.gainDb / 20.0);
-            if (lowIsShelf)
-            {
-                setUpShelf(lowShelfBand, sampleRate, low.frequency);
-                lowShelfBand.setShape(lowMix, lowRatio);
-            }
-            else
-            {
-                setUpBell(lowBell, sampleRate, low);
-                lowBell.setHighPassShape(0.0, 1.0);
-                lowBell.setLowPassShape(lowMix, lowRatio);
-            }
-        }
-    }
+    bandCode = plan.bandCode;
+    lowGainTarget = plan.lowGainTarget;
+    midGainTarget = plan.midGainTarget;
+    highGainTarget = plan.highGainTarget;
+    outputGainTarget = plan.outputGainTarget;
+    topRollOffAmount = plan.topRollOffAmount;
+    // The selected bands take their planned filters, at the module rate.
+    if (bandCode & BandCode::HighShelf) setUpShelf(highShelfBand, sampleRate, plan.highShelf);
+    if (bandCode & BandCode::HighBell) setUpBell(highBell, sampleRate, plan.highBell);
+    if (bandCode & BandCode::MidBell) setUpBell(midBell, sampleRate, plan.midBell);
+    if (bandCode & BandCode::LowShelf) setUpShelf(lowShelfBand, sampleRate, plan.lowShelf);
+    if (bandCode & BandCode::LowBell) setUpBell(lowBell, sampleRate, plan.lowBell);
 
     updateFixedSections();
 
@@ -657,10 +502,11 @@ bool shelfPipeline(ShelfBand OroModule::*band, V* buffer, int count, Cut cut, Mo
 template <typename V, typename Cut, typename... Module>
 void shelfBand(ShelfBand OroModule::*band, V* buffer, int count, Cut cut, Module&... m) noexcept
 {
-    const unsigned type = (firstOf(m...).*band).main.type;
+    const FilterType type = (firstOf(m...).*band).main.type;
     if (((type == (m.*band).main.type) && ...) &&
-        (type == 9 ? shelfPipeline<OnePoleKernel<V>>(band, buffer, count, cut, m...)
-                   : shelfPipeline<FirstOrderKernel<V>>(band, buffer, count, cut, m...)))
+        (type == FilterType::OnePoleLowPass
+             ? shelfPipeline<OnePoleKernel<V>>(band, buffer, count, cut, m...)
+             : shelfPipeline<FirstOrderKernel<V>>(band, buffer, count, cut, m...)))
         return;
     subtractPerLane(
         buffer, count, cut,

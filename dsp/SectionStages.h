@@ -145,7 +145,7 @@ template <typename Section> struct MixStage
     using Lane = decltype(Section::c0);
     template <typename... S> static bool fits(const S&... s) noexcept
     {
-        return ((s.type != 0) && ...) && Section::fits(s...);
+        return ((s.type != FilterType::None) && ...) && Section::fits(s...);
     }
     TEV_PER_SAMPLE Lane operator()(Lane x) noexcept { return dry * x + wet * section(x); }
     TEV_PER_SAMPLE Lane lean(Lane x) noexcept { return dry * x + wet * section.lean(x); }

@@ -96,7 +96,7 @@ TEST(KeloModule, HighPassSteps)
             EXPECT_EQ(m.highPass.enabled, 1) << c.v;
             EXPECT_EQ(m.highPass.frequency, c.frequency) << c.v;
             EXPECT_EQ(m.highPass.q, 0.5) << c.v;
-            EXPECT_EQ(m.highPass.type, 1u);
+            EXPECT_EQ(m.highPass.type, FilterType::SecondOrderHighPass);
         }
     }
     // In the signal: 800 Hz takes out 50 Hz and leaves 10 kHz alone.

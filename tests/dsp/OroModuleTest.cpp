@@ -215,8 +215,9 @@ TEST(OroModule, ProcOffKeepsTheFixedStages)
     EXPECT_EQ(m.topRollOff.first.mix, static_cast<double>(0.9f) * 0.5);
 
     // The same stages run by hand, in the module's order.
-    FilterSection inLp(176400.0, 9, 50.0), inHp(176400.0, 2, 50.0), outLp(176400.0, 9, 30.0),
-        outHp(176400.0, 2, 30.0), dc(176400.0, 2, 5.0);
+    const FilterType onePole = FilterType::OnePoleLowPass, firstOrder = FilterType::FirstOrderHighPass;
+    FilterSection inLp(176400.0, onePole, 50.0), inHp(176400.0, firstOrder, 50.0),
+        outLp(176400.0, onePole, 30.0), outHp(176400.0, firstOrder, 30.0), dc(176400.0, firstOrder, 5.0);
     for (FilterSection* s : {&inLp, &inHp, &outLp, &outHp, &dc})
         s->enable();
     MixFilterSection r1(176400.0), r2(176400.0);
