@@ -21,6 +21,7 @@ constexpr int kPolaritySpan = 16;
 static_assert(4 * kSubBlock <= OroModule::maxBlock && 4 * kSubBlock <= KeloModule::maxBlock,
               "the modules take a whole sub-block at four times the host rate in one piece");
 static_assert(OroModule::maxBlock % (kPolaritySpan << 2) == 0, "pieces of whole polarity spans");
+static_assert(kSubBlock <= Oversampler::maxHostBlock, "the oversampler's buffers hold a sub-block");
 
 // True when no sample is NaN or infinite (x - x is 0 for a finite x, else NaN); no branch per
 // sample, so the test stays a small fraction of the block's cost.
@@ -56,7 +57,7 @@ TemplateProcessor::TemplateProcessor()
       secondOroRight(new (std::nothrow) OroModule), power(1), channelOnLeft(1), channelOnRight(1),
       secondOroOn(0), keloOn(0), polarityDoneAtBaseRate(0), midSide(0), channelMode(2), transformerDisable(0),
       ampDisable(0), oversamplingMode(2), internalRate(176400.0), latencySamples(120), latencyMs(2.7210884f),
-      lastReportedLatencyMs(-1.0f), currentLeft(work1xLeft), currentRight(work1xRight)
+      lastReportedLatencyMs(-1.0f)
 {
     // The stages design their tables (designHalfBandFilter) as they are constructed.
     updateRouting();
@@ -80,26 +81,14 @@ void TemplateProcessor::designHalfBandFilter(double* table, int n) noexcept
 
 void TemplateProcessor::resetFilters() noexcept
 {
-    std::memset(work4xLeft, 0, sizeof(work4xLeft));
-    std::memset(work4xRight, 0, sizeof(work4xRight));
-    std::memset(work2xLeft, 0, sizeof(work2xLeft));
-    std::memset(work2xRight, 0, sizeof(work2xRight));
-    std::memset(work1xLeft, 0, sizeof(work1xLeft));
-    std::memset(work1xRight, 0, sizeof(work1xRight));
-    upsampler1.reset();
-    upsampler2.reset();
-    downsampler4x.reset();
-    downsampler2x.reset();
+    oversampler.reset();
 }
 
 void TemplateProcessor::recoverFromNonFinite(int count, bool stereo) noexcept
 {
-    zeroNonFinite(work1xLeft, count);
-    if (stereo) zeroNonFinite(work1xRight, count);
-    upsampler1.reset();
-    upsampler2.reset();
-    downsampler4x.reset();
-    downsampler2x.reset();
+    zeroNonFinite(oversampler.hostLeft(), count);
+    if (stereo) zeroNonFinite(oversampler.hostRight(), count);
+    oversampler.clearHistories();
     for (OroModule* oro : {oroLeft, oroRight, secondOroLeft, secondOroRight})
         if (oro) oro->clearMemories();
     for (KeloModule* kelo : {keloLeft, keloRight})
@@ -473,35 +462,9 @@ void TemplateProcessor::runStereo(Sample** inputs, Sample** outputs, int n) noex
     for (int start = 0; start < n; start += kSubBlock)
     {
         const int m = n - start < kSubBlock ? n - start : kSubBlock;
-        int c = m;
-        switch (oversamplingMode)
-        {
-        case 1:
-            upsampler1.interpolate(inL + start, inR + start, work2xLeft, work2xRight, m);
-            currentLeft = work2xLeft;
-            currentRight = work2xRight;
-            c = 2 * m;
-            break;
-        case 2:
-            upsampler1.interpolate(inL + start, inR + start, work2xLeft, work2xRight, m);
-            upsampler2.interpolate(work2xLeft, work2xRight, work4xLeft, work4xRight, 2 * m);
-            currentLeft = work4xLeft;
-            currentRight = work4xRight;
-            c = 4 * m;
-            break;
-        default:
-            for (int i = 0; i < m; ++i)
-            {
-                work1xLeft[i] = static_cast<double>(inL[start + i]);
-                work1xRight[i] = static_cast<double>(inR[start + i]);
-            }
-            currentLeft = work1xLeft;
-            currentRight = work1xRight;
-            break;
-        }
-
-        double* const l = currentLeft;
-        double* const r = currentRight;
+        const int c = oversampler.up(oversamplingMode, inL + start, inR + start, m);
+        double* const l = oversampler.left();
+        double* const r = oversampler.right();
         if (midSide == 1)
             for (int i = 0; i < c; ++i)
             {
@@ -518,14 +481,10 @@ void TemplateProcessor::runStereo(Sample** inputs, Sample** outputs, int n) noex
                 r[i] = (a - b) * 0.5;
             }
 
-        if (oversamplingMode == 2)
-        {
-            downsampler4x.decimate(work4xLeft, work4xRight, work2xLeft, work2xRight, 4 * m);
-            downsampler2x.decimate(work2xLeft, work2xRight, work1xLeft, work1xRight, 2 * m);
-        }
-        else if (oversamplingMode == 1)
-            downsampler2x.decimate(work2xLeft, work2xRight, work1xLeft, work1xRight, 2 * m);
-        if (!allFinite(work1xLeft, m) || !allFinite(work1xRight, m)) recoverFromNonFinite(m, true);
+        oversampler.down(oversamplingMode, true, m);
+        const double* const hostL = oversampler.hostLeft();
+        const double* const hostR = oversampler.hostRight();
+        if (!allFinite(hostL, m) || !allFinite(hostR, m)) recoverFromNonFinite(m, true);
 
         Sample* const oL = outL + start;
         Sample* const oR = outR + start;
@@ -534,25 +493,25 @@ void TemplateProcessor::runStereo(Sample** inputs, Sample** outputs, int n) noex
         {
         case 0:
             for (int i = 0; i < m; ++i)
-                oL[i] = oR[i] = static_cast<Sample>(work1xLeft[i] + work1xRight[i]);
+                oL[i] = oR[i] = static_cast<Sample>(hostL[i] + hostR[i]);
             break;
         case 1:
             for (int i = 0; i < m; ++i)
-                oL[i] = oR[i] = static_cast<Sample>(work1xLeft[i]);
+                oL[i] = oR[i] = static_cast<Sample>(hostL[i]);
             break;
         case 3:
             for (int i = 0; i < m; ++i)
-                oL[i] = oR[i] = static_cast<Sample>(work1xRight[i]);
+                oL[i] = oR[i] = static_cast<Sample>(hostR[i]);
             break;
         case 4:
             for (int i = 0; i < m; ++i)
-                oL[i] = oR[i] = static_cast<Sample>(work1xLeft[i] - work1xRight[i]);
+                oL[i] = oR[i] = static_cast<Sample>(hostL[i] - hostR[i]);
             break;
         default:
             for (int i = 0; i < m; ++i)
             {
-                oL[i] = static_cast<Sample>(work1xLeft[i]);
-                oR[i] = static_cast<Sample>(work1xRight[i]);
+                oL[i] = static_cast<Sample>(hostL[i]);
+                oR[i] = static_cast<Sample>(hostR[i]);
             }
             break;
         }
@@ -575,28 +534,8 @@ template <typename Sample> void TemplateProcessor::runMono(Sample** inputs, Samp
     for (int start = 0; start < n; start += kSubBlock)
     {
         const int m = n - start < kSubBlock ? n - start : kSubBlock;
-        int c = m;
-        double* x = work1xLeft;
-        switch (oversamplingMode)
-        {
-        case 1:
-            upsampler1.interpolate(in + start, none, work2xLeft, nullptr, m);
-            x = work2xLeft;
-            c = 2 * m;
-            break;
-        case 2:
-            upsampler1.interpolate(in + start, none, work2xLeft, nullptr, m);
-            upsampler2.interpolate(work2xLeft, static_cast<const double*>(nullptr), work4xLeft, nullptr,
-                                   2 * m);
-            x = work4xLeft;
-            c = 4 * m;
-            break;
-        default:
-            for (int i = 0; i < m; ++i)
-                work1xLeft[i] = static_cast<double>(in[start + i]);
-            break;
-        }
-        currentLeft = x;
+        const int c = oversampler.up(oversamplingMode, in + start, none, m);
+        double* const x = oversampler.left();
 
         if (midSide == 1)
         {
@@ -609,26 +548,21 @@ template <typename Sample> void TemplateProcessor::runMono(Sample** inputs, Samp
         else
             processChainMono(x, c);
 
-        if (oversamplingMode == 2)
-        {
-            downsampler4x.decimate(work4xLeft, nullptr, work2xLeft, nullptr, 4 * m);
-            downsampler2x.decimate(work2xLeft, nullptr, work1xLeft, nullptr, 2 * m);
-        }
-        else if (oversamplingMode == 1)
-            downsampler2x.decimate(work2xLeft, nullptr, work1xLeft, nullptr, 2 * m);
-        if (!allFinite(work1xLeft, m)) recoverFromNonFinite(m, false);
+        oversampler.down(oversamplingMode, false, m);
+        const double* const host = oversampler.hostLeft();
+        if (!allFinite(host, m)) recoverFromNonFinite(m, false);
 
         Sample* const o = out + start;
         const int mode = power == 0 ? 2 : channelMode;
         if (mode == 0)
             for (int i = 0; i < m; ++i)
-                o[i] = static_cast<Sample>(2.0 * work1xLeft[i]);
+                o[i] = static_cast<Sample>(2.0 * host[i]);
         else if (mode == 4)
             for (int i = 0; i < m; ++i)
                 o[i] = static_cast<Sample>(0.0);
         else
             for (int i = 0; i < m; ++i)
-                o[i] = static_cast<Sample>(work1xLeft[i]);
+                o[i] = static_cast<Sample>(host[i]);
     }
 }
 

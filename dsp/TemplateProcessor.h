@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dsp/HalfBandFilter.h"
+#include "dsp/Oversampler.h"
 #include "dsp/LanePair.h"
 
 #include <atomic>
@@ -88,10 +88,8 @@ class TemplateProcessor
     std::atomic<float> latencyMs;
     float lastReportedLatencyMs; // countdown, then latch, of pollLatencyChange (UI thread only)
 
-    HalfBandFilter<128> upsampler1;
-    HalfBandFilter<128> upsampler2;
-    HalfBandFilter<64> downsampler4x;
-    HalfBandFilter<256> downsampler2x;
+    // The half-band up- and downsampling stages with the sub-block's work buffers.
+    Oversampler oversampler;
 
   private:
     template <typename Sample> void runStereo(Sample** inputs, Sample** outputs, int sampleFrames) noexcept;
@@ -111,13 +109,4 @@ class TemplateProcessor
     // overflow): its non-finite samples become 0 and every filter restarts from silence, so that
     // no such value stays in a memory and the next sub-block is finite again.
     void recoverFromNonFinite(int count, bool stereo) noexcept;
-
-    alignas(16) double work4xLeft[512];
-    alignas(16) double work4xRight[512];
-    alignas(16) double work2xLeft[256];
-    alignas(16) double work2xRight[256];
-    alignas(16) double work1xLeft[128];
-    alignas(16) double work1xRight[128];
-    double* currentLeft;
-    double* currentRight;
 };
