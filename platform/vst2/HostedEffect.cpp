@@ -459,14 +459,26 @@ void HostedEffect::record(VstInt32 opcode, VstInt32 index, VstIntPtr value, floa
 VstIntPtr VSTCALLBACK HostedEffect::hostCallback(AEffect* effect, VstInt32 opcode, VstInt32 index,
                                                  VstIntPtr value, void* ptr, float opt)
 {
-    HostedEffect* host = nullptr;
-    if (effect != nullptr && effect->resvd1 != 0)
-        host = reinterpret_cast<HostedEffect*>(effect->resvd1);
-    else
-        host = enteringHost;
-    if (host != nullptr) return host->answer(effect, opcode, index, value, ptr, opt);
+    // A C entry: nothing may unwind into the effect that called it.
+    try
+    {
+        HostedEffect* host = nullptr;
+        if (effect != nullptr && effect->resvd1 != 0)
+            host = reinterpret_cast<HostedEffect*>(effect->resvd1);
+        else
+            host = enteringHost;
+        if (host != nullptr) return host->answer(effect, opcode, index, value, ptr, opt);
+        return defaultAnswer(opcode, ptr);
+    }
+    catch (...)
+    {
+        return 0;
+    }
+}
 
-    // No host object to ask: the answers a host gives before it knows the effect.
+VstIntPtr HostedEffect::defaultAnswer(VstInt32 opcode, void* ptr)
+{
+    // The answers a host gives before it knows the effect, and to requests it does not record.
     switch (opcode)
     {
     case audioMasterVersion:
@@ -486,14 +498,13 @@ VstIntPtr VSTCALLBACK HostedEffect::hostCallback(AEffect* effect, VstInt32 opcod
     case audioMasterGetLanguage:
         return 1; // English
     case audioMasterCanDo:
-        break; // same table as with a host, below
+        if (ptr == nullptr) return 0;
+        for (const HostCapability& capability : hostCapabilities)
+            if (std::strcmp(static_cast<const char*>(ptr), capability.name) == 0) return capability.answer;
+        return 0;
     default:
         return 0;
     }
-    for (const HostCapability& capability : hostCapabilities)
-        if (ptr != nullptr && std::strcmp(static_cast<const char*>(ptr), capability.name) == 0)
-            return capability.answer;
-    return 0;
 }
 
 VstIntPtr HostedEffect::answer(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr,
@@ -537,7 +548,7 @@ VstIntPtr HostedEffect::answer(AEffect* effect, VstInt32 opcode, VstInt32 index,
     case audioMasterGetDirectory:
         return libraryDirectory.empty() ? 0 : reinterpret_cast<VstIntPtr>(libraryDirectory.c_str());
     default:
-        return hostCallback(nullptr, opcode, index, value, ptr, opt);
+        return defaultAnswer(opcode, ptr);
     }
 }
 

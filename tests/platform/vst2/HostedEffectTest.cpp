@@ -88,6 +88,34 @@ TEST(HostedEffectCallback, RequestsFromTheEntryPointReachTheLoadingHost)
     EXPECT_EQ(host->requestsOf(audioMasterSizeWindow).size(), 1u);
 }
 
+// An effect that asks every host opcode while its entry point runs gets the answers the same host gives
+// once it knows the effect, without the host calling itself back for the opcodes it does not record.
+TEST(HostedEffectCallback, EveryOpcodeAskedFromTheEntryPointIsAnsweredAsLater)
+{
+    std::string error;
+    auto host = HostedEffect::load(FAKE_ASKS_ALL, error);
+    ASSERT_NE(host, nullptr) << error;
+    auto entryAnswer = [&](VstInt32 opcode)
+    { return host->vendorSpecific(fakeQueryEntryAnswer, opcode, nullptr, 0.0f); };
+    for (VstInt32 opcode = 0; opcode <= fakeLastHostOpcode; ++opcode)
+    {
+        char buffer[256] = {};
+        if (opcode == audioMasterCanDo) std::strcpy(buffer, "sizeWindow");
+        EXPECT_EQ(entryAnswer(opcode), relay(*host, opcode, buffer)) << "opcode " << opcode;
+    }
+    EXPECT_EQ(entryAnswer(audioMasterVersion), 2400);
+    EXPECT_EQ(entryAnswer(audioMasterCanDo), 1);
+    EXPECT_EQ(entryAnswer(audioMasterGetVendorVersion), HostedEffect::vendorVersion);
+    EXPECT_EQ(entryAnswer(audioMasterCurrentId), vstFourCC('F', 'a', 'k', 'e'));
+    EXPECT_EQ(entryAnswer(fakeLastHostOpcode), 0);
+    EXPECT_STREQ(reinterpret_cast<const char*>(host->vendorSpecific(fakeQueryEntryText, 0, nullptr, 0.0f)),
+                 HostedEffect::vendorString);
+    const std::vector<HostRequest> sizes = host->requestsOf(audioMasterSizeWindow);
+    ASSERT_EQ(sizes.size(), 2u); // from the entry point, then from the relay above
+    EXPECT_TRUE(sizes[0].duringEntry);
+    EXPECT_FALSE(sizes[1].duringEntry);
+}
+
 TEST(HostedEffectCallback, EachInstanceReachesItsOwnHost)
 {
     auto first = loadGood();
