@@ -86,10 +86,24 @@ std::unique_ptr<HostedEffect> HostedEffect::start(std::unique_ptr<HostedEffect> 
     HostedEffect* const outer = enteringHost;
     enteringHost = host.get();
     host->inEntry = true;
-    AEffect* effect = entry(&HostedEffect::hostCallback);
+    AEffect* effect = nullptr;
+    bool threw = false;
+    try
+    {
+        effect = entry(&HostedEffect::hostCallback);
+    }
+    catch (...)
+    {
+        threw = true; // a C entry that throws anyway: the host carries on without it
+    }
     host->inEntry = false;
     enteringHost = outer;
     const std::string name = host->libraryPath.empty() ? std::string("the effect") : host->libraryPath;
+    if (threw)
+    {
+        error = name + ": the entry point failed with an exception";
+        return nullptr;
+    }
     if (effect == nullptr)
     {
         error = name + ": the entry point returned no effect";

@@ -38,6 +38,7 @@ TEST(HostedEffectLoad, FailuresNameTheirCause)
         {FAKE_NO_ENTRY, "no VST 2.4 entry point"},
         {FAKE_NULL_RECORD, "returned no effect"},
         {FAKE_BAD_MAGIC, "without the VST 2.4 magic"},
+        {FAKE_THROWS, "failed with an exception"},
     };
     for (const auto& c : cases)
     {
@@ -45,6 +46,9 @@ TEST(HostedEffectLoad, FailuresNameTheirCause)
         EXPECT_EQ(HostedEffect::load(c.path, error), nullptr) << c.path;
         EXPECT_NE(error.find(c.expected), std::string::npos) << c.path << ": " << error;
     }
+    // No failed load leaves its host behind as the one that requests without a record reach.
+    AEffect orphan{};
+    EXPECT_EQ(HostedEffect::hostCallback(&orphan, audioMasterAutomate, 1, 0, nullptr, 0.5f), 0);
 }
 
 TEST(HostedEffectLoad, FindsMainWhenVSTPluginMainIsMissing)
