@@ -37,9 +37,16 @@ class FailingEffect : public AudioEffectX
     std::function<void()> fail = [] {};
 };
 
-template <typename Sample> bool silent(const std::vector<Sample> (&channels)[2])
+// Runs one block of ones through process into outputs filled with 9; true when they end up silent.
+template <typename Sample, typename Process> bool leavesSilence(AEffect* record, Process process)
 {
-    for (const auto& channel : channels)
+    constexpr VstInt32 frames = 8;
+    std::vector<Sample> in[2] = {std::vector<Sample>(frames, 1), std::vector<Sample>(frames, 1)};
+    std::vector<Sample> out[2] = {std::vector<Sample>(frames, 9), std::vector<Sample>(frames, 9)};
+    Sample* inputs[] = {in[0].data(), in[1].data()};
+    Sample* outputs[] = {out[0].data(), out[1].data()};
+    process(record, inputs, outputs, frames);
+    for (const auto& channel : out)
         for (Sample s : channel)
             if (s != 0) return false;
     return true;
@@ -67,19 +74,8 @@ TEST(EffectEntries, NothingThrownInsideReachesTheHost)
         record->setParameter(record, 0, 0.25f);
         EXPECT_EQ(record->getParameter(record, 0), 0.0f);
 
-        constexpr VstInt32 frames = 8;
-        std::vector<float> in[2] = {std::vector<float>(frames, 1), std::vector<float>(frames, 1)};
-        std::vector<float> out[2] = {std::vector<float>(frames, 9), std::vector<float>(frames, 9)};
-        float* inputs[] = {in[0].data(), in[1].data()};
-        float* outputs[] = {out[0].data(), out[1].data()};
-        record->processReplacing(record, inputs, outputs, frames);
-        EXPECT_TRUE(silent(out));
-        std::vector<double> inD[2] = {std::vector<double>(frames, 1), std::vector<double>(frames, 1)};
-        std::vector<double> outD[2] = {std::vector<double>(frames, 9), std::vector<double>(frames, 9)};
-        double* inputsD[] = {inD[0].data(), inD[1].data()};
-        double* outputsD[] = {outD[0].data(), outD[1].data()};
-        record->processDoubleReplacing(record, inputsD, outputsD, frames);
-        EXPECT_TRUE(silent(outD));
+        EXPECT_TRUE(leavesSilence<float>(record, record->processReplacing));
+        EXPECT_TRUE(leavesSilence<double>(record, record->processDoubleReplacing));
 
         // The effect is still whole and answers once it stops failing.
         effect->fail = [] {};
