@@ -12,6 +12,21 @@ namespace
 // point carry a record whose resvd1 is not set yet.
 thread_local HostedEffect* enteringHost = nullptr;
 
+// What separates folders in a library path; Windows takes both slashes and a drive ("C:") as well.
+#if defined(_WIN32)
+constexpr const char* folderSeparators = "/\\:";
+#else
+constexpr const char* folderSeparators = "/";
+#endif
+
+// The folder of a library path that names one; a root ("/", "C:\\") keeps its separator.
+std::string folderOf(const std::string& path)
+{
+    const size_t slash = path.find_last_of(folderSeparators);
+    const bool root = slash == 0 || path[slash] == ':' || (slash == 2 && path[1] == ':');
+    return path.substr(0, root ? slash + 1 : slash);
+}
+
 // Texts are read into buffers far larger than the 8, 24 or 64 bytes the interface allows, because
 // effects overrun those limits; the last byte always stays a terminator.
 constexpr size_t textBufferSize = 512;
@@ -52,9 +67,8 @@ std::unique_ptr<HostedEffect> HostedEffect::load(const std::string& path, std::s
 {
     std::unique_ptr<HostedEffect> host(new HostedEffect());
     // A bare file name would make the loader search the system's library path instead of this folder.
-    host->libraryPath = path.find('/') == std::string::npos ? "./" + path : path;
-    const size_t slash = host->libraryPath.rfind('/');
-    host->libraryDirectory = host->libraryPath.substr(0, slash == 0 ? 1 : slash);
+    host->libraryPath = path.find_first_of(folderSeparators) == std::string::npos ? "./" + path : path;
+    host->libraryDirectory = folderOf(host->libraryPath);
     if (!host->library.open(host->libraryPath))
     {
         error = "cannot load " + path + ": " + host->library.error();

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -58,6 +59,22 @@ TEST(HostedEffectLoad, FindsMainWhenVSTPluginMainIsMissing)
     ASSERT_NE(host, nullptr) << error;
     EXPECT_EQ(host->getEffectName(), "Fake Gain");
 }
+
+#if defined(_WIN32)
+// Windows paths, as a bridge builds them from its own module's path, load as they stand.
+TEST(HostedEffectLoad, BackslashPathsLoadAsTheyStand)
+{
+    std::string path = FAKE_GOOD;
+    std::replace(path.begin(), path.end(), '/', '\\');
+    std::string error;
+    auto host = HostedEffect::load(path, error);
+    ASSERT_NE(host, nullptr) << error;
+    EXPECT_EQ(host->path(), path);
+    const auto* directory = reinterpret_cast<const char*>(relay(*host, audioMasterGetDirectory));
+    ASSERT_NE(directory, nullptr);
+    EXPECT_EQ(path.substr(0, path.rfind('\\')), directory);
+}
+#endif
 
 TEST(HostedEffectLoad, NullEntryIsRefused)
 {
