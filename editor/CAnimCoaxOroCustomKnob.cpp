@@ -1,5 +1,4 @@
 #include "editor/CAnimCoaxOroCustomKnob.h"
-#include "editor/EditorLayout.h"
 #include "editor/KnobDisplayTaper.h"
 #include "platform/vstgui/CBitmap.h"
 
@@ -15,38 +14,15 @@ CAnimCoaxOroCustomKnob::CAnimCoaxOroCustomKnob(const CRect& size, IControlListen
                                                CCoord leftMargin, CCoord topMargin, CCoord rightMargin,
                                                CCoord bottomMargin)
     : CAnimCoaxOroKnob(size, listener, tag, innerFrameHeight, background, offset, leftMargin, topMargin,
-                       rightMargin, bottomMargin)
+                       rightMargin, bottomMargin),
+      labels(EditorLayout::EqStrip::kBandLabels, kLabels)
 {
-    setDefaultValue(0.5f);
-    outerDefault = 0.f;
-    outerSensitivity = 1.f / 96;
-    outerFineFactor = 1.f;
-    innerWheelStep = 0.03125f;
-    outerWheelStep = 1.f / 9;
-    outerWheelFineFactor = 1.f;
-    displayPosition = 0.5f;
-    for (int i = 0; i < kLabels; ++i)
-    {
-        const EditorLayout::Rect& r = EditorLayout::EqStrip::kBandLabels[i];
-        labels[i] = CRect(r.left, r.top, r.right, r.bottom);
-    }
+    useGainSettings();
 }
 
-CAnimCoaxOroCustomKnob::~CAnimCoaxOroCustomKnob()
+int CAnimCoaxOroCustomKnob::position() const
 {
-    setLabelBitmap(nullptr);
-}
-
-void CAnimCoaxOroCustomKnob::setLabelBitmap(CBitmap* bitmap)
-{
-    if (bitmap) bitmap->remember();
-    if (labelBitmap) labelBitmap->forget();
-    labelBitmap = bitmap;
-}
-
-void CAnimCoaxOroCustomKnob::setLabelRect(int index, const CRect& rect)
-{
-    if (index >= 0 && index < kLabels) labels[index] = rect;
+    return roundedIndex(outerValue * 9.0);
 }
 
 float CAnimCoaxOroCustomKnob::valueToDisplay(float v) const
@@ -65,56 +41,40 @@ void CAnimCoaxOroCustomKnob::setOuterMax(float v)
     outerMax = static_cast<float>(roundedIndex(v * 10.0) * 0.1);
 }
 
-void CAnimCoaxOroCustomKnob::keepLastStep()
-{
-    const int step = roundedIndex(outerValue * 9.0);
-    if (step > 0) lastStep = step;
-}
-
 CMouseEventResult CAnimCoaxOroCustomKnob::onMouseDown(CPoint& where, const CButtonState& buttons)
 {
     const CButtonState b = takeControlKey(buttons);
-    if (b.isLeftButton())
-    {
-        int label = labelAt(where, labels, kLabels);
-        if (label >= 0)
-        {
-            if (label > 0) lastStep = label;
-            // The first label clicked while already there goes back to the last frequency.
-            if (roundedIndex(outerValue * 9.0) == 0 && label == 0) label = lastStep;
-            outerValue = static_cast<float>(label) * kStepValue;
-            bounceOuterValue();
-            outerActive = true;
-            return reportClick();
-        }
-    }
-    return CAnimCoaxOroKnob::onMouseDown(where, b);
+    const int label = b.isLeftButton() ? labels.hit(toKnob(where)) : -1;
+    if (label < 0) return CAnimCoaxOroKnob::onMouseDown(where, b);
+    outerValue = static_cast<float>(labels.choose(label, position())) * kStepValue;
+    bounceOuterValue();
+    outerActive = true;
+    return reportClick();
 }
 
 CMouseEventResult CAnimCoaxOroCustomKnob::onMouseMoved(CPoint& where, const CButtonState& buttons)
 {
     const CMouseEventResult result = CAnimCoaxOroKnob::onMouseMoved(where, takeControlKey(buttons));
-    keepLastStep();
+    labels.keep(position());
     return result;
 }
 
 bool CAnimCoaxOroCustomKnob::onWheel(const CPoint& where, const float& distance, const CButtonState& buttons)
 {
     const bool result = CAnimCoaxOroKnob::onWheel(where, distance, takeControlKey(buttons));
-    keepLastStep();
+    labels.keep(position());
     return result;
 }
 
 void CAnimCoaxOroCustomKnob::draw(CDrawContext* context)
 {
-    const int step = roundedIndex(outerValue * 9.0);
     if (outerBitmap && outerFrames > 0 && outerValue >= 0.f)
     {
         // Ten positions on a film of 24: every second frame.
         const CCoord frameHeight = static_cast<int>(outerBitmap->getHeight() / outerFrames);
-        outerBitmap->draw(context, spriteRect, CPoint(0, 2 * step * frameHeight));
+        outerBitmap->draw(context, spriteRect, CPoint(0, 2 * position() * frameHeight));
     }
     drawInnerFrame(context, displayPosition);
-    drawLabelHighlight(context, labelBitmap, labels, kLabels, step);
+    labels.drawHighlight(context, size.getTopLeft(), position());
     setDirty(false);
 }

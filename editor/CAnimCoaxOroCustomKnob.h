@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/CAnimCoaxOroKnob.h"
+#include "editor/KnobLabels.h"
 
 // An equaliser band knob: the disc sets the band's gain (its value), the ring its frequency step (the
 // outer value, ten positions k / 9, step 0 being "Off"), chosen by dragging or turning on the ring or
@@ -15,7 +16,6 @@ class CAnimCoaxOroCustomKnob : public CAnimCoaxOroKnob
                            VSTGUI::int32 innerFrameHeight, VSTGUI::CBitmap* background,
                            const VSTGUI::CPoint& offset, VSTGUI::CCoord leftMargin, VSTGUI::CCoord topMargin,
                            VSTGUI::CCoord rightMargin, VSTGUI::CCoord bottomMargin);
-    ~CAnimCoaxOroCustomKnob() override;
 
     void draw(VSTGUI::CDrawContext* context) override;
     VSTGUI::CMouseEventResult onMouseDown(VSTGUI::CPoint& where, const VSTGUI::CButtonState& buttons) override;
@@ -29,18 +29,16 @@ class CAnimCoaxOroCustomKnob : public CAnimCoaxOroKnob
     void setOuterMax(float v) override;
     virtual float valueToDisplay(float value) const;
 
-    // The lit picture of the whole label area; holds a reference on it (null for none).
-    void setLabelBitmap(VSTGUI::CBitmap* bitmap);
-    VSTGUI::CBitmap* getLabelBitmap() const { return labelBitmap; }
-    // Label rectangles relative to the control's top-left corner.
-    void setLabelRect(int index, const VSTGUI::CRect& rect);
-    const VSTGUI::CRect& getLabelRect(int index) const { return labels[index]; }
-    VSTGUI::int32 getLastStep() const { return lastStep; }
+    // The frequency labels: rectangles, lit picture (setBitmap) and the last non-zero position.
+    KnobLabels& getLabels() { return labels; }
+    const KnobLabels& getLabels() const { return labels; }
+    // The lit picture of the whole label area; the knob holds a reference on it.
+    void setLabelBitmap(VSTGUI::CBitmap* bitmap) { labels.setBitmap(bitmap); }
+    VSTGUI::int32 getLastStep() const { return labels.getLastStep(); }
 
   private:
-    void keepLastStep();
+    // The label position of the current value.
+    int position() const;
 
-    VSTGUI::CRect labels[kLabels];
-    VSTGUI::int32 lastStep = 0;
-    VSTGUI::CBitmap* labelBitmap = nullptr;
+    KnobLabels labels;
 };

@@ -221,27 +221,24 @@ void CAnimCoaxOroKnob::drawInnerFrame(CDrawContext* context, float position)
     background->draw(context, spriteRect, CPoint(offset.x, offset.y + frame * innerFrameHeight));
 }
 
-int CAnimCoaxOroKnob::labelAt(const CPoint& where, const CRect* labels, int count) const
+CPoint CAnimCoaxOroKnob::toKnob(const CPoint& where) const
 {
-    const CCoord x = where.x - size.left;
-    const CCoord y = where.y - size.top;
-    int hit = -1;
-    for (int i = 0; i < count; ++i)
-    {
-        const CRect& r = labels[i];
-        if (r.left <= x && x < r.right && r.top <= y && y < r.bottom) hit = i;
-    }
-    return hit;
+    return CPoint(where.x - size.left, where.y - size.top);
 }
 
-void CAnimCoaxOroKnob::drawLabelHighlight(CDrawContext* context, CBitmap* labelBitmap, const CRect* labels,
-                                          int count, int index) const
+void CAnimCoaxOroKnob::useGainSettings()
 {
-    if (!labelBitmap) return;
-    const CRect& r = labels[index >= 0 && index < count ? index : 0];
-    CRect dest(r);
-    dest.offset(size.left, size.top);
-    labelBitmap->draw(context, dest, CPoint(r.left, r.top));
+    setDefaultValue(0.5f);
+    outerDefault = 0.f;
+    innerSensitivity = 0.005f;
+    outerSensitivity = 1.f / 96;
+    innerFineFactor = 0.1f;
+    outerFineFactor = 1.f;
+    innerWheelStep = 0.03125f;
+    innerWheelFineFactor = 0.1f;
+    outerWheelStep = 1.f / 9;
+    outerWheelFineFactor = 1.f;
+    displayPosition = 0.5f;
 }
 
 void CAnimCoaxOroKnob::draw(CDrawContext* context)

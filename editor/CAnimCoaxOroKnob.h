@@ -99,14 +99,12 @@ class CAnimCoaxOroKnob : public VSTGUI::CKnob
     int dragSteps(const VSTGUI::CPoint& where, const VSTGUI::CButtonState& buttons, bool ring);
     // Draws the inner film at frame (innerFrames - 1) x position, rounded; frame 0 when value < 0.
     void drawInnerFrame(VSTGUI::CDrawContext* context, float position);
-    // Index of the last label containing where (parent coordinates), or -1; labels are relative to the
-    // control's top-left corner.
-    int labelAt(const VSTGUI::CPoint& where, const VSTGUI::CRect* labels, int count) const;
+    // where (parent coordinates) relative to the control's top-left corner.
+    VSTGUI::CPoint toKnob(const VSTGUI::CPoint& where) const;
+    // The drive and equaliser gain knobs' drag and wheel settings.
+    void useGainSettings();
     // Ends a label press or a reset: a redraw, and a whole gesture reported when the value changed.
     VSTGUI::CMouseEventResult reportClick();
-    // Copies label `index` (0 when out of range) of the lit label picture onto the knob.
-    void drawLabelHighlight(VSTGUI::CDrawContext* context, VSTGUI::CBitmap* labelBitmap,
-                            const VSTGUI::CRect* labels, int count, int index) const;
 
     VSTGUI::CRect spriteRect;
     VSTGUI::CPoint center;

@@ -1,5 +1,4 @@
 #include "editor/CAnimFreqKnob.h"
-#include "editor/EditorLayout.h"
 #include "platform/vstgui/CBitmap.h"
 
 using namespace VSTGUI;
@@ -12,35 +11,19 @@ constexpr float kWrap = 1.09090909f;      // a whole turn: twelve steps
 
 CAnimFreqKnob::CAnimFreqKnob(const CRect& size, IControlListener* listener, int32 tag, int32 innerFrames,
                              int32 innerFrameHeight, CBitmap* background, const CPoint& offset)
-    : CAnimCoaxOroKnob(size, listener, tag, innerFrames, innerFrameHeight, background, offset)
+    : CAnimCoaxOroKnob(size, listener, tag, innerFrames, innerFrameHeight, background, offset),
+      labels(EditorLayout::DriveStrip::kHighPassLabels, kLabels)
 {
     setDefaultValue(0.f);
     innerSensitivity = 1.f / 120;
     innerFineFactor = 1.f;
     innerWheelStep = 1.f / 12;
     innerWheelFineFactor = 1.f;
-    for (int i = 0; i < kLabels; ++i)
-    {
-        const EditorLayout::Rect& r = EditorLayout::DriveStrip::kHighPassLabels[i];
-        labels[i] = CRect(r.left, r.top, r.right, r.bottom);
-    }
 }
 
-CAnimFreqKnob::~CAnimFreqKnob()
+int CAnimFreqKnob::position() const
 {
-    setLabelBitmap(nullptr);
-}
-
-void CAnimFreqKnob::setLabelBitmap(CBitmap* bitmap)
-{
-    if (bitmap) bitmap->remember();
-    if (labelBitmap) labelBitmap->forget();
-    labelBitmap = bitmap;
-}
-
-void CAnimFreqKnob::setLabelRect(int index, const CRect& rect)
-{
-    if (index >= 0 && index < kLabels) labels[index] = rect;
+    return roundedIndex(value * 11.0);
 }
 
 void CAnimFreqKnob::bounceValue()
@@ -50,13 +33,7 @@ void CAnimFreqKnob::bounceValue()
     else if (value < 0.f)
         value += kWrap;
     CControl::bounceValue();
-    value = static_cast<float>(roundedIndex(value * 11.0)) * kStepValue;
-}
-
-void CAnimFreqKnob::keepLastStep()
-{
-    const int step = roundedIndex(value * 11.0);
-    if (step > 0) lastStep = step;
+    value = static_cast<float>(position()) * kStepValue;
 }
 
 CMouseEventResult CAnimFreqKnob::onMouseDown(CPoint& where, const CButtonState& buttons)
@@ -64,13 +41,10 @@ CMouseEventResult CAnimFreqKnob::onMouseDown(CPoint& where, const CButtonState& 
     const CButtonState b = takeControlKey(buttons);
     if (b.isLeftButton())
     {
-        int label = labelAt(where, labels, kLabels);
+        const int label = labels.hit(toKnob(where));
         if (label >= 0)
         {
-            if (label > 0) lastStep = label;
-            // The first label clicked while already there goes back to the last position.
-            if (roundedIndex(value * 11.0) == 0 && label == 0) label = lastStep;
-            value = static_cast<float>(label) * kStepValue;
+            value = static_cast<float>(labels.choose(label, position())) * kStepValue;
             bounceValue();
             outerActive = false;
             return reportClick();
@@ -95,14 +69,14 @@ CMouseEventResult CAnimFreqKnob::onMouseMoved(CPoint& where, const CButtonState&
         invalid();
         valueChanged();
     }
-    keepLastStep();
+    labels.keep(position());
     return kMouseEventHandled;
 }
 
 bool CAnimFreqKnob::onWheel(const CPoint& where, const float& distance, const CButtonState& buttons)
 {
     const bool result = CAnimCoaxOroKnob::onWheel(where, distance, takeControlKey(buttons));
-    keepLastStep();
+    labels.keep(position());
     return result;
 }
 
@@ -110,6 +84,6 @@ void CAnimFreqKnob::draw(CDrawContext* context)
 {
     if (outerBitmap) outerBitmap->draw(context, spriteRect, CPoint(0, 0));
     drawInnerFrame(context, value);
-    drawLabelHighlight(context, labelBitmap, labels, kLabels, roundedIndex(value * 11.0));
+    labels.drawHighlight(context, size.getTopLeft(), position());
     setDirty(false);
 }

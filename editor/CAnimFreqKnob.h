@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/CAnimCoaxOroKnob.h"
+#include "editor/KnobLabels.h"
 
 // The drive strip's high-pass knob: twelve positions k / 11 chosen by dragging, by the wheel (which
 // wraps from the last position to the first and back) or by clicking one of the twelve frequency
@@ -14,7 +15,6 @@ class CAnimFreqKnob : public CAnimCoaxOroKnob
     CAnimFreqKnob(const VSTGUI::CRect& size, VSTGUI::IControlListener* listener, VSTGUI::int32 tag,
                   VSTGUI::int32 innerFrames, VSTGUI::int32 innerFrameHeight, VSTGUI::CBitmap* background,
                   const VSTGUI::CPoint& offset = VSTGUI::CPoint(0, 0));
-    ~CAnimFreqKnob() override;
 
     void draw(VSTGUI::CDrawContext* context) override;
     VSTGUI::CMouseEventResult onMouseDown(VSTGUI::CPoint& where, const VSTGUI::CButtonState& buttons) override;
@@ -25,18 +25,16 @@ class CAnimFreqKnob : public CAnimCoaxOroKnob
     // Wraps once past either end, clamps, then snaps to the nearest of the twelve positions.
     void bounceValue() override;
 
-    // The lit picture of the whole label area; holds a reference on it (null for none).
-    void setLabelBitmap(VSTGUI::CBitmap* bitmap);
-    VSTGUI::CBitmap* getLabelBitmap() const { return labelBitmap; }
-    // Label rectangles relative to the control's top-left corner.
-    void setLabelRect(int index, const VSTGUI::CRect& rect);
-    const VSTGUI::CRect& getLabelRect(int index) const { return labels[index]; }
-    VSTGUI::int32 getLastStep() const { return lastStep; }
+    // The frequency labels: rectangles, lit picture (setBitmap) and the last non-zero position.
+    KnobLabels& getLabels() { return labels; }
+    const KnobLabels& getLabels() const { return labels; }
+    // The lit picture of the whole label area; the knob holds a reference on it.
+    void setLabelBitmap(VSTGUI::CBitmap* bitmap) { labels.setBitmap(bitmap); }
+    VSTGUI::int32 getLastStep() const { return labels.getLastStep(); }
 
   private:
-    void keepLastStep();
+    // The label position of the current value.
+    int position() const;
 
-    VSTGUI::CRect labels[kLabels];
-    VSTGUI::int32 lastStep = 0;
-    VSTGUI::CBitmap* labelBitmap = nullptr;
+    KnobLabels labels;
 };

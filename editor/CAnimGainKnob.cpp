@@ -8,14 +8,7 @@ CAnimGainKnob::CAnimGainKnob(const CRect& size, IControlListener* listener, int3
                              int32 innerFrameHeight, CBitmap* background, const CPoint& offset)
     : CAnimCoaxOroKnob(size, listener, tag, innerFrames, innerFrameHeight, background, offset)
 {
-    setDefaultValue(0.5f);
-    outerDefault = 0.f;
-    outerSensitivity = 1.f / 96;
-    outerFineFactor = 1.f;
-    innerWheelStep = 0.03125f;
-    outerWheelStep = 1.f / 9;
-    outerWheelFineFactor = 1.f;
-    displayPosition = 0.5f;
+    useGainSettings();
 }
 
 float CAnimGainKnob::valueToDisplay(float v) const
