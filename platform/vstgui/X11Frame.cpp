@@ -287,7 +287,7 @@ void* X11Frame::getPlatformRepresentation() const
 
 IPlatformTextEdit* X11Frame::createPlatformTextEdit(IPlatformTextEditCallback* textEdit)
 {
-    return new GenericTextEdit(textEdit);
+    return new GenericTextEdit(textEdit, this);
 }
 
 void X11Frame::updateWindow()
