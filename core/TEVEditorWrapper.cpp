@@ -1,4 +1,5 @@
 #include "core/TEVEditorWrapper.h"
+#include "core/ParameterUpdateTarget.h"
 #include "dsp/TemplateProcessor.h"
 #include "platform/os/NativeWindow.h"
 #include "platform/vst2/AudioEffectX.h"
@@ -100,6 +101,8 @@ void TEVEditorWrapper::idle()
         else
             processor->latencyChanged.store(false);
     }
+    // Values set on other threads show at the latest on this idle.
+    if (auto* target = dynamic_cast<ParameterUpdateTarget*>(view)) target->applyPendingUpdates();
     VSTGUI::PlatformRunLoop::pump();
 }
 

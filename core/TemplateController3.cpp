@@ -1,4 +1,7 @@
 #include "core/TemplateController3.h"
+#include "editor/TemplateEditor.h"
+
+#include <cstring>
 
 #include "core/ParameterTable.h"
 #include "core/ParameterUpdateTarget.h"
@@ -226,9 +229,10 @@ void TemplateController3::updateOpenEditors(ParamID id, ParamValue value)
     }
 }
 
-IPlugView* PLUGIN_API TemplateController3::createView(FIDString)
+IPlugView* PLUGIN_API TemplateController3::createView(FIDString name)
 {
-    return nullptr;
+    if (!name || std::strcmp(name, "editor") != 0) return nullptr;
+    return new TemplateEditor(static_cast<EditController*>(this));
 }
 
 tresult PLUGIN_API TemplateController3::setComponentState(IBStream*)

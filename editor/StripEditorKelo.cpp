@@ -1,0 +1,149 @@
+#include "editor/StripEditorKelo.h"
+#include "editor/CAnimDriveKnob.h"
+#include "editor/CAnimFreqKnob.h"
+#include "editor/CPoweredButton.h"
+#include "editor/CTEVBitmap.h"
+#include "editor/EditorLayout.h"
+#include "core/ParameterTable.h"
+#include "editor/ImageIds.h"
+#include "platform/vstgui/CViewContainer.h"
+
+using namespace VSTGUI;
+namespace D = EditorLayout::DriveStrip;
+namespace P = ParameterTable;
+
+namespace
+{
+CRect rectOf(const EditorLayout::Rect& r)
+{
+    return CRect(r.left, r.top, r.right, r.bottom);
+}
+
+// Offsets of the strip's ids from its drive id.
+constexpr int kHighPass = P::kHpfL - P::kDriveL;
+constexpr int kOutput = P::kOutputL - P::kDriveL;
+constexpr int kAir = P::k28kL - P::kDriveL;
+constexpr int kPolarity = P::kPhaseL - P::kDriveL;
+constexpr int kTransformer = P::kTrfoDsL - P::kDriveL;
+constexpr int kAmplifier = P::kAmpDsbL - P::kDriveL;
+
+constexpr int kGainFrames = 101;
+constexpr int kHighPassFrames = 12;
+
+// The drive and output knobs: their construction gives the gain knobs' drag and wheel settings.
+void configureGainKnob(CAnimCoaxOroKnob* knob)
+{
+    knob->setRadius(static_cast<float>(D::kGainKnobRadius));
+    knob->setOuterValue(0.f);
+    knob->controlClick = false;
+}
+} // namespace
+
+StripEditorKelo::StripEditorKelo(IControlListener* l, int base) : StripEditor(l), baseId(base) {}
+
+StripEditorKelo::~StripEditorKelo()
+{
+    detach();
+}
+
+bool StripEditorKelo::attach(CFrame* f, const CPoint& origin)
+{
+    if (!StripEditor::attach(f, origin)) return false;
+    setBackgroundImage(ImageId::kDriveStrip);
+
+    auto* gain = new CTEVBitmap(ImageId::kGainKnob);
+    const int gainHeight = static_cast<int>(gain->getHeight() / kGainFrames);
+    driveKnob =
+        add(new CAnimDriveKnob(rectOf(D::kDriveKnob), listener, baseId, kGainFrames, gainHeight, gain));
+    configureGainKnob(driveKnob);
+
+    auto* hp = new CTEVBitmap(ImageId::kHighPassKnob);
+    auto* hpLabels = new CTEVBitmap(ImageId::kHighPassLabels);
+    highPassKnob =
+        add(new CAnimFreqKnob(rectOf(D::kHighPassKnob), listener, baseId + kHighPass, kHighPassFrames,
+                              static_cast<int>(hp->getHeight() / kHighPassFrames), hp));
+    highPassKnob->setLabelBitmap(hpLabels);
+    highPassKnob->setRadius(static_cast<float>(D::kHighPassKnobRadius));
+    hp->forget();
+    hpLabels->forget();
+
+    outputKnob = add(
+        new CAnimGainKnob(rectOf(D::kOutputKnob), listener, baseId + kOutput, kGainFrames, gainHeight, gain));
+    configureGainKnob(outputKnob);
+    gain->forget();
+
+    struct Button
+    {
+        CPoweredButton** slot;
+        int image;
+        const EditorLayout::Rect& rect;
+        int offset;
+    } buttons[] = {{&airButton, ImageId::kAirButton, D::kAirButton, kAir},
+                   {&transformerButton, ImageId::kTransformerButton, D::kTransformerButton, kTransformer},
+                   {&amplifierButton, ImageId::kAmplifierButton, D::kAmplifierButton, kAmplifier},
+                   {&polarityButton, ImageId::kPolarityButton, D::kPolarityButton, kPolarity}};
+    for (const Button& b : buttons)
+    {
+        auto* bitmap = new CTEVBitmap(b.image);
+        *b.slot = add(new CPoweredButton(rectOf(b.rect), listener, baseId + b.offset, bitmap, true));
+        bitmap->forget();
+    }
+    return true;
+}
+
+void StripEditorKelo::dropControls()
+{
+    driveKnob = nullptr;
+    highPassKnob = nullptr;
+    outputKnob = nullptr;
+    airButton = transformerButton = amplifierButton = polarityButton = nullptr;
+}
+
+void StripEditorKelo::detach()
+{
+    dropControls();
+    StripEditor::detach();
+}
+
+void StripEditorKelo::setParameter(int id, double value)
+{
+    if (!attached) return;
+    const int offset = id - baseId;
+    if (offset < 0 || offset > kAmplifier + 1 || offset % 2 != 0) return;
+    switch (offset)
+    {
+    case 0:
+        show(driveKnob, value);
+        break;
+    case kHighPass:
+        show(highPassKnob, value);
+        break;
+    case kOutput:
+        show(outputKnob, value);
+        break;
+    case kAir:
+        show(airButton, value);
+        break;
+    case kPolarity:
+        show(polarityButton, value);
+        break;
+    case kTransformer:
+        show(transformerButton, value);
+        break;
+    case kAmplifier:
+        show(amplifierButton, value);
+        break;
+    default:
+        break;
+    }
+}
+
+void StripEditorKelo::setPower(int p)
+{
+    for (CPoweredButton* b : {polarityButton, transformerButton, amplifierButton, airButton})
+    {
+        if (!b) continue;
+        b->setPowered(p);
+        b->setDirty(true);
+    }
+}
