@@ -146,8 +146,12 @@ class ProgramBar : public testing::Test
     {
         const int k = controller->getCurrentProgram();
         for (int i = 0; i < 24; ++i)
+        {
             if (allEntries || i == k)
+            {
                 EXPECT_EQ(std::string(menu(e)->getEntry(i)->getTitle()), programName(i)) << "entry " << i;
+            }
+        }
         EXPECT_EQ(menu(e)->getCurrentIndex(), k);
         EXPECT_EQ(std::string(field(e)->getText()), programName(k));
         EXPECT_FLOAT_EQ(field(e)->getValue(), static_cast<float>(k + 1) / 24.f);
@@ -216,7 +220,10 @@ TEST_F(ProgramBar, DefaultButtonsStoreOnADoubleClickDeleteOnACtrlDoubleClickAndI
         SCOPED_TRACE(c.name);
         tev::SettingsStore store = tev::SettingsStore::forUser();
         store.remove(c.setting);
-        if (c.storedBefore) ASSERT_TRUE(store.storeBinary(c.setting, "x", 1));
+        if (c.storedBefore)
+        {
+            ASSERT_TRUE(store.storeBinary(c.setting, "x", 1));
+        }
         // A rename the bar has not heard of: a refresh of all entries shows it.
         controller->setProgramName(c.name);
         for (int i = 0; i < c.clicks; ++i)
