@@ -161,6 +161,10 @@ bool PLUGIN_API TemplateEditor::open(void* parent, const PlatformType& type)
     updateLayout();
     previousHoverId = T::kNoHover;
     hoverId = T::kNoHover;
+    // The controller sends changes only once the view is attached, after open: whatever changed since
+    // the values above were read is shown at the first idle.
+    for (int id = 0; id < P::kNumHostParameters; ++id)
+        pending.post(id, 0.0);
     return true;
 }
 
