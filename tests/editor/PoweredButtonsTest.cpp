@@ -29,6 +29,15 @@ Button* addButton(ControlFixture& fx, IControlListener* listener, int frames, bo
     fx.frame->addView(b);
     return b;
 }
+// The channel-mode switch at its main-panel place, five positions of 92 pixels.
+CPoweredVerticalSwitch* addModeSwitch(ControlFixture& fx, IControlListener& listener)
+{
+    CBitmap* film = indexedFilm(47, 92, 5);
+    auto* sw = new CPoweredVerticalSwitch(CRect(6, 172, 53, 264), &listener, 3, film);
+    film->forget();
+    fx.frame->addView(sw);
+    return sw;
+}
 } // namespace
 
 TEST(OnOffButton, AClickTogglesAndReportsOneGestureTheWheelTogglesPastATenthOfANotch)
@@ -211,10 +220,7 @@ TEST(ChannelModeSwitch, TheWheelStepsOnePositionUpOrDownAndStopsAtTheEnds)
         SCOPED_TRACE(testing::Message() << "from " << c.start << " by " << c.distance);
         ControlFixture fx(CRect(0, 0, 100, 300));
         RecordingListener listener;
-        CBitmap* film = indexedFilm(47, 92, 5);
-        auto* sw = new CPoweredVerticalSwitch(CRect(6, 172, 53, 264), &listener, 3, film);
-        film->forget();
-        fx.frame->addView(sw);
+        auto* sw = addModeSwitch(fx, listener);
         sw->setPowered(1);
         sw->setValue(c.start);
         fx.window->renderAll();
@@ -230,10 +236,7 @@ TEST(ChannelModeSwitch, UnpoweredItDrawsNothingAndIgnoresClicksReleasesAndTheWhe
 {
     ControlFixture fx(CRect(0, 0, 100, 300));
     RecordingListener listener;
-    CBitmap* film = indexedFilm(47, 92, 5);
-    auto* sw = new CPoweredVerticalSwitch(CRect(6, 172, 53, 264), &listener, 3, film);
-    film->forget();
-    fx.frame->addView(sw);
+    auto* sw = addModeSwitch(fx, listener);
     sw->setValue(0.5f);
     EXPECT_EQ(sw->getNumSubPixmaps(), 5);
 
@@ -256,10 +259,7 @@ TEST(ChannelModeSwitch, PowerSwitchedOffDuringADragStillEndsTheGesture)
 {
     ControlFixture fx(CRect(0, 0, 100, 300));
     RecordingListener listener;
-    CBitmap* film = indexedFilm(47, 92, 5);
-    auto* sw = new CPoweredVerticalSwitch(CRect(6, 172, 53, 264), &listener, 3, film);
-    film->forget();
-    fx.frame->addView(sw);
+    auto* sw = addModeSwitch(fx, listener);
     sw->setPowered(1);
     fx.window->mouseDown(CPoint(20, 250), kLButton);
     sw->setPowered(0); // automation of Power while the user holds the switch
