@@ -47,14 +47,16 @@ void CTEVTextEdit::draw(CDrawContext* context)
 bool CTEVTextEdit::onWheel(const CPoint&, const CMouseWheelAxis&, const float& distance, const CButtonState&)
 {
     const float n = static_cast<float>(wheelSteps);
-    if (distance > 0.1f)
-        value += 1.f / (n - 1.f);
-    else if (distance < -0.1f)
-        value -= 1.f / (n - 1.f);
+    wheelDirection = distance > 0.1f ? 1 : distance < -0.1f ? -1 : 0;
+    value += static_cast<float>(wheelDirection) / (n - 1.f);
     value = std::trunc((n - 1.f) * value + 0.5f) / (n - 1.f);
     bounceValue();
+    CBaseObjectGuard guard(this);
     beginEdit();
+    wheelReport = true;
     if (listener) listener->valueChanged(this);
+    wheelReport = false;
+    wheelDirection = 0;
     endEdit();
     return true;
 }

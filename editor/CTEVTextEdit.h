@@ -35,6 +35,10 @@ class CTEVTextEdit : public VSTGUI::CTextEdit
     VSTGUI::int32 getWheelSteps() const { return wheelSteps; }
     // The entry's box in frame coordinates.
     VSTGUI::CRect getEntryRect() const;
+    // While a wheel turn is being reported: true, and the turn's direction (1 up, -1 down, 0 a touch
+    // too small to step). A listener tells a step from a committed text by it.
+    bool isWheelReport() const { return wheelReport; }
+    VSTGUI::int32 getWheelDirection() const { return wheelDirection; }
 
   protected:
     VSTGUI::CRect getEditBoxRect() const override;
@@ -43,4 +47,6 @@ class CTEVTextEdit : public VSTGUI::CTextEdit
     bool editingName = false;
     VSTGUI::CPoint editOffset;
     VSTGUI::int32 wheelSteps = 2;
+    bool wheelReport = false;
+    VSTGUI::int32 wheelDirection = 0;
 };

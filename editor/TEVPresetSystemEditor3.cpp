@@ -27,11 +27,6 @@ TEVPresetSystemEditor3::TEVPresetSystemEditor3(void* controller) : VSTGUIEditor(
 
 TEVPresetSystemEditor3::~TEVPresetSystemEditor3() = default;
 
-void TEVPresetSystemEditor3::loadBankDialog(bool) {}
-void TEVPresetSystemEditor3::saveBankDialog() {}
-void TEVPresetSystemEditor3::loadPresetDialog(bool) {}
-void TEVPresetSystemEditor3::savePresetDialog() {}
-
 bool PLUGIN_API TEVPresetSystemEditor3::open(void* parent, const VSTGUI::PlatformType& type)
 {
     frame = new VSTGUI::CFrame(VSTGUI::CRect(0, 0, 375, 448), this);
@@ -72,10 +67,6 @@ tresult PLUGIN_API TEVPresetSystemEditor3::findParameter(int32, int32, ParamID&)
     return kResultFalse;
 }
 
-void TEVPresetSystemEditor3::buildPresetBar(VSTGUI::CFrame*) {}
-
-void TEVPresetSystemEditor3::refreshPresetBar(int32, double) {}
-
 bool TEVPresetSystemEditor3::setEditorSizeConstraints(const VSTGUI::CPoint& minimum,
                                                       const VSTGUI::CPoint& maximum)
 {
@@ -84,13 +75,6 @@ bool TEVPresetSystemEditor3::setEditorSizeConstraints(const VSTGUI::CPoint& mini
     maximumSize = maximum;
     return true;
 }
-
-VSTGUI::CView* TEVPresetSystemEditor3::barControl(int32) const
-{
-    return nullptr;
-}
-
-void TEVPresetSystemEditor3::valueChanged(VSTGUI::CControl*) {}
 
 void TEVPresetSystemEditor3::controlBeginEdit(VSTGUI::CControl* control)
 {

@@ -1,8 +1,7 @@
 // The base of the effect's editor: the program bar along the bottom of the window (built on the
 // editor's frame, refreshed from the controller by the notices that come back to every open editor),
 // the editor's size limits, the gesture relay of every control to the controller and the four file
-// dialogs. The bar's own controls and dialogs are filled in by the program bar; until then its hooks
-// build nothing. UI thread only.
+// dialogs. UI thread only (notices from other threads reach refreshPresetBar on the window thread).
 #pragma once
 
 #include "platform/vstgui/CColor.h"
@@ -10,6 +9,7 @@
 #include "platform/vstgui/IControlListener.h"
 #include "platform/vstgui/VSTGUIEditor.h"
 #include "pluginterfaces/vst/ivstplugview.h"
+#include <string>
 
 namespace VSTGUI
 {
@@ -21,6 +21,7 @@ class CTEVTextEdit;
 class CTVRockerSwitch;
 class CSaveLoadButton;
 class CTVKickButton;
+class TEVPresetSystemController3;
 
 namespace Steinberg
 {
@@ -101,6 +102,17 @@ class TEVPresetSystemEditor3 : public VSTGUIEditor, public IParameterFinder, pub
 
     // Forgets the bar's control pointers (the frame releases the controls).
     void dropPresetBar();
+
+  private:
+    TEVPresetSystemController3* presetController() const;
+    // A notice to every open editor (this one included) through the controller.
+    void notifyBar(int32 tag, double value);
+    // Shows program k with name in the menu and the field; renameAll retitles all menu entries.
+    void showProgram(int32 k, const char* name, bool renameAll);
+    // Runs an open or save dialog for one file type; the chosen path, or empty for none. A save
+    // dialog first gives the stored file name the extension and suggests it.
+    std::string runFileDialog(bool save, const char* title, const char* description, const char* extension,
+                              char* storedFileName);
 };
 
 } // namespace Vst
