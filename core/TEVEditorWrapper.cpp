@@ -1,5 +1,6 @@
 #include "core/TEVEditorWrapper.h"
 #include "dsp/TemplateProcessor.h"
+#include "params/ParameterTable.h"
 #include "platform/os/NativeWindow.h"
 #include "platform/vst2/AudioEffectX.h"
 #include "platform/vstgui/PlatformRunLoop.h"
@@ -91,7 +92,7 @@ void TEVEditorWrapper::idle()
     {
         const double latency = processor->pollLatencyChange();
         if (latency != -1.0)
-            controller->setParamNormalized(kLatencyParameter, latency);
+            controller->setParamNormalized(ParameterTable::kLatency, latency);
         else
             processor->latencyChanged.store(false);
     }

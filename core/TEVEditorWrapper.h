@@ -14,8 +14,6 @@ class TemplateProcessor;
 class TEVEditorWrapper : public AEffEditor, public Steinberg::IPlugFrame
 {
   public:
-    static constexpr Steinberg::Vst::ParamID kLatencyParameter = 59;
-
     // An adapter for effect, whose controller makes the view (one reference is held) and whose
     // processor reports latency changes; either may be null.
     TEVEditorWrapper(AudioEffect* effect, Steinberg::Vst::IEditController* controller,
