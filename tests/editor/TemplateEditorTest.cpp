@@ -1,7 +1,7 @@
 // The editor on the offscreen backend, driven as a user and a host drive it: the four layouts and the
 // window size, what each control sends to the controller, Power's unpowered behaviour, hover hints,
 // the bypass LEDs' blink, which panel shows which id, values from other threads, and reopening.
-#include "core/ParameterTable.h"
+#include "params/ParameterTable.h"
 #include "editor/CAnimCoaxOroCustomKnob.h"
 #include "editor/CAnimDriveKnob.h"
 #include "editor/CBlinkLEDButton.h"
