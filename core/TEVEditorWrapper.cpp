@@ -1,6 +1,7 @@
 #include "core/TEVEditorWrapper.h"
 #include "core/ParameterUpdateTarget.h"
 #include "dsp/TemplateProcessor.h"
+#include "params/ParameterTable.h"
 #include "platform/os/NativeWindow.h"
 #include "platform/vst2/AudioEffectX.h"
 #include "platform/vstgui/PlatformRunLoop.h"
@@ -97,7 +98,7 @@ void TEVEditorWrapper::idle()
     {
         const double latency = processor->pollLatencyChange();
         if (latency != -1.0)
-            controller->setParamNormalized(kLatencyParameter, latency);
+            controller->setParamNormalized(ParameterTable::kLatency, latency);
         else
             processor->latencyChanged.store(false);
     }

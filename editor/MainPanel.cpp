@@ -5,8 +5,8 @@
 #include "editor/CTEVBitmap.h"
 #include "editor/CTVKickButton2.h"
 #include "editor/EditorLayout.h"
-#include "editor/EditorTags.h"
 #include "editor/ImageIds.h"
+#include "params/ParameterTable.h"
 #include "platform/vstgui/CMovieBitmap.h"
 #include "platform/vstgui/CViewContainer.h"
 
@@ -68,11 +68,10 @@ bool MainPanel::attach(CFrame* f, const CPoint& origin)
     bypassRight = add(new CBlinkLEDButton(rectOf(M::kBypassRight), listener, P::kBpsCh2, button, false));
     bypassLeft = add(new CBlinkLEDButton(rectOf(M::kBypassLeft), listener, P::kBpsCh1, button, false));
     button->forget();
-    bothBypasses =
-        add(new CPoweredButton(rectOf(M::kBypassBoth), listener, EditorTags::kBothBypasses, nullptr, false));
+    bothBypasses = add(new CPoweredButton(rectOf(M::kBypassBoth), listener, P::kBypassBoth, nullptr, false));
 
     auto* info = new CTEVBitmap(ImageId::kInfoButton);
-    infoButton = add(new CTVKickButton2(rectOf(M::kInfoButton), listener, EditorTags::kInfo,
+    infoButton = add(new CTVKickButton2(rectOf(M::kInfoButton), listener, P::kInfo,
                                         static_cast<CCoord>(static_cast<int>(info->getHeight() / 3)), info));
     info->forget();
 
@@ -130,7 +129,7 @@ void MainPanel::setParameter(int id, double value)
     case P::kLink:
         show(linkButton, value);
         break;
-    case EditorTags::kInfo:
+    case P::kInfo:
         show(infoButton, value);
         break;
     default:

@@ -4,7 +4,7 @@
 #include "editor/CPoweredButton.h"
 #include "editor/CTEVBitmap.h"
 #include "editor/EditorLayout.h"
-#include "core/ParameterTable.h"
+#include "params/ParameterTable.h"
 #include "editor/ImageIds.h"
 #include "platform/vstgui/CViewContainer.h"
 
