@@ -115,6 +115,8 @@ const CRect& TemplateEditor::getHoverRect(int id) const
 
 bool PLUGIN_API TemplateEditor::open(void* parent, const PlatformType& type)
 {
+    // A second open without a close first ends the first window.
+    if (frame) close();
     windowThread.store(std::this_thread::get_id());
     pending.clear();
 
