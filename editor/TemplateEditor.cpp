@@ -7,6 +7,7 @@
 #include "editor/CChannelLabel.h"
 #include "editor/CInfo.h"
 #include "editor/CTEVBitmap.h"
+#include "editor/CTEVTextEdit.h"
 #include "editor/CTVKickButton2.h"
 #include "editor/EditorLayout.h"
 #include "editor/ImageIds.h"
@@ -136,6 +137,7 @@ bool PLUGIN_API TemplateEditor::open(void* parent, const PlatformType& type)
     eqStrip2[1] = new StripEditorOro(this, P::kProcR2);
 
     buildPresetBar(frame);
+    if (nameField) nameField->setEditOffset(CPoint(0, 0));
 
     statusLabel = new CTextLabel(toCRect(L::ProgramBar::kStatusLine), kVendorText);
     statusLabel->setFont(kNormalFontSmall);
