@@ -377,6 +377,7 @@ std::string TEVPresetSystemEditor3::runFileDialog(bool save, const char* title, 
     }
     std::string path = choose(selector);
     selector->forget();
+    if (save && !path.empty() && !withExtension(path, extension)) path.clear();
     return path;
 }
 
@@ -390,10 +391,9 @@ void TEVPresetSystemEditor3::loadBankDialog(bool reversed)
 void TEVPresetSystemEditor3::saveBankDialog()
 {
     TEVPresetSystemController3* c = presetController();
-    if (!c) return;
-    std::string path = runFileDialog(true, "Save bank", "TEV Bank", "teb", c->getBankFileName());
-    if (path.empty() || !withExtension(path, "teb")) return;
-    c->saveBank(path.c_str());
+    const std::string path =
+        c ? runFileDialog(true, "Save bank", "TEV Bank", "teb", c->getBankFileName()) : "";
+    if (!path.empty()) c->saveBank(path.c_str());
 }
 
 void TEVPresetSystemEditor3::loadPresetDialog(bool reversed)
@@ -406,10 +406,9 @@ void TEVPresetSystemEditor3::loadPresetDialog(bool reversed)
 void TEVPresetSystemEditor3::savePresetDialog()
 {
     TEVPresetSystemController3* c = presetController();
-    if (!c) return;
-    std::string path = runFileDialog(true, "Save preset", "TEV Preset", "tev", c->getPresetFileName());
-    if (path.empty() || !withExtension(path, "tev")) return;
-    c->savePreset(path.c_str());
+    const std::string path =
+        c ? runFileDialog(true, "Save preset", "TEV Preset", "tev", c->getPresetFileName()) : "";
+    if (!path.empty()) c->savePreset(path.c_str());
 }
 
 CView* TEVPresetSystemEditor3::barControl(int32 tag) const

@@ -1,5 +1,7 @@
 #include "platform/vstgui/CNewFileSelector.h"
+#ifndef _WIN32
 #include "platform/vstgui/LinuxFileChooser.h"
+#endif
 
 namespace VSTGUI
 {
@@ -51,7 +53,11 @@ bool CNewFileSelector::runModal()
 
 bool CNewFileSelector::runPlatform()
 {
+#ifdef _WIN32
+    return false; // the common dialogs come with the Win32 backend, which opens no frame yet
+#else
     return LinuxFileChooser::run(*this);
+#endif
 }
 
 } // namespace VSTGUI

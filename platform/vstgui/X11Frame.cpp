@@ -221,7 +221,7 @@ X11Frame::X11Frame(IPlatformFrameCallback* cb, const CRect& size, unsigned long 
                                  attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask |
                                                          PointerMotionMask | EnterWindowMask |
                                                          LeaveWindowMask | KeyPressMask | KeyReleaseMask |
-                                                         StructureNotifyMask;
+                                                         StructureNotifyMask | FocusChangeMask;
                                  attributes.background_pixmap = None;
                                  created = XCreateWindow(c.display, static_cast<Window>(parent), 0, 0,
                                                          static_cast<unsigned>(frameSize.getWidth()),
@@ -508,6 +508,12 @@ void X11Frame::handleEvent(XEvent& ev)
         frame->platformOnMouseExited(p, stateFromX(ev.xcrossing.state));
         break;
     }
+    case FocusOut:
+        // The focus went to another window (not one inside ours, nor a grab's passing change).
+        if (ev.xfocus.mode == NotifyNormal && ev.xfocus.detail != NotifyInferior &&
+            ev.xfocus.detail != NotifyPointer)
+            frame->platformOnActivate(false);
+        break;
     case SelectionRequest:
         answerSelectionRequest(connection().display, ev.xselectionrequest);
         break;

@@ -335,6 +335,18 @@ TEST_F(X11FrameTest, TypedKeysAndTheDesktopClipboardReachTheTextEntry)
     EXPECT_EQ(std::string(reinterpret_cast<char*>(data), items), "Initx" + offered);
     XFree(data);
 
+    // The keyboard focus going to another window (the host's) commits the typed text.
+    button(1);
+    ASSERT_TRUE(pumpUntil([&] { return edit->isEditingText(); }));
+    ASSERT_TRUE(frame->getPlatformFrame()->setKeyboardFocus());
+    key(XK_End);
+    key(XK_y);
+    XSetInputFocus(display, parent, RevertToParent, CurrentTime);
+    XSync(display, False);
+    ASSERT_TRUE(pumpUntil([&] { return !edit->isEditingText(); }));
+    EXPECT_EQ(std::string(edit->getText()), "Initx" + offered + "y");
+    EXPECT_EQ(recorder.changes, (std::vector<int>{7, 7}));
+
     frame->close();
     XDestroyWindow(owner, ownerWindow);
     XCloseDisplay(owner);
