@@ -72,14 +72,18 @@ bool TEVEditorWrapper::getRect(ERect** out)
 
 bool TEVEditorWrapper::open(void* window)
 {
+    // A host that opens again without closing gets a fresh view, not a second attachment.
+    if (viewAttached) close();
     parentWindow = window;
     systemWindow = window;
     ensureView();
-    return view && view->attached(window, kHostWindowType) == kResultOk;
+    viewAttached = view && view->attached(window, kHostWindowType) == kResultOk;
+    return viewAttached;
 }
 
 void TEVEditorWrapper::close()
 {
+    viewAttached = false;
     parentWindow = nullptr;
     if (view)
     {

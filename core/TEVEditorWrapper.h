@@ -59,6 +59,7 @@ class TEVEditorWrapper : public AEffEditor, public Steinberg::IPlugFrame
 
     Steinberg::Vst::IEditController* controller;
     Steinberg::IPlugView* view = nullptr;
+    bool viewAttached = false; // the view's attach succeeded and no close followed
     ERect rect{};
     void* parentWindow = nullptr;
     int width = -1;

@@ -1,5 +1,7 @@
 #include "core/TemplateController3.h"
+#ifdef TEV_HAS_EDITOR_VIEW
 #include "editor/TemplateEditor.h"
+#endif
 
 #include <cstring>
 
@@ -172,7 +174,11 @@ void TemplateController3::updateOpenEditors(ParamID id, ParamValue value)
 IPlugView* PLUGIN_API TemplateController3::createView(FIDString name)
 {
     if (!name || std::strcmp(name, "editor") != 0) return nullptr;
+#ifdef TEV_HAS_EDITOR_VIEW
     return new TemplateEditor(static_cast<EditController*>(this));
+#else
+    return nullptr;
+#endif
 }
 
 tresult PLUGIN_API TemplateController3::setComponentState(IBStream*)

@@ -7,9 +7,11 @@
 #include "editor/CChannelLabel.h"
 #include "editor/CInfo.h"
 #include "editor/CTEVBitmap.h"
+#include "editor/CTEVTextEdit.h"
 #include "editor/CTVKickButton2.h"
 #include "editor/EditorLayout.h"
 #include "editor/ImageIds.h"
+#include "editor/ViewHelpers.h"
 #include "editor/MainPanel.h"
 #include "editor/StripEditorKelo.h"
 #include "editor/StripEditorOro.h"
@@ -27,6 +29,8 @@
 #endif
 
 using namespace VSTGUI;
+using ViewHelpers::switchState;
+using ViewHelpers::toCRect;
 using namespace Steinberg;
 namespace L = EditorLayout;
 namespace P = ParameterTable;
@@ -52,16 +56,6 @@ enum BarTag : int
     kRecallMemoB = 1018,
     kManual = 1020,
 };
-
-int switchState(double value)
-{
-    return static_cast<int>(value + 0.5);
-}
-
-CRect rectOf(const L::Rect& r)
-{
-    return CRect(r.left, r.top, r.right, r.bottom);
-}
 
 // Band frequency ids: sent by the band knob of the matching gain id (two above).
 bool isBandFrequency(int id)
@@ -115,6 +109,8 @@ const CRect& TemplateEditor::getHoverRect(int id) const
 
 bool PLUGIN_API TemplateEditor::open(void* parent, const PlatformType& type)
 {
+    // A second open without a close first ends the first window.
+    if (frame) close();
     windowThread.store(std::this_thread::get_id());
     pending.clear();
 
@@ -127,7 +123,7 @@ bool PLUGIN_API TemplateEditor::open(void* parent, const PlatformType& type)
 
     auto* label = new CTEVBitmap(ImageId::kChannelLabel);
     const int rows = static_cast<int>(label->getHeight() / L::ChannelLabel::kRowHeight);
-    channelLabel = new CChannelLabel(rectOf(L::ChannelLabel::kInitialRect), this, P::kMS, rows,
+    channelLabel = new CChannelLabel(toCRect(L::ChannelLabel::kInitialRect), this, P::kMS, rows,
                                      L::ChannelLabel::kRowHeight, label);
     label->forget();
     channelLabel->setValue(0.f);
@@ -141,8 +137,9 @@ bool PLUGIN_API TemplateEditor::open(void* parent, const PlatformType& type)
     eqStrip2[1] = new StripEditorOro(this, P::kProcR2);
 
     buildPresetBar(frame);
+    if (nameField) nameField->setEditOffset(CPoint(0, 0));
 
-    statusLabel = new CTextLabel(rectOf(L::ProgramBar::kStatusLine), kVendorText);
+    statusLabel = new CTextLabel(toCRect(L::ProgramBar::kStatusLine), kVendorText);
     statusLabel->setFont(kNormalFontSmall);
     statusLabel->setFontColor(CColor(223, 222, 223, 255));
     statusLabel->setBackColor(CColor(255, 255, 255, 0));
@@ -408,14 +405,14 @@ void TemplateEditor::updateLayout()
     }
     if (CView* manual = barControl(kManual))
     {
-        const CRect r = width == L::kEditorWidth[0] ? rectOf(L::ProgramBar::kManual)
+        const CRect r = width == L::kEditorWidth[0] ? toCRect(L::ProgramBar::kManual)
                                                     : CRect(width - 22, 488, width - 10, 503);
         manual->setViewSize(r, true);
         manual->setMouseableArea(r);
     }
     if (statusLabel)
         statusLabel->setViewSize(
-            rectOf(code == 3 ? L::ProgramBar::kStatusLineWide : L::ProgramBar::kStatusLine), true);
+            toCRect(code == 3 ? L::ProgramBar::kStatusLineWide : L::ProgramBar::kStatusLine), true);
     collectHoverRects();
 
     for (int id = 0; id < P::kNumHostParameters; ++id)

@@ -90,7 +90,10 @@ TEST_F(TemplateEditorTest, EachLayoutPlacesThePanelsAndResizesTheWindowOnce)
         for (int i = 0; i < 7; ++i)
         {
             EXPECT_EQ(panelX(panels[i]), c.x[i]) << "panel " << i;
-            if (panels[i]->isAttached()) EXPECT_EQ(panels[i]->getContainer()->getViewSize().top, 7);
+            if (panels[i]->isAttached())
+            {
+                EXPECT_EQ(panels[i]->getContainer()->getViewSize().top, 7);
+            }
         }
         EXPECT_EQ(panelX(editor->getMainPanel()), c.width - 89);
         EXPECT_EQ(editor->getStatusLabel()->getViewSize().left, c.statusLeft);
@@ -371,7 +374,10 @@ TEST_F(TemplateEditorTest, EachPanelShowsOnlyItsOwnIds)
         EXPECT_EQ(c.control(editor)->getValue(), 0.875f);
         EXPECT_NE(before, 0.875f);
         for (const Case& other : cases)
-            if (&other != &c) EXPECT_NE(other.control(editor)->getValue(), 0.875f) << other.name;
+            if (&other != &c)
+            {
+                EXPECT_NE(other.control(editor)->getValue(), 0.875f) << other.name;
+            }
         c.control(editor)->setValue(before);
     }
     // The band frequencies go to the ring of their knob.

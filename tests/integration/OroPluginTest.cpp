@@ -311,7 +311,8 @@ TEST(OroPlugin, ProcessesAudioDelayedByItsLatency)
     host->resume();
     std::vector<float> left(1024), right(1024);
     for (size_t i = 0; i < left.size(); ++i)
-        left[i] = right[i] = static_cast<float>(0.5 * std::sin(2 * 3.14159265358979323846 * 1000.0 * i / 44100.0));
+        left[i] = right[i] =
+            static_cast<float>(0.5 * std::sin(2 * 3.14159265358979323846 * 1000.0 * i / 44100.0));
     std::vector<float> outLeft(1024, 9.0f), outRight(1024, 9.0f);
     for (size_t start = 0; start < left.size(); start += 256)
     {
@@ -368,4 +369,25 @@ TEST(OroPlugin, ChunkCarriesTheProgramsBackIntoANewInstance)
     EXPECT_EQ(second->getProgramName(), "Renamed");
     EXPECT_EQ(second->getParameter(12), 0.25f);
     EXPECT_EQ(second->dispatch(effSetChunk, 0, 100, nullptr), -1);
+}
+
+// Audacity reads the rectangle of effEditGetRect without checking it: the effect claims an editor, so
+// a valid rectangle is written before the first open and after a close alike.
+TEST(OroPlugin, EditorRectIsWrittenBeforeTheFirstOpenAndAfterClose)
+{
+    auto host = loadOro();
+    ASSERT_NE(host, nullptr);
+    ASSERT_TRUE(host->effect()->flags & effFlagsHasEditor);
+    for (int round = 0; round < 2; ++round)
+    {
+        SCOPED_TRACE(round == 0 ? "before the first open" : "after a close");
+        ERect* rect = nullptr;
+        EXPECT_EQ(host->dispatch(effEditGetRect, 0, 0, &rect), 1);
+        ASSERT_NE(rect, nullptr);
+        EXPECT_EQ(rect->top, 0);
+        EXPECT_EQ(rect->left, 0);
+        EXPECT_EQ(rect->right, 394);
+        EXPECT_EQ(rect->bottom, 505);
+        host->dispatch(effEditClose);
+    }
 }
