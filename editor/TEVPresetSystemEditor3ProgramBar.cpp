@@ -12,6 +12,7 @@
 #include "editor/CTVRockerSwitch.h"
 #include "editor/EditorLayout.h"
 #include "editor/ImageIds.h"
+#include "editor/ViewHelpers.h"
 #include "platform/vstgui/CFrame.h"
 #include "platform/vstgui/CMenuItem.h"
 #include "platform/vstgui/CNewFileSelector.h"
@@ -50,10 +51,6 @@ int32 clampProgram(int32 k)
     return k < 0 ? 0 : k > kPrograms - 1 ? kPrograms - 1 : k;
 }
 
-CRect rectOf(const EditorLayout::Rect& r)
-{
-    return CRect(r.left, r.top, r.right, r.bottom);
-}
 } // namespace
 
 TEVPresetSystemController3* TEVPresetSystemEditor3::presetController() const
@@ -87,14 +84,14 @@ void TEVPresetSystemEditor3::buildPresetBar(CFrame* frame)
         frame->addView(control);
     };
     auto kick = [&](const EditorLayout::Rect& r, int32 tag, int id)
-    { return new CTVKickButton(rectOf(r), this, tag, frameHeight(id, 3), image(id)); };
+    { return new CTVKickButton(ViewHelpers::toCRect(r), this, tag, frameHeight(id, 3), image(id)); };
     auto saveLoad = [&](const EditorLayout::Rect& r, int32 tag, int id)
-    { return new CSaveLoadButton(rectOf(r), this, tag, frameHeight(id, 3), image(id)); };
+    { return new CSaveLoadButton(ViewHelpers::toCRect(r), this, tag, frameHeight(id, 3), image(id)); };
     const int32 current = c->getCurrentProgram();
     char name[ProgramRecord::kNameSize] = {};
 
     // The field's rectangle is centred on the font's height (11) about y 496.
-    const CRect nameRect = rectOf(B::kNameField);
+    const CRect nameRect = ViewHelpers::toCRect(B::kNameField);
     nameField = new CTEVTextEdit(nameRect, this, 1000, nullptr, back);
     nameField->setBackOffset(CPoint(nameRect.left, nameRect.top));
     nameField->setBackColor(CColor(209, 227, 238, 255));
@@ -108,7 +105,7 @@ void TEVPresetSystemEditor3::buildPresetBar(CFrame* frame)
     nameField->setText(name);
     place(nameField);
 
-    const CRect menuRect = rectOf(B::kProgramMenu);
+    const CRect menuRect = ViewHelpers::toCRect(B::kProgramMenu);
     programMenu = new COptionMenu(menuRect, this, 1012, back, nullptr, kMenuStyle);
     programMenu->setBackOffset(CPoint(menuRect.left, menuRect.top));
     programMenu->setNbItemsPerColumn(12);
@@ -120,9 +117,9 @@ void TEVPresetSystemEditor3::buildPresetBar(CFrame* frame)
     programMenu->setCurrent(current);
     place(programMenu);
 
-    place(programRocker =
-              new CTVRockerSwitch(rectOf(B::kRocker), this, 1001, frameHeight(ImageId::kProgramRocker, 5),
-                                  image(ImageId::kProgramRocker), CPoint(0, 0), CRockerSwitch::kHorizontal));
+    place(programRocker = new CTVRockerSwitch(
+              ViewHelpers::toCRect(B::kRocker), this, 1001, frameHeight(ImageId::kProgramRocker, 5),
+              image(ImageId::kProgramRocker), CPoint(0, 0), CRockerSwitch::kHorizontal));
     place(loadBankButton = saveLoad(B::kLoadBank, 1002, ImageId::kLoadButton));
     place(saveBankButton = saveLoad(B::kSaveBank, 1003, ImageId::kSaveButton));
     place(defaultBankButton = kick(B::kDefaultBank, 1013, ImageId::kDefaultBankButton));
