@@ -2,13 +2,13 @@
 
 #ifdef TEV_LANE_PAIR
 
-#include "dsp/BellPairKernel.h"
+#include "dsp/CpuFeatures.h"
 #include "dsp/CircuitModels.h"
 
 bool amplifyLanePairs(LanePair* x, int count, LanePair k, LanePair bias) noexcept
 {
 #ifdef TEV_WIDE_REGISTERS
-    if (count >= 2 && BellPairKernel::available())
+    if (count >= 2 && CpuFeatures::wideVectors())
     {
         // The limiter bends only samples above the knee, so testing the two parts apart gives the
         // same values as one test over the block.

@@ -1,26 +1,9 @@
 #include "dsp/BellPairKernel.h"
 
-#include <atomic>
+#include "dsp/CpuFeatures.h"
 
-namespace
-{
-std::atomic<bool> wideVectorsAllowed{true};
-}
-
-void BellPairKernel::allowWideVectors(bool allowed) noexcept
-{
-    wideVectorsAllowed.store(allowed, std::memory_order_relaxed);
-}
-
-// 256-bit registers on 64-bit x86, on Windows only where aligned vector moves are assembled as
-// unaligned ones (its compilers do not align the stack for spilled 256-bit values); chosen at run time.
-#if (defined(__x86_64__) || defined(_M_X64)) && defined(__GNUC__) &&                                         \
-    (!defined(_WIN32) || defined(TEV_UNALIGNED_VECTOR_MOVES))
-#define TEV_BELL_PAIR 1
+#ifdef TEV_WIDE_REGISTERS
 #include <immintrin.h>
-#endif
-
-#ifdef TEV_BELL_PAIR
 
 // Everything here has internal linkage and includes none of the shared kernel templates: inline
 // code compiled in this file for AVX could otherwise be picked by the linker for callers that run
@@ -216,23 +199,12 @@ __attribute__((target("avx"))) void runPair(double* pairs, int n, BellLane (&l)[
 }
 } // namespace
 
-bool BellPairKernel::available() noexcept
-{
-    static const bool avx = __builtin_cpu_supports("avx");
-    return avx && wideVectorsAllowed.load(std::memory_order_relaxed);
-}
-
 void BellPairKernel::run(double* pairs, int count, BellLane (&lanes)[4]) noexcept
 {
     if (count > 0) runPair(pairs, count, lanes);
 }
 
 #else
-
-bool BellPairKernel::available() noexcept
-{
-    return false;
-}
 
 void BellPairKernel::run(double*, int, BellLane (&)[4]) noexcept {}
 

@@ -17,15 +17,11 @@ struct BellLane
 // the four band-channels sit in the lanes of 256-bit registers, the second band running seven
 // samples behind the first, so that their recursions advance side by side. Per lane the
 // operations are those of the bands run one after the other, bit for bit. Real-time safe:
-// noexcept, no allocation; run only where available() says the processor has the registers.
+// noexcept, no allocation; run only where CpuFeatures::wideVectors() says the processor has the
+// registers.
 class BellPairKernel
 {
   public:
-    // True where the 256-bit path is built, the processor and system support it and it is allowed.
-    static bool available() noexcept;
-    // Allows or forbids the 256-bit and AVX-encoded paths (allowed at start), so that tests can run
-    // the plain SSE2 paths on a processor that has AVX.
-    static void allowWideVectors(bool allowed) noexcept;
     // Runs count samples (any number) of left/right pairs (left at even, right at odd indexes) in
     // place through the first band and then the second; lanes are the first band's left and right,
     // then the second band's.

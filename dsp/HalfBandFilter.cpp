@@ -5,13 +5,7 @@
 #include <cstring>
 
 #include "dsp/BlockPieces.h"
-
-// 256-bit vectors on x86 with GCC or Clang; on Windows only where aligned vector moves are assembled
-// as unaligned ones (GCC does not align its stack for spilled 256-bit registers).
-#if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__)) &&               \
-    (!defined(_WIN32) || defined(TEV_UNALIGNED_VECTOR_MOVES))
-#define TEV_WIDE_VECTORS 1
-#endif
+#include "dsp/CpuFeatures.h"
 
 namespace
 {
@@ -23,20 +17,6 @@ constexpr double decimatorGain(int n)
 {
     return n == 64 ? 0.5058975 : 0.50293942;
 }
-
-bool detectWideVectors() noexcept
-{
-#ifdef TEV_WIDE_VECTORS
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx");
-#else
-    return false;
-#endif
-}
-
-// Decided once when the library loads, never on the audio thread.
-const bool wideVectorsPresent = detectWideVectors();
-bool wideVectorsAllowed = true;
 
 inline void storePair(const Pair& v, double* outL, double* outR, int i) noexcept
 {
@@ -126,7 +106,7 @@ void decimatePairs(const Pair* e, const Pair* o, const Pair* taps, double centre
     }
 }
 
-#ifdef TEV_WIDE_VECTORS
+#ifdef TEV_WIDE_REGISTERS
 
 // The same sums with two consecutive outputs side by side in one 256-bit register:
 // lanes (left k, right k, left k+1, right k+1). Products and sums per lane are unchanged.
@@ -258,11 +238,6 @@ template <int N> void HalfBandFilter<N>::reset() noexcept
     filled = 0;
 }
 
-template <int N> void HalfBandFilter<N>::useWideVectors(bool allowed) noexcept
-{
-    wideVectorsAllowed = allowed;
-}
-
 template <int N>
 template <typename In>
 void HalfBandFilter<N>::interpolate(const In* inL, const In* inR, double* outL, double* outR, int m) noexcept
@@ -309,8 +284,8 @@ void HalfBandFilter<N>::interpolatePiece(const In* inL, const In* inR, double* o
     filled += m;
 
     int j = 0;
-#ifdef TEV_WIDE_VECTORS
-    if (wideVectorsPresent && wideVectorsAllowed) j = interpolateQuads(h, taps, table[63], outL, outR, m);
+#ifdef TEV_WIDE_REGISTERS
+    if (CpuFeatures::wideVectors()) j = interpolateQuads(h, taps, table[63], outL, outR, m);
 #endif
     interpolatePairs(h, tapPairs, table[63], outL, outR, j, m);
 }
@@ -344,8 +319,8 @@ void HalfBandFilter<N>::decimatePiece(const double* inL, const double* inR, doub
     filled += half;
 
     int k = 0;
-#ifdef TEV_WIDE_VECTORS
-    if (wideVectorsPresent && wideVectorsAllowed)
+#ifdef TEV_WIDE_REGISTERS
+    if (CpuFeatures::wideVectors())
         k = decimateQuads<N>(e, o, taps, table[N / 2 - 1], outL, outR, half);
 #endif
     decimatePairs<N>(e, o, tapPairs, table[N / 2 - 1], outL, outR, k, half);

@@ -36,9 +36,6 @@ template <int N> class HalfBandFilter
     // outputs, those of the second, fourth ... input; right may be null (mono).
     void decimate(const double* inL, const double* inR, double* outL, double* outR, int count) noexcept;
 
-    // Chooses the 128-bit arithmetic even where 256-bit vectors exist (for tests: same results).
-    static void useWideVectors(bool allowed) noexcept;
-
     // The designed coefficients; constant after construction.
     double table[N];
 

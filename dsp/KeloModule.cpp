@@ -3,7 +3,7 @@
 #include <cassert>
 #include <cmath>
 
-#include "dsp/BellPairKernel.h"
+#include "dsp/CpuFeatures.h"
 #include "dsp/Quantise.h"
 #include "dsp/SectionPipeline.h"
 #include "params/ParameterTable.h"
@@ -209,7 +209,7 @@ namespace
 #ifdef __GNUC__
 // Runs f with the same 128-bit operations in AVX's three-operand (VEX) encoding, everything it
 // calls inlined: fewer register copies and spills, the same values bit for bit (no fused
-// multiply-add). Only where BellPairKernel::available() says the processor has AVX.
+// multiply-add). Only where CpuFeatures::wideVectors() says the processor has AVX.
 template <typename F> __attribute__((target("avx"), flatten)) void inVexEncoding(F&& f) noexcept
 {
     f();
@@ -231,7 +231,7 @@ void KeloModule::processPreLanes(KeloModule& left, KeloModule& right, const doub
                          filterLanes(x + at, n, left, right);
                      };
 #ifdef __GNUC__
-                     if (BellPairKernel::available())
+                     if (CpuFeatures::wideVectors())
                      {
                          inVexEncoding(run);
                          return;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "dsp/BlockPieces.h"
+#include "dsp/CpuFeatures.h"
 
 // Lane types for kernels written once for one channel and for two. Lanes<V> bridges a lane type V
 // and double: the value made of one double per lane, a lane's double back, and the few non-
@@ -24,13 +25,6 @@
 // The longest piece the lane helpers below and the modules work on at once (their buffers' length);
 // longer blocks go in pieces.
 constexpr int kMaxLaneBlock = 512;
-
-// Where code built for 256-bit registers may run, after a check for AVX: 64-bit x86 with GCC or
-// Clang, on Windows only where aligned vector moves are assembled as unaligned ones (its compilers do
-// not align the stack for spilled 256-bit values).
-#if defined(__x86_64__) && defined(__GNUC__) && (!defined(_WIN32) || defined(TEV_UNALIGNED_VECTOR_MOVES))
-#define TEV_WIDE_REGISTERS 1
-#endif
 
 template <typename V> struct Lanes;
 

@@ -5,7 +5,7 @@
 // operation on each lane, so each lane gets what one channel alone gets, bit for bit.
 //
 // TEV_LANE_QUAD: where lane pairs and 256-bit registers are (TEV_WIDE_REGISTERS). Used only after
-// BellPairKernel::available() said the processor has AVX. The arithmetic is written with the
+// CpuFeatures::wideVectors() said the processor has AVX. The arithmetic is written with the
 // compiler's generic vectors, which become 256-bit instructions in the loops built for AVX that
 // inline it (and pairs of 128-bit ones elsewhere); only the lane tests need AVX instructions, in
 // functions that take their operand by reference. So no function passes a LaneQuad by value to one

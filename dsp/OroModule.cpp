@@ -271,7 +271,7 @@ __attribute__((target("avx"), flatten)) void pipelineVex(LanePair* buffer, int c
 
 #ifdef TEV_LANE_QUAD
 // Loops on lane quads, everything they call inlined into code built for AVX; run only where
-// BellPairKernel::available() said the processor has it. Unoptimised builds, which do not inline,
+// CpuFeatures::wideVectors() said the processor has it. Unoptimised builds, which do not inline,
 // run the same code in 128-bit halves (see dsp/LaneQuad.h).
 #ifdef __OPTIMIZE__
 #define TEV_QUAD_LOOP __attribute__((target("avx"), flatten))
@@ -347,7 +347,7 @@ void pipelineInPlace(V* buffer, int count, Stages&... stages) noexcept
 #ifdef TEV_PIPELINE_VEX
     // BellPairKernel's check: the processor and the system support AVX.
     if constexpr (std::is_same<V, LanePair>::value)
-        if (BellPairKernel::available())
+        if (CpuFeatures::wideVectors())
         {
             pipelineVex(buffer, count, stages...);
             return;
@@ -465,7 +465,7 @@ void storeBell(BellBand& b, const BellLane& lane) noexcept
 bool bellPair(LanePair* buffer, int count, SettledGain<LanePair> highCut, SettledGain<LanePair> midCut,
               OroModule& left, OroModule& right) noexcept
 {
-    if (!BellPairKernel::available()) return false;
+    if (!CpuFeatures::wideVectors()) return false;
     for (BellBand OroModule::*band : {&OroModule::highBell, &OroModule::midBell})
         if (!BiquadKernel<double>::fits((left.*band).bandPass, (right.*band).bandPass) ||
             !MixStage<OnePoleKernel<double>>::fits((left.*band).lowPass, (right.*band).lowPass) ||
@@ -748,7 +748,7 @@ bool OroModule::quadable(const OroModule& left, const OroModule& right, const Or
 {
     // The input transformer sits in the first module only and the output transformer in the
     // second only, as the processor routes them: both run apart, on lane pairs.
-    return BellPairKernel::available() && pairable(left, right) && pairable(nextLeft, nextRight) &&
+    return CpuFeatures::wideVectors() && pairable(left, right) && pairable(nextLeft, nextRight) &&
            left.bandCode == nextLeft.bandCode && left.proc == nextLeft.proc && left.ampOn == nextLeft.ampOn &&
            left.outputTransformer == 0 && nextLeft.inputTransformer == 0 && left.rampCount == 0 &&
            right.rampCount == 0 && nextLeft.rampCount == 0 && nextRight.rampCount == 0;

@@ -8,7 +8,7 @@
 
 #include "dsp/AmplifierBlock.h"
 #include "dsp/BellBand.h"
-#include "dsp/BellPairKernel.h"
+#include "dsp/CpuFeatures.h"
 #include "dsp/CircuitModels.h"
 #include "dsp/ShelfBand.h"
 #include "dsp/TopRollOffPair.h"
@@ -318,7 +318,7 @@ TEST(CircuitModels, AmplifierOverABlockEqualsEachSampleBitForBit)
     const double k = 0.0030506097, bias = 0.25;
     for (bool wide : {true, false})
     {
-        BellPairKernel::allowWideVectors(wide);
+        CpuFeatures::allowWideVectors(wide);
         for (int count : {1, 2, 7, 256})
             for (double peak : {1.5, 12.0})
                 for (int peakLane : {0, 1})
@@ -345,6 +345,6 @@ TEST(CircuitModels, AmplifierOverABlockEqualsEachSampleBitForBit)
                     EXPECT_EQ(anyKnee, peak > 3.0);
                 }
     }
-    BellPairKernel::allowWideVectors(true);
+    CpuFeatures::allowWideVectors(true);
 }
 #endif

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "dsp/BellPairKernel.h"
+#include "dsp/CpuFeatures.h"
 #include "dsp/FilterSection.h"
 
 namespace dsptest
@@ -18,8 +18,8 @@ namespace dsptest
 class WideVectorPaths : public ::testing::TestWithParam<bool>
 {
   protected:
-    void SetUp() override { BellPairKernel::allowWideVectors(GetParam()); }
-    void TearDown() override { BellPairKernel::allowWideVectors(true); }
+    void SetUp() override { CpuFeatures::allowWideVectors(GetParam()); }
+    void TearDown() override { CpuFeatures::allowWideVectors(true); }
 };
 
 inline std::string pathName(const ::testing::TestParamInfo<bool>& info)

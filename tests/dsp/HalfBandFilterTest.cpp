@@ -1,3 +1,4 @@
+#include "dsp/CpuFeatures.h"
 #include "dsp/HalfBandFilter.h"
 #include "dsp/TemplateProcessor.h"
 #include "tests/dsp/ProcessorTestSupport.h"
@@ -101,13 +102,6 @@ struct RingDecimator
     }
 };
 
-void useWideVectors(bool allowed)
-{
-    HalfBandFilter<64>::useWideVectors(allowed);
-    HalfBandFilter<128>::useWideVectors(allowed);
-    HalfBandFilter<256>::useWideVectors(allowed);
-}
-
 // Both arithmetic widths (where the processor has 256-bit vectors), mono and stereo, on blocks from
 // one sample to 64 (so 256 inputs to the first decimator): each width's full vector groups, its
 // remainders and the histories' move back to the front.
@@ -116,7 +110,7 @@ TEST(HalfBandStages, FlatHistoriesGiveTheBitsOfTheRingDefinition)
     for (const bool wide : {true, false})
         for (const int channels : {1, 2})
         {
-            useWideVectors(wide);
+            CpuFeatures::allowWideVectors(wide);
             HalfBandFilter<128> up1, up2;
             HalfBandFilter<64> down4;
             HalfBandFilter<256> down2;
@@ -160,7 +154,7 @@ TEST(HalfBandStages, FlatHistoriesGiveTheBitsOfTheRingDefinition)
                 pos += m;
             }
         }
-    useWideVectors(true);
+    CpuFeatures::allowWideVectors(true);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // The engine's 256-bit paths: chosen wherever the processor has AVX (the Windows x64 build as on
 // Linux), and safe whatever the stack's alignment when a host calls in.
-#include "dsp/BellPairKernel.h"
+#include "dsp/CpuFeatures.h"
 #include "tests/dsp/ProcessorTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +16,7 @@ TEST(WidePath, ChosenWhereverTheProcessorHasAvx)
 {
 #if defined(__x86_64__) && defined(__GNUC__)
     __builtin_cpu_init();
-    EXPECT_EQ(BellPairKernel::available(), __builtin_cpu_supports("avx") != 0);
+    EXPECT_EQ(CpuFeatures::wideVectors(), __builtin_cpu_supports("avx") != 0);
 #else
     GTEST_SKIP() << "this build has no 256-bit paths";
 #endif
@@ -35,7 +35,7 @@ __attribute__((noinline)) void belowPad(int pad, const std::function<void()>& fn
 // 32-byte boundary, where an aligned 256-bit spill would fault.
 TEST(WidePath, HeaviestSettingsRunWithTheStackOffBy16BytesAtEntry)
 {
-    if (!BellPairKernel::available()) GTEST_SKIP() << "no AVX on this processor";
+    if (!CpuFeatures::wideVectors()) GTEST_SKIP() << "no AVX on this processor";
     const std::vector<double> l = proctest::noise(6000, 0.5, 11), r = proctest::noise(6000, 0.4, 12);
     auto run = [&]
     {
