@@ -5,24 +5,22 @@
 #ifdef TEV_WIDE_REGISTERS
 #include <immintrin.h>
 
+#include "dsp/VectorValues.h"
+
 // Everything here has internal linkage and includes none of the shared kernel templates: inline
 // code compiled in this file for AVX could otherwise be picked by the linker for callers that run
 // on processors without it. Hence its own section memory and flush, the same arithmetic as
 // dsp/SectionStages.h.
 namespace
 {
-typedef double Quad __attribute__((vector_size(32)));
-typedef long long Mask __attribute__((vector_size(32)));
-
 #define TEV_AVX __attribute__((target("avx"), always_inline)) inline
 
 // (y + 1e-36) - 1e-36, skipped where every lane is at least 2^-64 or every lane is +0 (there it
 // gives y back).
-TEV_AVX Quad flush(Quad y) noexcept
+TEV_AVX QuadValue flush(QuadValue y) noexcept
 {
-    const long long m = 0x7fffffffffffffffLL;
-    const Quad magnitude = (Quad)((Mask)y & (Mask){m, m, m, m});
-    const Quad limit = {0x1p-64, 0x1p-64, 0x1p-64, 0x1p-64};
+    const QuadValue magnitude = (QuadValue)((QuadMask)y & kMagnitudeBits);
+    const QuadValue limit = {0x1p-64, 0x1p-64, 0x1p-64, 0x1p-64};
     // Audio takes this branch; marked so, the small values' tests stay out of the loop's way.
     if (__builtin_expect(_mm256_movemask_pd(_mm256_cmp_pd(magnitude, limit, _CMP_GE_OQ)) == 0xF, 1)) return y;
     // +0 in every lane, as in silence: the additions would give it back.
@@ -31,21 +29,21 @@ TEV_AVX Quad flush(Quad y) noexcept
 }
 
 // Lanes of a where the mask is set, else b.
-TEV_AVX Quad select(Mask m, Quad a, Quad b) noexcept
+TEV_AVX QuadValue select(QuadMask m, QuadValue a, QuadValue b) noexcept
 {
-    return (Quad)((m & (Mask)a) | (~m & (Mask)b));
+    return (QuadValue)((m & (QuadMask)a) | (~m & (QuadMask)b));
 }
 
 // Element i of the four lanes' arrays (lane order as BellLane lanes).
-TEV_AVX Quad gather(const double* a, const double* b, const double* c, const double* d, int i) noexcept
+TEV_AVX QuadValue gather(const double* a, const double* b, const double* c, const double* d, int i) noexcept
 {
-    return Quad{a[i], b[i], c[i], d[i]};
+    return QuadValue{a[i], b[i], c[i], d[i]};
 }
 
 struct Memory
 {
-    Quad x1, x2, y1, y2;
-    TEV_AVX Quad shift(Quad x, Quad y) noexcept
+    QuadValue x1, x2, y1, y2;
+    TEV_AVX QuadValue shift(QuadValue x, QuadValue y) noexcept
     {
         y = flush(y);
         x2 = x1;
@@ -56,14 +54,14 @@ struct Memory
     }
     // The shift of a section that reads only y1: the rest of the memory goes stale until two full
     // shifts rebuild it.
-    TEV_AVX Quad shiftY1(Quad y) noexcept
+    TEV_AVX QuadValue shiftY1(QuadValue y) noexcept
     {
         y = flush(y);
         y1 = y;
         return y;
     }
     // The shift of a section that reads x1 and y1.
-    TEV_AVX Quad shiftX1Y1(Quad x, Quad y) noexcept
+    TEV_AVX QuadValue shiftX1Y1(QuadValue x, QuadValue y) noexcept
     {
         y = flush(y);
         x1 = x;
@@ -71,7 +69,7 @@ struct Memory
         return y;
     }
     // Keeps the old memory in the lanes the mask leaves out.
-    TEV_AVX void keep(Mask active, const Memory& old) noexcept
+    TEV_AVX void keep(QuadMask active, const Memory& old) noexcept
     {
         x1 = select(active, x1, old.x1);
         x2 = select(active, x2, old.x2);
@@ -98,10 +96,10 @@ struct Memory
 };
 
 // A lane mask: the first band's lanes when first, the second band's when second.
-TEV_AVX Mask lanesOf(bool first, bool second) noexcept
+TEV_AVX QuadMask lanesOf(bool first, bool second) noexcept
 {
     const long long a = first ? -1 : 0, b = second ? -1 : 0;
-    return Mask{a, a, b, b};
+    return QuadMask{a, a, b, b};
 }
 
 // In step t the first band's section k works on sample t - k and the second band's on
@@ -110,22 +108,22 @@ TEV_AVX Mask lanesOf(bool first, bool second) noexcept
 struct Bands
 {
     // Band-pass: b0, b1, b2, a1, a2; low-pass: b0, a1, dry, wet; high-pass: b0, b1, a1, dry, wet.
-    Quad bp0, bp1, bp2, bpA1, bpA2, lp0, lpA1, lpDry, lpWet, hp0, hp1, hpA1, hpDry, hpWet, cut;
+    QuadValue bp0, bp1, bp2, bpA1, bpA2, lp0, lpA1, lpDry, lpWet, hp0, hp1, hpA1, hpDry, hpWet, cut;
     Memory bp, lp, hp;
     // Each section's output of the last step, the band outputs, and the band inputs of the last
     // three steps (the subtraction takes the input of its own sample).
-    Quad p0{}, p1{}, p2{}, out{}, in1{}, in2{}, in3{};
+    QuadValue p0{}, p1{}, p2{}, out{}, in1{}, in2{}, in3{};
 
     // Full steps keep every section's whole memory; lean ones only what the sections read, which
     // frees registers in the steady part. Each lane's last two steps are full, so the memory
     // stored at the end is the whole one.
-    template <bool Lean> TEV_AVX void step(Quad in) noexcept
+    template <bool Lean> TEV_AVX void step(QuadValue in) noexcept
     {
-        const Quad y0 = bp.shift(in, bp2 * bp.x2 + bp0 * in + bp1 * bp.x1 - bpA1 * bp.y1 - bpA2 * bp.y2);
-        const Quad lpY = lp0 * p0 - lpA1 * lp.y1;
-        const Quad y1 = lpDry * p0 + lpWet * (Lean ? lp.shiftY1(lpY) : lp.shift(p0, lpY));
-        const Quad hpY = hp0 * p1 + hp1 * hp.x1 - hpA1 * hp.y1;
-        const Quad y2 = hpDry * p1 + hpWet * (Lean ? hp.shiftX1Y1(p1, hpY) : hp.shift(p1, hpY));
+        const QuadValue y0 = bp.shift(in, bp2 * bp.x2 + bp0 * in + bp1 * bp.x1 - bpA1 * bp.y1 - bpA2 * bp.y2);
+        const QuadValue lpY = lp0 * p0 - lpA1 * lp.y1;
+        const QuadValue y1 = lpDry * p0 + lpWet * (Lean ? lp.shiftY1(lpY) : lp.shift(p0, lpY));
+        const QuadValue hpY = hp0 * p1 + hp1 * hp.x1 - hpA1 * hp.y1;
+        const QuadValue y2 = hpDry * p1 + hpWet * (Lean ? hp.shiftX1Y1(p1, hpY) : hp.shift(p1, hpY));
         out = in3 - cut * p2;
         in3 = in2;
         in2 = in1;
@@ -136,10 +134,10 @@ struct Bands
     }
     // The step's input: sample t of both channels (zero past the end), then the first band's
     // last output.
-    TEV_AVX Quad input(const double* pairs, int t, int n) const noexcept
+    TEV_AVX QuadValue input(const double* pairs, int t, int n) const noexcept
     {
         const __m128d x = t < n ? _mm_loadu_pd(pairs + 2 * t) : _mm_setzero_pd();
-        return (Quad)_mm256_insertf128_pd(_mm256_castpd128_pd256(x), _mm256_castpd256_pd128((__m256d)out), 1);
+        return (QuadValue)_mm256_insertf128_pd(_mm256_castpd128_pd256(x), _mm256_castpd256_pd128((__m256d)out), 1);
     }
     TEV_AVX void output(double* pairs, int t) const noexcept
     {
@@ -174,7 +172,7 @@ __attribute__((target("avx"))) void runPair(double* pairs, int n, BellLane (&l)[
     s.hpA1 = gather(l[0].hp, l[1].hp, l[2].hp, l[3].hp, 2);
     s.hpDry = gather(l[0].hp, l[1].hp, l[2].hp, l[3].hp, 3);
     s.hpWet = gather(l[0].hp, l[1].hp, l[2].hp, l[3].hp, 4);
-    s.cut = Quad{l[0].cut, l[1].cut, l[2].cut, l[3].cut};
+    s.cut = QuadValue{l[0].cut, l[1].cut, l[2].cut, l[3].cut};
     double* const bpMemory[4] = {l[0].bpMemory, l[1].bpMemory, l[2].bpMemory, l[3].bpMemory};
     double* const lpMemory[4] = {l[0].lpMemory, l[1].lpMemory, l[2].lpMemory, l[3].lpMemory};
     double* const hpMemory[4] = {l[0].hpMemory, l[1].hpMemory, l[2].hpMemory, l[3].hpMemory};

@@ -9,16 +9,13 @@
 
 namespace
 {
-typedef double Pair __attribute__((vector_size(16)));
-typedef double Quad __attribute__((vector_size(32)));
-
 // Level correction of each decimator, so that an up/down pair is back at unity.
 constexpr double decimatorGain(int n)
 {
     return n == 64 ? 0.5058975 : 0.50293942;
 }
 
-inline void storePair(const Pair& v, double* outL, double* outR, int i) noexcept
+inline void storePair(const PairValue& v, double* outL, double* outR, int i) noexcept
 {
     outL[i] = v[0];
     if (outR) outR[i] = v[1];
@@ -29,19 +26,19 @@ inline void storePair(const Pair& v, double* outL, double* outR, int i) noexcept
 //   second output = table[63] x[n-32]
 // which is the zero-stuffed ring of 128 with its write index running downward.
 
-void interpolatePairs(const Pair* h, const Pair* taps, double centre, double* outL, double* outR, int j,
+void interpolatePairs(const PairValue* h, const PairValue* taps, double centre, double* outL, double* outR, int j,
                       int m) noexcept
 {
     for (; j + 4 <= m; j += 4)
     {
-        const Pair c0 = taps[0];
-        Pair a0 = c0 * (h[63 + j] + h[62 + j]);
-        Pair a1 = c0 * (h[64 + j] + h[63 + j]);
-        Pair a2 = c0 * (h[65 + j] + h[64 + j]);
-        Pair a3 = c0 * (h[66 + j] + h[65 + j]);
+        const PairValue c0 = taps[0];
+        PairValue a0 = c0 * (h[63 + j] + h[62 + j]);
+        PairValue a1 = c0 * (h[64 + j] + h[63 + j]);
+        PairValue a2 = c0 * (h[65 + j] + h[64 + j]);
+        PairValue a3 = c0 * (h[66 + j] + h[65 + j]);
         for (int t = 1; t < 32; ++t)
         {
-            const Pair c = taps[t];
+            const PairValue c = taps[t];
             a0 += c * (h[j + t - 1] + h[62 + j - t]);
             a1 += c * (h[j + t] + h[63 + j - t]);
             a2 += c * (h[j + t + 1] + h[64 + j - t]);
@@ -58,7 +55,7 @@ void interpolatePairs(const Pair* h, const Pair* taps, double centre, double* ou
     }
     for (; j < m; ++j)
     {
-        Pair a = taps[0] * (h[63 + j] + h[62 + j]);
+        PairValue a = taps[0] * (h[63 + j] + h[62 + j]);
         for (int t = 1; t < 32; ++t)
             a += taps[t] * (h[j + t - 1] + h[62 + j - t]);
         storePair(a, outL, outR, 2 * j);
@@ -72,21 +69,21 @@ void interpolatePairs(const Pair* h, const Pair* taps, double centre, double* ou
 // times the stage's gain, for n = 2k + 1: only the retained outputs are formed.
 
 template <int N>
-void decimatePairs(const Pair* e, const Pair* o, const Pair* taps, double centre, double* outL, double* outR,
+void decimatePairs(const PairValue* e, const PairValue* o, const PairValue* taps, double centre, double* outL, double* outR,
                    int k, int half) noexcept
 {
     constexpr int pairs = N / 4, back = N / 2 - 1;
     const double gain = decimatorGain(N);
     for (; k + 4 <= half; k += 4)
     {
-        const Pair c0 = taps[0];
-        Pair a0 = c0 * (e[k - back] + e[k]);
-        Pair a1 = c0 * (e[k + 1 - back] + e[k + 1]);
-        Pair a2 = c0 * (e[k + 2 - back] + e[k + 2]);
-        Pair a3 = c0 * (e[k + 3 - back] + e[k + 3]);
+        const PairValue c0 = taps[0];
+        PairValue a0 = c0 * (e[k - back] + e[k]);
+        PairValue a1 = c0 * (e[k + 1 - back] + e[k + 1]);
+        PairValue a2 = c0 * (e[k + 2 - back] + e[k + 2]);
+        PairValue a3 = c0 * (e[k + 3 - back] + e[k + 3]);
         for (int t = 1; t < pairs; ++t)
         {
-            const Pair c = taps[t];
+            const PairValue c = taps[t];
             a0 += c * (e[k - back + t] + e[k - t]);
             a1 += c * (e[k + 1 - back + t] + e[k + 1 - t]);
             a2 += c * (e[k + 2 - back + t] + e[k + 2 - t]);
@@ -99,7 +96,7 @@ void decimatePairs(const Pair* e, const Pair* o, const Pair* taps, double centre
     }
     for (; k < half; ++k)
     {
-        Pair a = taps[0] * (e[k - back] + e[k]);
+        PairValue a = taps[0] * (e[k - back] + e[k]);
         for (int t = 1; t < pairs; ++t)
             a += taps[t] * (e[k - back + t] + e[k - t]);
         storePair((a + centre * o[k - pairs]) * gain, outL, outR, k);
@@ -112,48 +109,46 @@ void decimatePairs(const Pair* e, const Pair* o, const Pair* taps, double centre
 // lanes (left k, right k, left k+1, right k+1). Products and sums per lane are unchanged.
 // The tap loops are unrolled whole: neighbouring outputs read the same inputs a few taps apart,
 // so the compiler loads each input vector once for several taps instead of once per tap.
-#define TEV_LOAD_QUAD(dst, src) __builtin_memcpy(&(dst), (src), sizeof(Quad))
-
-__attribute__((target("avx"))) inline Quad loadQuad(const Pair* p) noexcept
+__attribute__((target("avx"))) inline QuadValue loadQuad(const PairValue* p) noexcept
 {
-    Quad q;
-    TEV_LOAD_QUAD(q, p);
+    QuadValue q;
+    __builtin_memcpy(&q, p, sizeof q);
     return q;
 }
 
-__attribute__((target("avx"))) inline void storeQuad(const Quad& v, double* out) noexcept
+__attribute__((target("avx"))) inline void storeQuad(const QuadValue& v, double* out) noexcept
 {
-    __builtin_memcpy(out, &v, sizeof(Quad));
+    __builtin_memcpy(out, &v, sizeof(QuadValue));
 }
 
-__attribute__((target("avx"))) int interpolateQuads(const Pair* h, const double* taps, double centre,
+__attribute__((target("avx"))) int interpolateQuads(const PairValue* h, const double* taps, double centre,
                                                     double* outL, double* outR, int m) noexcept
 {
     int j = 0;
     for (; j + 8 <= m; j += 8)
     {
         const double c0s = taps[0];
-        const Quad c0 = {c0s, c0s, c0s, c0s};
-        Quad a0 = c0 * (loadQuad(h + 63 + j) + loadQuad(h + 62 + j));
-        Quad a1 = c0 * (loadQuad(h + 65 + j) + loadQuad(h + 64 + j));
-        Quad a2 = c0 * (loadQuad(h + 67 + j) + loadQuad(h + 66 + j));
-        Quad a3 = c0 * (loadQuad(h + 69 + j) + loadQuad(h + 68 + j));
+        const QuadValue c0 = {c0s, c0s, c0s, c0s};
+        QuadValue a0 = c0 * (loadQuad(h + 63 + j) + loadQuad(h + 62 + j));
+        QuadValue a1 = c0 * (loadQuad(h + 65 + j) + loadQuad(h + 64 + j));
+        QuadValue a2 = c0 * (loadQuad(h + 67 + j) + loadQuad(h + 66 + j));
+        QuadValue a3 = c0 * (loadQuad(h + 69 + j) + loadQuad(h + 68 + j));
 #pragma GCC unroll 32
         for (int t = 1; t < 32; ++t)
         {
             const double cs = taps[t];
-            const Quad c = {cs, cs, cs, cs};
+            const QuadValue c = {cs, cs, cs, cs};
             a0 += c * (loadQuad(h + j + t - 1) + loadQuad(h + 62 + j - t));
             a1 += c * (loadQuad(h + j + t + 1) + loadQuad(h + 64 + j - t));
             a2 += c * (loadQuad(h + j + t + 3) + loadQuad(h + 66 + j - t));
             a3 += c * (loadQuad(h + j + t + 5) + loadQuad(h + 68 + j - t));
         }
         // Each register's first outputs interleaved with its centre-tap outputs, per channel.
-        const Quad a[4] = {a0, a1, a2, a3};
+        const QuadValue a[4] = {a0, a1, a2, a3};
         for (int q = 0; q < 4; ++q)
         {
             const int i = j + 2 * q;
-            const Quad c = centre * loadQuad(h + 31 + i);
+            const QuadValue c = centre * loadQuad(h + 31 + i);
             storeQuad(__builtin_shufflevector(a[q], c, 0, 4, 2, 6), outL + 2 * i);
             if (outR) storeQuad(__builtin_shufflevector(a[q], c, 1, 5, 3, 7), outR + 2 * i);
         }
@@ -162,7 +157,7 @@ __attribute__((target("avx"))) int interpolateQuads(const Pair* h, const double*
 }
 
 template <int N>
-__attribute__((target("avx"))) int decimateQuads(const Pair* e, const Pair* o, const double* taps,
+__attribute__((target("avx"))) int decimateQuads(const PairValue* e, const PairValue* o, const double* taps,
                                                  double centre, double* outL, double* outR, int half) noexcept
 {
     constexpr int pairs = N / 4, back = N / 2 - 1;
@@ -171,22 +166,22 @@ __attribute__((target("avx"))) int decimateQuads(const Pair* e, const Pair* o, c
     for (; k + 8 <= half; k += 8)
     {
         const double c0s = taps[0];
-        const Quad c0 = {c0s, c0s, c0s, c0s};
-        Quad a0 = c0 * (loadQuad(e + k - back) + loadQuad(e + k));
-        Quad a1 = c0 * (loadQuad(e + k + 2 - back) + loadQuad(e + k + 2));
-        Quad a2 = c0 * (loadQuad(e + k + 4 - back) + loadQuad(e + k + 4));
-        Quad a3 = c0 * (loadQuad(e + k + 6 - back) + loadQuad(e + k + 6));
+        const QuadValue c0 = {c0s, c0s, c0s, c0s};
+        QuadValue a0 = c0 * (loadQuad(e + k - back) + loadQuad(e + k));
+        QuadValue a1 = c0 * (loadQuad(e + k + 2 - back) + loadQuad(e + k + 2));
+        QuadValue a2 = c0 * (loadQuad(e + k + 4 - back) + loadQuad(e + k + 4));
+        QuadValue a3 = c0 * (loadQuad(e + k + 6 - back) + loadQuad(e + k + 6));
 #pragma GCC unroll 64
         for (int t = 1; t < pairs; ++t)
         {
             const double cs = taps[t];
-            const Quad c = {cs, cs, cs, cs};
+            const QuadValue c = {cs, cs, cs, cs};
             a0 += c * (loadQuad(e + k - back + t) + loadQuad(e + k - t));
             a1 += c * (loadQuad(e + k + 2 - back + t) + loadQuad(e + k + 2 - t));
             a2 += c * (loadQuad(e + k + 4 - back + t) + loadQuad(e + k + 4 - t));
             a3 += c * (loadQuad(e + k + 6 - back + t) + loadQuad(e + k + 6 - t));
         }
-        const Quad y[4] = {(a0 + centre * loadQuad(o + k - pairs)) * gain,
+        const QuadValue y[4] = {(a0 + centre * loadQuad(o + k - pairs)) * gain,
                            (a1 + centre * loadQuad(o + k + 2 - pairs)) * gain,
                            (a2 + centre * loadQuad(o + k + 4 - pairs)) * gain,
                            (a3 + centre * loadQuad(o + k + 6 - pairs)) * gain};
@@ -209,7 +204,7 @@ template <int N> HalfBandFilter<N>::HalfBandFilter() noexcept
     for (int t = 0; t < N / 4; ++t)
     {
         taps[t] = table[2 * t];
-        tapPairs[t] = Pair{table[2 * t], table[2 * t]};
+        tapPairs[t] = PairValue{table[2 * t], table[2 * t]};
     }
     reset();
 }
@@ -270,17 +265,17 @@ void HalfBandFilter<N>::interpolatePiece(const In* inL, const In* inR, double* o
     assert(m <= kRoom);
     if (filled + m > kRoom)
     {
-        std::memmove(static_cast<void*>(historyA), historyA + filled, kKeptA * sizeof(Pair));
+        std::memmove(static_cast<void*>(historyA), historyA + filled, kKeptA * sizeof(PairValue));
         filled = 0;
     }
-    const Pair* const h = historyA + filled;
-    Pair* const in = historyA + kKeptA + filled;
+    const PairValue* const h = historyA + filled;
+    PairValue* const in = historyA + kKeptA + filled;
     if (inR)
         for (int j = 0; j < m; ++j)
-            in[j] = Pair{static_cast<double>(inL[j]), static_cast<double>(inR[j])};
+            in[j] = PairValue{static_cast<double>(inL[j]), static_cast<double>(inR[j])};
     else
         for (int j = 0; j < m; ++j)
-            in[j] = Pair{static_cast<double>(inL[j]), 0.0};
+            in[j] = PairValue{static_cast<double>(inL[j]), 0.0};
     filled += m;
 
     int j = 0;
@@ -298,23 +293,23 @@ void HalfBandFilter<N>::decimatePiece(const double* inL, const double* inR, doub
     assert(half <= kRoom);
     if (filled + half > kRoom)
     {
-        std::memmove(static_cast<void*>(historyA), historyA + filled, kKeptA * sizeof(Pair));
-        std::memmove(static_cast<void*>(historyB), historyB + filled, kKeptB * sizeof(Pair));
+        std::memmove(static_cast<void*>(historyA), historyA + filled, kKeptA * sizeof(PairValue));
+        std::memmove(static_cast<void*>(historyB), historyB + filled, kKeptB * sizeof(PairValue));
         filled = 0;
     }
-    Pair* const e = historyA + kKeptA + filled;
-    Pair* const o = historyB + kKeptB + filled;
+    PairValue* const e = historyA + kKeptA + filled;
+    PairValue* const o = historyB + kKeptB + filled;
     if (inR)
         for (int k = 0; k < half; ++k)
         {
-            e[k] = Pair{inL[2 * k], inR[2 * k]};
-            o[k] = Pair{inL[2 * k + 1], inR[2 * k + 1]};
+            e[k] = PairValue{inL[2 * k], inR[2 * k]};
+            o[k] = PairValue{inL[2 * k + 1], inR[2 * k + 1]};
         }
     else
         for (int k = 0; k < half; ++k)
         {
-            e[k] = Pair{inL[2 * k], 0.0};
-            o[k] = Pair{inL[2 * k + 1], 0.0};
+            e[k] = PairValue{inL[2 * k], 0.0};
+            o[k] = PairValue{inL[2 * k + 1], 0.0};
         }
     filled += half;
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dsp/VectorValues.h"
+
 // One polyphase half-band FIR stage of the oversampling cascade, for both channels at once.
 //
 // The coefficient table holds N doubles, symmetric about index N/2 - 1 (the centre, exactly 1.0);
@@ -40,8 +42,6 @@ template <int N> class HalfBandFilter
     double table[N];
 
   private:
-    typedef double Pair __attribute__((vector_size(16)));
-
     // Inputs kept from earlier blocks: 63 for the interpolator (the window of 64 that one output
     // reads); for a decimator N/2 - 1 even positions and N/4 odd ones.
     static constexpr int kKeptA = N == 128 ? 63 : N / 2 - 1;
@@ -57,8 +57,8 @@ template <int N> class HalfBandFilter
 
     // The taps read, table[0], table[2] ... table[N/2 - 2]: as scalars and in both lanes.
     double taps[N / 4];
-    Pair tapPairs[N / 4];
-    alignas(32) Pair historyA[kKeptA + kRoom]; // interpolator inputs, or decimator even positions
-    alignas(32) Pair historyB[N == 128 ? 1 : kKeptB + kRoom]; // decimator odd positions
+    PairValue tapPairs[N / 4];
+    alignas(32) PairValue historyA[kKeptA + kRoom]; // interpolator inputs, or decimator even positions
+    alignas(32) PairValue historyB[N == 128 ? 1 : kKeptB + kRoom]; // decimator odd positions
     int filled; // inputs (per history) appended since the last move
 };

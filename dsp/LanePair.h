@@ -64,64 +64,64 @@ void eachLane(const double* in, double* out, int count, F&& f, Module& module) n
 
 #include <emmintrin.h>
 
+#include "dsp/VectorValues.h"
+
 struct LanePair
 {
-    LanePair() noexcept : v(_mm_setzero_pd()) {}
-    explicit LanePair(__m128d x) noexcept : v(x) {}
+    LanePair() noexcept : v{0.0, 0.0} {}
+    explicit LanePair(PairValue x) noexcept : v(x) {}
     // The same value in both lanes.
-    LanePair(double x) noexcept : v(_mm_set1_pd(x)) {}
-    __m128d v;
+    LanePair(double x) noexcept : v{x, x} {}
+    PairValue v;
 };
 
 inline LanePair operator+(LanePair a, LanePair b) noexcept
 {
-    return LanePair(_mm_add_pd(a.v, b.v));
+    return LanePair(a.v + b.v);
 }
 inline LanePair operator-(LanePair a, LanePair b) noexcept
 {
-    return LanePair(_mm_sub_pd(a.v, b.v));
+    return LanePair(a.v - b.v);
 }
 inline LanePair operator*(LanePair a, LanePair b) noexcept
 {
-    return LanePair(_mm_mul_pd(a.v, b.v));
+    return LanePair(a.v * b.v);
 }
 inline LanePair operator/(LanePair a, LanePair b) noexcept
 {
-    return LanePair(_mm_div_pd(a.v, b.v));
+    return LanePair(a.v / b.v);
 }
 
 template <> struct Lanes<LanePair>
 {
     static constexpr int width = 2;
-    static LanePair of(double left, double right) noexcept { return LanePair(_mm_set_pd(right, left)); }
-    static double get(LanePair v, int lane) noexcept
-    {
-        return lane == 0 ? _mm_cvtsd_f64(v.v) : _mm_cvtsd_f64(_mm_unpackhi_pd(v.v, v.v));
-    }
-    static LanePair abs(LanePair x) noexcept { return LanePair(_mm_andnot_pd(_mm_set1_pd(-0.0), x.v)); }
+    static LanePair of(double left, double right) noexcept { return LanePair(PairValue{left, right}); }
+    static double get(LanePair x, int lane) noexcept { return x.v[lane]; }
+    static LanePair abs(LanePair x) noexcept { return LanePair((PairValue)((PairMask)x.v & kMagnitudeBits)); }
     static LanePair copySign(LanePair magnitude, LanePair sign) noexcept
     {
-        const __m128d s = _mm_set1_pd(-0.0);
-        return LanePair(_mm_or_pd(_mm_andnot_pd(s, magnitude.v), _mm_and_pd(s, sign.v)));
+        return LanePair(
+            (PairValue)(((PairMask)magnitude.v & kMagnitudeBits) | ((PairMask)sign.v & ~kMagnitudeBits)));
     }
     static LanePair withSign(LanePair magnitude, LanePair sign) noexcept
     {
-        return LanePair(_mm_or_pd(magnitude.v, _mm_and_pd(_mm_set1_pd(-0.0), sign.v)));
+        return LanePair((PairValue)((PairMask)magnitude.v | ((PairMask)sign.v & ~kMagnitudeBits)));
     }
     static LanePair selectAtMost(LanePair x, double limit, LanePair a, LanePair b) noexcept
     {
-        return choose(_mm_cmple_pd(x.v, _mm_set1_pd(limit)), a, b);
+        return choose(x.v <= limit, a, b);
     }
     // a where x > limit, else b (b for NaN).
     static LanePair selectAbove(LanePair x, double limit, LanePair a, LanePair b) noexcept
     {
-        return choose(_mm_cmpgt_pd(x.v, _mm_set1_pd(limit)), a, b);
+        return choose(x.v > limit, a, b);
     }
     // Lanes of a where the mask is set, else b: b ^ (m & (a ^ b)), two operations where a and b
     // are constants.
-    static LanePair choose(__m128d m, LanePair a, LanePair b) noexcept
+    static LanePair choose(PairMask m, LanePair a, LanePair b) noexcept
     {
-        return LanePair(_mm_xor_pd(b.v, _mm_and_pd(m, _mm_xor_pd(a.v, b.v))));
+        const PairMask pa = (PairMask)a.v, pb = (PairMask)b.v;
+        return LanePair((PairValue)(pb ^ (m & (pa ^ pb))));
     }
     // f on each lane.
     template <typename F> static LanePair map(LanePair x, F f) noexcept
@@ -131,18 +131,18 @@ template <> struct Lanes<LanePair>
     // True when every lane is at least limit (false for NaN).
     static bool allAtLeast(LanePair x, double limit) noexcept
     {
-        return _mm_movemask_pd(_mm_cmpge_pd(x.v, _mm_set1_pd(limit))) == 3;
+        return _mm_movemask_pd((__m128d)(PairValue)(x.v >= limit)) == 3;
     }
     // True when every lane is +0 (all bits clear).
     static bool allPositiveZero(LanePair x) noexcept
     {
-        const __m128i bits = _mm_castpd_si128(x.v);
+        const __m128i bits = (__m128i)x.v;
         return _mm_movemask_epi8(_mm_cmpeq_epi32(bits, _mm_setzero_si128())) == 0xFFFF;
     }
     // True when some lane is above limit.
     static bool anyAbove(LanePair x, double limit) noexcept
     {
-        return _mm_movemask_pd(_mm_cmpgt_pd(x.v, _mm_set1_pd(limit))) != 0;
+        return _mm_movemask_pd((__m128d)(PairValue)(x.v > limit)) != 0;
     }
 };
 

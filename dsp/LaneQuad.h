@@ -20,13 +20,12 @@
 
 #include <immintrin.h>
 
+#include "dsp/VectorValues.h"
+
 #define TEV_QUAD_TEST __attribute__((target("avx"))) inline
 
 namespace
 {
-typedef double QuadValue __attribute__((vector_size(32)));
-typedef long long QuadMask __attribute__((vector_size(32)));
-
 struct LaneQuad
 {
     LaneQuad() noexcept = default;
@@ -73,7 +72,6 @@ TEV_QUAD_TEST bool allBitsClear(const LaneQuad& x) noexcept
 template <> struct Lanes<LaneQuad>
 {
     static constexpr int width = 4;
-    static constexpr long long magnitudeBits = 0x7fffffffffffffffLL;
     static LaneQuad of(double a, double b, double c, double d) noexcept
     {
         return LaneQuad(QuadValue{a, b, c, d});
@@ -81,16 +79,16 @@ template <> struct Lanes<LaneQuad>
     static double get(const LaneQuad& x, int lane) noexcept { return x.v[lane]; }
     TEV_PER_SAMPLE static LaneQuad abs(LaneQuad x) noexcept
     {
-        return LaneQuad((QuadValue)((QuadMask)x.v & magnitudeBits));
+        return LaneQuad((QuadValue)((QuadMask)x.v & kMagnitudeBits));
     }
     TEV_PER_SAMPLE static LaneQuad copySign(LaneQuad magnitude, LaneQuad sign) noexcept
     {
         return LaneQuad(
-            (QuadValue)(((QuadMask)magnitude.v & magnitudeBits) | ((QuadMask)sign.v & ~magnitudeBits)));
+            (QuadValue)(((QuadMask)magnitude.v & kMagnitudeBits) | ((QuadMask)sign.v & ~kMagnitudeBits)));
     }
     TEV_PER_SAMPLE static LaneQuad withSign(LaneQuad magnitude, LaneQuad sign) noexcept
     {
-        return LaneQuad((QuadValue)((QuadMask)magnitude.v | ((QuadMask)sign.v & ~magnitudeBits)));
+        return LaneQuad((QuadValue)((QuadMask)magnitude.v | ((QuadMask)sign.v & ~kMagnitudeBits)));
     }
     TEV_PER_SAMPLE static LaneQuad selectAtMost(LaneQuad x, double limit, LaneQuad a, LaneQuad b) noexcept
     {

@@ -1,0 +1,16 @@
+#pragma once
+
+// The engine's one representation of values in vector registers: the compiler's generic vectors of
+// doubles, two lanes (128 bits, SSE2) and four (256 bits, AVX), and their lane masks (all bits set
+// where a comparison holds). Arithmetic on them is the IEEE double operation on each lane, the
+// same bits as on one double; the few tests that need an instruction of their own take these
+// types as they stand.
+#if defined(__GNUC__)
+typedef double PairValue __attribute__((vector_size(16)));
+typedef long long PairMask __attribute__((vector_size(16)));
+typedef double QuadValue __attribute__((vector_size(32)));
+typedef long long QuadMask __attribute__((vector_size(32)));
+
+// The sign bit of every lane clear, for magnitudes and sign transfers.
+constexpr long long kMagnitudeBits = 0x7fffffffffffffffLL;
+#endif
