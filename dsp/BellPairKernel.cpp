@@ -197,13 +197,13 @@ __attribute__((target("avx"))) void runPair(double* pairs, int n, BellLane (&l)[
 }
 } // namespace
 
-void BellPairKernel::run(double* pairs, int count, BellLane (&lanes)[4]) noexcept
+void BellPairKernel::run(Avx, double* pairs, int count, BellLane (&lanes)[4]) noexcept
 {
     if (count > 0) runPair(pairs, count, lanes);
 }
 
 #else
 
-void BellPairKernel::run(double*, int, BellLane (&)[4]) noexcept {}
+void BellPairKernel::run(Avx, double*, int, BellLane (&)[4]) noexcept {}
 
 #endif

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dsp/CpuFeatures.h"
+
 // Coefficients and memory of one bell band of one channel, copied from its three sections
 // (band-pass, low-pass mix, high-pass mix) and copied back after a run.
 struct BellLane
@@ -17,13 +19,13 @@ struct BellLane
 // the four band-channels sit in the lanes of 256-bit registers, the second band running seven
 // samples behind the first, so that their recursions advance side by side. Per lane the
 // operations are those of the bands run one after the other, bit for bit. Real-time safe:
-// noexcept, no allocation; run only where CpuFeatures::wideVectors() says the processor has the
-// registers.
+// noexcept, no allocation; AVX code only, so it takes the Avx tag that CpuFeatures::dispatch hands
+// out where the processor has the registers.
 class BellPairKernel
 {
   public:
     // Runs count samples (any number) of left/right pairs (left at even, right at odd indexes) in
     // place through the first band and then the second; lanes are the first band's left and right,
     // then the second band's.
-    static void run(double* pairs, int count, BellLane (&lanes)[4]) noexcept;
+    static void run(Avx, double* pairs, int count, BellLane (&lanes)[4]) noexcept;
 };

@@ -10,6 +10,36 @@
 #define TEV_WIDE_REGISTERS 1
 #endif
 
+// The instruction sets as types, as xsimd's architecture tags: CpuFeatures::dispatch chooses one
+// once and hands it down; the kernels take it as their first argument and are instantiated per set,
+// so code built for AVX and code built for SSE2 are different functions, which the linker cannot
+// take one for the other. Sse2 is the narrow path (two lanes in 128-bit registers where the build
+// has them, one channel at a time on 32-bit x86); Avx adds 256-bit registers and AVX's encoding.
+struct Sse2
+{
+};
+struct Avx
+{
+};
+
+// BuiltFor<Arch>::run(f) calls f(Arch{}) in code built for Arch, with everything f calls inlined
+// into it, so no value in a 256-bit register crosses into a function built for another set.
+// Unoptimised builds, which do not inline, run the same code in 128-bit halves.
+template <typename Arch> struct BuiltFor
+{
+    template <typename F> static decltype(auto) run(F&& f) noexcept { return f(Arch{}); }
+};
+
+#if defined(TEV_WIDE_REGISTERS) && defined(__OPTIMIZE__)
+template <> struct BuiltFor<Avx>
+{
+    template <typename F> __attribute__((target("avx"), flatten)) static decltype(auto) run(F&& f) noexcept
+    {
+        return f(Avx{});
+    }
+};
+#endif
+
 class CpuFeatures
 {
   public:
@@ -19,4 +49,12 @@ class CpuFeatures
     // Allows or forbids the 256-bit and AVX-encoded paths (allowed at start), so that tests can run
     // the plain SSE2 paths, which processors without AVX take, on a processor that has AVX.
     static void allowWideVectors(bool allowed) noexcept;
+    // The one choice of instruction set: f(Avx{}) where wideVectors(), else f(Sse2{}).
+    template <typename F> static decltype(auto) dispatch(F&& f) noexcept
+    {
+#ifdef TEV_WIDE_REGISTERS
+        if (wideVectors()) return f(Avx{});
+#endif
+        return f(Sse2{});
+    }
 };

@@ -6,6 +6,7 @@
 
 #include "dsp/BlockPieces.h"
 #include "dsp/CpuFeatures.h"
+#include "dsp/VectorValues.h"
 
 namespace
 {
@@ -109,20 +110,20 @@ void decimatePairs(const PairValue* e, const PairValue* o, const PairValue* taps
 // lanes (left k, right k, left k+1, right k+1). Products and sums per lane are unchanged.
 // The tap loops are unrolled whole: neighbouring outputs read the same inputs a few taps apart,
 // so the compiler loads each input vector once for several taps instead of once per tap.
-__attribute__((target("avx"))) inline QuadValue loadQuad(const PairValue* p) noexcept
+// The pairs p[0] and p[1] as one quad, read where they stand (a reference: no 256-bit value crosses
+// a call, whatever the build inlines).
+TEV_PER_SAMPLE inline const UnalignedQuad& loadQuad(const PairValue* p) noexcept
 {
-    QuadValue q;
-    __builtin_memcpy(&q, p, sizeof q);
-    return q;
+    return *reinterpret_cast<const UnalignedQuad*>(p);
 }
 
-__attribute__((target("avx"))) inline void storeQuad(const QuadValue& v, double* out) noexcept
+TEV_PER_SAMPLE inline void storeQuad(const QuadValue& v, double* out) noexcept
 {
     __builtin_memcpy(out, &v, sizeof(QuadValue));
 }
 
-__attribute__((target("avx"))) int interpolateQuads(const PairValue* h, const double* taps, double centre,
-                                                    double* outL, double* outR, int m) noexcept
+int interpolateQuads(const PairValue* h, const double* taps, double centre, double* outL, double* outR,
+                     int m) noexcept
 {
     int j = 0;
     for (; j + 8 <= m; j += 8)
@@ -157,8 +158,8 @@ __attribute__((target("avx"))) int interpolateQuads(const PairValue* h, const do
 }
 
 template <int N>
-__attribute__((target("avx"))) int decimateQuads(const PairValue* e, const PairValue* o, const double* taps,
-                                                 double centre, double* outL, double* outR, int half) noexcept
+int decimateQuads(const PairValue* e, const PairValue* o, const double* taps, double centre, double* outL,
+                  double* outR, int half) noexcept
 {
     constexpr int pairs = N / 4, back = N / 2 - 1;
     const double gain = decimatorGain(N);
@@ -194,7 +195,33 @@ __attribute__((target("avx"))) int decimateQuads(const PairValue* e, const PairV
     }
     return k;
 }
+
+// The outputs of the quads at the front, in code built for AVX; the rest go by pairs.
+int interpolateWide(Avx, const PairValue* h, const double* taps, double centre, double* outL, double* outR,
+                    int m) noexcept
+{
+    return BuiltFor<Avx>::run([&](Avx) { return interpolateQuads(h, taps, centre, outL, outR, m); });
+}
+
+template <int N>
+int decimateWide(Avx, const PairValue* e, const PairValue* o, const double* taps, double centre,
+                 double* outL, double* outR, int half) noexcept
+{
+    return BuiltFor<Avx>::run([&](Avx) { return decimateQuads<N>(e, o, taps, centre, outL, outR, half); });
+}
 #endif
+
+// With Sse2 every output goes by pairs.
+int interpolateWide(Sse2, const PairValue*, const double*, double, double*, double*, int) noexcept
+{
+    return 0;
+}
+
+template <int N>
+int decimateWide(Sse2, const PairValue*, const PairValue*, const double*, double, double*, double*, int) noexcept
+{
+    return 0;
+}
 } // namespace
 
 template <int N> HalfBandFilter<N>::HalfBandFilter() noexcept
@@ -237,11 +264,15 @@ template <int N>
 template <typename In>
 void HalfBandFilter<N>::interpolate(const In* inL, const In* inR, double* outL, double* outR, int m) noexcept
 {
-    forEachPiece(m, kRoom,
+    CpuFeatures::dispatch(
+        [&](auto arch)
+        {
+            forEachPiece(m, kRoom,
                  [&](int at, int n) {
-                     interpolatePiece(inL + at, inR ? inR + at : nullptr, outL + 2 * at,
+                     interpolatePiece(arch, inL + at, inR ? inR + at : nullptr, outL + 2 * at,
                                       outR ? outR + 2 * at : nullptr, n);
                  });
+        });
 }
 
 template <int N>
@@ -249,16 +280,20 @@ void HalfBandFilter<N>::decimate(const double* inL, const double* inR, double* o
                                  int count) noexcept
 {
     assert(count % 2 == 0);
-    forEachPiece(count, 2 * kRoom,
+    CpuFeatures::dispatch(
+        [&](auto arch)
+        {
+            forEachPiece(count, 2 * kRoom,
                  [&](int at, int n) {
-                     decimatePiece(inL + at, inR ? inR + at : nullptr, outL + at / 2,
+                     decimatePiece(arch, inL + at, inR ? inR + at : nullptr, outL + at / 2,
                                    outR ? outR + at / 2 : nullptr, n);
                  });
+        });
 }
 
 template <int N>
-template <typename In>
-void HalfBandFilter<N>::interpolatePiece(const In* inL, const In* inR, double* outL, double* outR,
+template <typename Arch, typename In>
+void HalfBandFilter<N>::interpolatePiece(Arch arch, const In* inL, const In* inR, double* outL, double* outR,
                                          int m) noexcept
 {
     static_assert(N == 128, "only the 128-tap stages interpolate");
@@ -278,15 +313,13 @@ void HalfBandFilter<N>::interpolatePiece(const In* inL, const In* inR, double* o
             in[j] = PairValue{static_cast<double>(inL[j]), 0.0};
     filled += m;
 
-    int j = 0;
-#ifdef TEV_WIDE_REGISTERS
-    if (CpuFeatures::wideVectors()) j = interpolateQuads(h, taps, table[63], outL, outR, m);
-#endif
+    const int j = interpolateWide(arch, h, taps, table[63], outL, outR, m);
     interpolatePairs(h, tapPairs, table[63], outL, outR, j, m);
 }
 
 template <int N>
-void HalfBandFilter<N>::decimatePiece(const double* inL, const double* inR, double* outL, double* outR,
+template <typename Arch>
+void HalfBandFilter<N>::decimatePiece(Arch arch, const double* inL, const double* inR, double* outL, double* outR,
                                       int count) noexcept
 {
     const int half = count / 2;
@@ -313,11 +346,7 @@ void HalfBandFilter<N>::decimatePiece(const double* inL, const double* inR, doub
         }
     filled += half;
 
-    int k = 0;
-#ifdef TEV_WIDE_REGISTERS
-    if (CpuFeatures::wideVectors())
-        k = decimateQuads<N>(e, o, taps, table[N / 2 - 1], outL, outR, half);
-#endif
+    const int k = decimateWide<N>(arch, e, o, taps, table[N / 2 - 1], outL, outR, half);
     decimatePairs<N>(e, o, tapPairs, table[N / 2 - 1], outL, outR, k, half);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/CpuFeatures.h"
 #include "dsp/VectorValues.h"
 
 // One polyphase half-band FIR stage of the oversampling cascade, for both channels at once.
@@ -50,10 +51,13 @@ template <int N> class HalfBandFilter
     // the longest piece a call appends at once.
     static constexpr int kRoom = 512;
 
-    // interpolate and decimate on one piece that fits the room: m <= kRoom, count <= 2 kRoom.
-    template <typename In>
-    void interpolatePiece(const In* inL, const In* inR, double* outL, double* outR, int m) noexcept;
-    void decimatePiece(const double* inL, const double* inR, double* outL, double* outR, int count) noexcept;
+    // interpolate and decimate on one piece that fits the room (m <= kRoom, count <= 2 kRoom), in
+    // the instruction set Arch (CpuFeatures.h).
+    template <typename Arch, typename In>
+    void interpolatePiece(Arch arch, const In* inL, const In* inR, double* outL, double* outR, int m) noexcept;
+    template <typename Arch>
+    void decimatePiece(Arch arch, const double* inL, const double* inR, double* outL, double* outR,
+                       int count) noexcept;
 
     // The taps read, table[0], table[2] ... table[N/2 - 2]: as scalars and in both lanes.
     double taps[N / 4];

@@ -204,41 +204,28 @@ void KeloModule::processPrePair(KeloModule& left, KeloModule& right, double* l, 
 }
 
 #ifdef TEV_LANE_PAIR
-namespace
-{
-#ifdef __GNUC__
-// Runs f with the same 128-bit operations in AVX's three-operand (VEX) encoding, everything it
-// calls inlined: fewer register copies and spills, the same values bit for bit (no fused
-// multiply-add). Only where CpuFeatures::wideVectors() says the processor has AVX.
-template <typename F> __attribute__((target("avx"), flatten)) void inVexEncoding(F&& f) noexcept
-{
-    f();
-}
-#endif
-} // namespace
-
 void KeloModule::processPreLanes(KeloModule& left, KeloModule& right, const double* l, const double* r,
                                  LanePair* x, int count) noexcept
 {
     left.startBlock();
     right.startBlock();
-    forEachPiece(count, maxBlock,
-                 [&](int at, int n)
-                 {
-                     auto run = [&]() noexcept
-                     {
-                         driveLanes(x + at, l + at, r + at, n, left, right);
-                         filterLanes(x + at, n, left, right);
-                     };
-#ifdef __GNUC__
-                     if (CpuFeatures::wideVectors())
-                     {
-                         inVexEncoding(run);
-                         return;
-                     }
-#endif
-                     run();
-                 });
+    // With Avx the same 128-bit operations in AVX's three-operand (VEX) encoding: fewer register
+    // copies and spills, the same values bit for bit (no fused multiply-add).
+    CpuFeatures::dispatch(
+        [&](auto arch)
+        {
+            using Arch = decltype(arch);
+            forEachPiece(count, maxBlock,
+                         [&](int at, int n)
+                         {
+                             BuiltFor<Arch>::run(
+                                 [&](Arch)
+                                 {
+                                     driveLanes(x + at, l + at, r + at, n, left, right);
+                                     filterLanes(x + at, n, left, right);
+                                 });
+                         });
+        });
 }
 #endif
 

@@ -4,6 +4,7 @@
 
 #include "dsp/BlockPieces.h"
 #include "dsp/CpuFeatures.h"
+#include "dsp/VectorValues.h"
 
 // Lane types for kernels written once for one channel and for two. Lanes<V> bridges a lane type V
 // and double: the value made of one double per lane, a lane's double back, and the few non-
@@ -14,13 +15,6 @@
 // per lane, the same result bit for bit as on double. It exists (TEV_LANE_PAIR) only where scalar
 // doubles are computed in SSE2 registers too: with x87 arithmetic (32-bit x86 builds without SSE2
 // math) the rounding differs, so there the channels run one by one.
-
-// Per-sample helpers that must melt into the loops that call them, however large those grow.
-#if defined(__GNUC__)
-#define TEV_PER_SAMPLE __attribute__((always_inline))
-#else
-#define TEV_PER_SAMPLE
-#endif
 
 // The longest piece the lane helpers below and the modules work on at once (their buffers' length);
 // longer blocks go in pieces.
@@ -63,8 +57,6 @@ void eachLane(const double* in, double* out, int count, F&& f, Module& module) n
 #define TEV_LANE_PAIR 1
 
 #include <emmintrin.h>
-
-#include "dsp/VectorValues.h"
 
 struct LanePair
 {

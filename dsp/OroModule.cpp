@@ -256,46 +256,17 @@ template <typename M, typename... Rest> M& firstOf(M& first, Rest&...) noexcept
     return first;
 }
 
-#if defined(TEV_LANE_PAIR) && defined(__GNUC__)
-#define TEV_PIPELINE_VEX 1
-// A pipeline on lane pairs with the same 128-bit operations in AVX's three-operand (VEX)
-// encoding, everything it calls inlined: fewer register copies and spills in the loop, the same
-// values bit for bit (no fused multiply-add).
-template <typename... Stages>
-__attribute__((target("avx"), flatten)) void pipelineVex(LanePair* buffer, int count,
-                                                         Stages&... stages) noexcept
-{
-    runPipeline(buffer, buffer, count, stages...);
-}
-#endif
-
 #ifdef TEV_LANE_QUAD
-// Loops on lane quads, everything they call inlined into code built for AVX; run only where
-// CpuFeatures::wideVectors() said the processor has it. Unoptimised builds, which do not inline,
-// run the same code in 128-bit halves (see dsp/LaneQuad.h).
-#ifdef __OPTIMIZE__
-#define TEV_QUAD_LOOP __attribute__((target("avx"), flatten))
-#else
-#define TEV_QUAD_LOOP
-#endif
-
-// A pipeline on lane quads.
-template <typename... Stages>
-TEV_QUAD_LOOP void pipelineQuads(LaneQuad* buffer, int count, Stages&... stages) noexcept
-{
-    runPipeline(buffer, buffer, count, stages...);
-}
-
 inline LaneQuad amplifierBend(LaneQuad y) noexcept
 {
     return amplifierBendLanes(y);
 }
 using ::amplifierBend;
 
-// amplifyBlock on lane quads, built for AVX as pipelineQuads.
-TEV_QUAD_LOOP bool amplify(LaneQuad* x, int count, const LaneQuad& k, const LaneQuad& bias) noexcept
+// amplifyBlock on lane quads, in code built for AVX (lane quads exist only there).
+bool amplify(Avx, LaneQuad* x, int count, const LaneQuad& k, const LaneQuad& bias) noexcept
 {
-    return amplifyBlock(x, count, k, bias);
+    return BuiltFor<Avx>::run([&](Avx) { return amplifyBlock(x, count, k, bias); });
 }
 
 // Runs f(in, out, count, module) on each of the four lanes' samples with its own module: the
@@ -320,40 +291,29 @@ void eachLane(const LaneQuad* in, LaneQuad* out, int count, F&& f, Module& a, Mo
 #endif
 
 #ifdef TEV_LANE_PAIR
-inline bool amplify(LanePair* x, int count, LanePair k, LanePair bias) noexcept
+template <typename Arch> bool amplify(Arch arch, LanePair* x, int count, LanePair k, LanePair bias) noexcept
 {
-    return amplifyLanePairs(x, count, k, bias);
+    return amplifyLanePairs(arch, x, count, k, bias);
 }
 #endif
 
-// The amplifier model over a block in place, in the widest registers the lane type allows
-// (the overloads above); answers whether some sample reached the knee.
-template <typename V> bool amplify(V* x, int count, V k, V bias) noexcept
+// The amplifier model over a block in place, in the widest registers the lane type and the
+// instruction set allow (the overloads above); answers whether some sample reached the knee.
+template <typename Arch, typename V> bool amplify(Arch, V* x, int count, V k, V bias) noexcept
 {
     return amplifyBlock(x, count, k, bias);
 }
 
-// Stages as one pipeline over the block in place, in VEX encoding where the processor has it.
-template <typename V, typename... Stages>
-void pipelineInPlace(V* buffer, int count, Stages&... stages) noexcept
+// Stages as one pipeline over the block in place, built for the instruction set (on lane pairs
+// with Avx: the same 128-bit operations in AVX's three-operand encoding, fewer register copies and
+// spills, the same values bit for bit). One channel runs as the file is built.
+template <typename Arch, typename V, typename... Stages>
+void pipelineInPlace(Arch, V* buffer, int count, Stages&... stages) noexcept
 {
-#ifdef TEV_LANE_QUAD
-    if constexpr (std::is_same<V, LaneQuad>::value)
-    {
-        pipelineQuads(buffer, count, stages...);
-        return;
-    }
-#endif
-#ifdef TEV_PIPELINE_VEX
-    // BellPairKernel's check: the processor and the system support AVX.
-    if constexpr (std::is_same<V, LanePair>::value)
-        if (CpuFeatures::wideVectors())
-        {
-            pipelineVex(buffer, count, stages...);
-            return;
-        }
-#endif
-    runPipeline(buffer, buffer, count, stages...);
+    if constexpr (std::is_same<V, double>::value)
+        runPipeline(buffer, buffer, count, stages...);
+    else
+        BuiltFor<Arch>::run([&](Arch) { runPipeline(buffer, buffer, count, stages...); });
 }
 
 // A band's gain over a block, as lanes read in sample order, while a ramp runs.
@@ -394,8 +354,8 @@ void subtractPerLane(V* buffer, int count, Cut cut, Output&& output, Module&... 
 }
 
 // A bell band (band-pass, low-pass mix, high-pass mix) subtracted from the block in place.
-template <typename V, typename Cut, typename... Module>
-void bellBand(BellBand OroModule::*band, V* buffer, int count, Cut cut, Module&... m) noexcept
+template <typename Arch, typename V, typename Cut, typename... Module>
+void bellBand(Arch arch, BellBand OroModule::*band, V* buffer, int count, Cut cut, Module&... m) noexcept
 {
     using LowPass = MixStage<OnePoleKernel<V>>;
     using HighPass = MixStage<FirstOrderKernel<V>>;
@@ -406,7 +366,7 @@ void bellBand(BellBand OroModule::*band, V* buffer, int count, Cut cut, Module&.
         LowPass lp((m.*band).lowPass...);
         HighPass hp((m.*band).highPass...);
         SubtractStage<V, Cut> subtract{buffer, cut};
-        pipelineInPlace(buffer, count, bp, lp, hp, subtract);
+        pipelineInPlace(arch, buffer, count, bp, lp, hp, subtract);
         bp.store((m.*band).bandPass...);
         lp.store((m.*band).lowPass...);
         hp.store((m.*band).highPass...);
@@ -426,12 +386,13 @@ void bellBand(BellBand OroModule::*band, V* buffer, int count, Cut cut, Module&.
 
 // The high and mid bells in one pass of the 256-bit kernel; false where it does not apply (one
 // channel, a ramp running, a section the kernel does not cover, no such registers).
-template <typename V, typename Cut, typename... Module> bool bellPair(V*, int, Cut, Cut, Module&...) noexcept
+template <typename Arch, typename V, typename Cut, typename... Module>
+bool bellPair(Arch, V*, int, Cut, Cut, Module&...) noexcept
 {
     return false;
 }
 
-#ifdef TEV_LANE_PAIR
+#ifdef TEV_WIDE_REGISTERS
 // The kernel's copy of a bell's sections on one channel.
 BellLane bellLane(const BellBand& b, double cut) noexcept
 {
@@ -462,10 +423,9 @@ void storeBell(BellBand& b, const BellLane& lane) noexcept
     storeMemory(b.highPass, lane.hpMemory);
 }
 
-bool bellPair(LanePair* buffer, int count, SettledGain<LanePair> highCut, SettledGain<LanePair> midCut,
+bool bellPair(Avx, LanePair* buffer, int count, SettledGain<LanePair> highCut, SettledGain<LanePair> midCut,
               OroModule& left, OroModule& right) noexcept
 {
-    if (!CpuFeatures::wideVectors()) return false;
     for (BellBand OroModule::*band : {&OroModule::highBell, &OroModule::midBell})
         if (!BiquadKernel<double>::fits((left.*band).bandPass, (right.*band).bandPass) ||
             !MixStage<OnePoleKernel<double>>::fits((left.*band).lowPass, (right.*band).lowPass) ||
@@ -475,7 +435,7 @@ bool bellPair(LanePair* buffer, int count, SettledGain<LanePair> highCut, Settle
     BellLane lanes[4] = {
         bellLane(left.highBell, L::get(highCut.value, 0)), bellLane(right.highBell, L::get(highCut.value, 1)),
         bellLane(left.midBell, L::get(midCut.value, 0)), bellLane(right.midBell, L::get(midCut.value, 1))};
-    BellPairKernel::run(reinterpret_cast<double*>(buffer), count, lanes);
+    BellPairKernel::run(Avx{}, reinterpret_cast<double*>(buffer), count, lanes);
     storeBell(left.highBell, lanes[0]);
     storeBell(right.highBell, lanes[1]);
     storeBell(left.midBell, lanes[2]);
@@ -484,29 +444,29 @@ bool bellPair(LanePair* buffer, int count, SettledGain<LanePair> highCut, Settle
 }
 #endif
 
-template <typename Section, typename V, typename Cut, typename... Module>
-bool shelfPipeline(ShelfBand OroModule::*band, V* buffer, int count, Cut cut, Module&... m) noexcept
+template <typename Section, typename Arch, typename V, typename Cut, typename... Module>
+bool shelfPipeline(Arch arch, ShelfBand OroModule::*band, V* buffer, int count, Cut cut, Module&... m) noexcept
 {
     using Second = MixStage<Section>;
     if (!Section::fits((m.*band).main...) || !Second::fits((m.*band).second...)) return false;
     Section main((m.*band).main...);
     Second second((m.*band).second...);
     SubtractStage<V, Cut> subtract{buffer, cut};
-    pipelineInPlace(buffer, count, main, second, subtract);
+    pipelineInPlace(arch, buffer, count, main, second, subtract);
     main.store((m.*band).main...);
     second.store((m.*band).second...);
     return true;
 }
 
 // A shelf band (main section, then the mix section) subtracted from the block in place.
-template <typename V, typename Cut, typename... Module>
-void shelfBand(ShelfBand OroModule::*band, V* buffer, int count, Cut cut, Module&... m) noexcept
+template <typename Arch, typename V, typename Cut, typename... Module>
+void shelfBand(Arch arch, ShelfBand OroModule::*band, V* buffer, int count, Cut cut, Module&... m) noexcept
 {
     const FilterType type = (firstOf(m...).*band).main.type;
     if (((type == (m.*band).main.type) && ...) &&
         (type == FilterType::OnePoleLowPass
-             ? shelfPipeline<OnePoleKernel<V>>(band, buffer, count, cut, m...)
-             : shelfPipeline<FirstOrderKernel<V>>(band, buffer, count, cut, m...)))
+             ? shelfPipeline<OnePoleKernel<V>>(arch, band, buffer, count, cut, m...)
+             : shelfPipeline<FirstOrderKernel<V>>(arch, band, buffer, count, cut, m...)))
         return;
     subtractPerLane(
         buffer, count, cut,
@@ -608,33 +568,33 @@ void OroModule::rampGains(int count, double* low, double* mid, double* high, dou
 // The bands run one after another over the whole block: each section still sees its input
 // samples in order, so the result equals the sample-by-sample chain while every recursion stays
 // in registers.
-template <int Code, typename V, typename... Module>
-void OroModule::processBands(V* buffer, int count, Module&... m) noexcept
+template <int Code, typename Arch, typename V, typename... Module>
+void OroModule::processBands(Arch arch, V* buffer, int count, Module&... m) noexcept
 {
     constexpr int lanes = static_cast<int>(sizeof...(Module));
     // The bands, then the output gain; the readers give 1 - g of each band and the output gain.
     auto run = [&](auto lowCut, auto midCut, auto highCut, auto output)
     {
         if constexpr ((Code & highShelfBit) != 0)
-            shelfBand(&OroModule::highShelfBand, buffer, count, highCut, m...);
+            shelfBand(arch, &OroModule::highShelfBand, buffer, count, highCut, m...);
         if constexpr ((Code & highBellBit) != 0 && (Code & midBellBit) != 0)
         {
-            if (!bellPair(buffer, count, highCut, midCut, m...))
+            if (!bellPair(arch, buffer, count, highCut, midCut, m...))
             {
-                bellBand(&OroModule::highBell, buffer, count, highCut, m...);
-                bellBand(&OroModule::midBell, buffer, count, midCut, m...);
+                bellBand(arch, &OroModule::highBell, buffer, count, highCut, m...);
+                bellBand(arch, &OroModule::midBell, buffer, count, midCut, m...);
             }
         }
         else
         {
             if constexpr ((Code & highBellBit) != 0)
-                bellBand(&OroModule::highBell, buffer, count, highCut, m...);
+                bellBand(arch, &OroModule::highBell, buffer, count, highCut, m...);
             if constexpr ((Code & midBellBit) != 0)
-                bellBand(&OroModule::midBell, buffer, count, midCut, m...);
+                bellBand(arch, &OroModule::midBell, buffer, count, midCut, m...);
         }
         if constexpr ((Code & lowShelfBit) != 0)
-            shelfBand(&OroModule::lowShelfBand, buffer, count, lowCut, m...);
-        if constexpr ((Code & lowBellBit) != 0) bellBand(&OroModule::lowBell, buffer, count, lowCut, m...);
+            shelfBand(arch, &OroModule::lowShelfBand, buffer, count, lowCut, m...);
+        if constexpr ((Code & lowBellBit) != 0) bellBand(arch, &OroModule::lowBell, buffer, count, lowCut, m...);
         for (int i = 0; i < count; ++i)
             buffer[i] = buffer[i] * output.next();
     };
@@ -647,7 +607,7 @@ void OroModule::processBands(V* buffer, int count, Module&... m) noexcept
     if (ramping && count > rampPiece)
     {
         for (int at = 0; at < count; at += rampPiece)
-            processBands<Code>(buffer + at, count - at < rampPiece ? count - at : rampPiece, m...);
+            processBands<Code>(arch, buffer + at, count - at < rampPiece ? count - at : rampPiece, m...);
         return;
     }
     if (ramping)
@@ -694,7 +654,8 @@ void OroModule::processBands(V* buffer, int count, Module&... m) noexcept
 
 void OroModule::process(double* buffer, int count) noexcept
 {
-    forEachPiece(count, maxBlock, [&](int at, int n) { processLanes(buffer + at, n, *this); });
+    // One channel at a time takes no wider registers.
+    forEachPiece(count, maxBlock, [&](int at, int n) { processLanes(Sse2{}, buffer + at, n, *this); });
 }
 
 void OroModule::processPair(OroModule& left, OroModule& right, double* l, double* r, int count) noexcept
@@ -702,7 +663,9 @@ void OroModule::processPair(OroModule& left, OroModule& right, double* l, double
 #ifdef TEV_LANE_PAIR
     if (pairable(left, right))
     {
-        asLanePairs(l, r, count, [&](LanePair* x, int n) { processLanes(x, n, left, right); });
+        CpuFeatures::dispatch(
+            [&](auto arch)
+            { asLanePairs(l, r, count, [&](LanePair* x, int n) { processLanes(arch, x, n, left, right); }); });
         return;
     }
 #endif
@@ -721,25 +684,32 @@ bool OroModule::pairable(const OroModule& left, const OroModule& right) noexcept
 
 void OroModule::processLanePairs(OroModule& left, OroModule& right, LanePair* x, int count) noexcept
 {
-    forEachPiece(count, maxBlock, [&](int at, int n) { processLanes(x + at, n, left, right); });
+    CpuFeatures::dispatch(
+        [&](auto arch)
+        { forEachPiece(count, maxBlock, [&](int at, int n) { processLanes(arch, x + at, n, left, right); }); });
 }
 
 void OroModule::processTwoLanePairs(OroModule& left, OroModule& right, OroModule& nextLeft,
                                     OroModule& nextRight, LanePair* x, int count) noexcept
 {
-    forEachPiece(count, maxBlock,
-                 [&](int at, int n)
-                 {
+    CpuFeatures::dispatch(
+        [&](auto arch)
+        {
+            forEachPiece(count, maxBlock,
+                         [&](int at, int n)
+                         {
 #ifdef TEV_LANE_QUAD
-                     if (n > quadLag && quadable(left, right, nextLeft, nextRight))
-                     {
-                         processQuads(left, right, nextLeft, nextRight, x + at, n);
-                         return;
-                     }
+                             if constexpr (std::is_same<decltype(arch), Avx>::value)
+                                 if (n > quadLag && quadable(left, right, nextLeft, nextRight))
+                                 {
+                                     processQuads(arch, left, right, nextLeft, nextRight, x + at, n);
+                                     return;
+                                 }
 #endif
-                     processLanes(x + at, n, left, right);
-                     processLanes(x + at, n, nextLeft, nextRight);
-                 });
+                             processLanes(arch, x + at, n, left, right);
+                             processLanes(arch, x + at, n, nextLeft, nextRight);
+                         });
+        });
 }
 
 #ifdef TEV_LANE_QUAD
@@ -748,26 +718,26 @@ bool OroModule::quadable(const OroModule& left, const OroModule& right, const Or
 {
     // The input transformer sits in the first module only and the output transformer in the
     // second only, as the processor routes them: both run apart, on lane pairs.
-    return CpuFeatures::wideVectors() && pairable(left, right) && pairable(nextLeft, nextRight) &&
+    return pairable(left, right) && pairable(nextLeft, nextRight) &&
            left.bandCode == nextLeft.bandCode && left.proc == nextLeft.proc && left.ampOn == nextLeft.ampOn &&
            left.outputTransformer == 0 && nextLeft.inputTransformer == 0 && left.rampCount == 0 &&
            right.rampCount == 0 && nextLeft.rampCount == 0 && nextRight.rampCount == 0;
 }
 
-void OroModule::processQuads(OroModule& a, OroModule& b, OroModule& c, OroModule& d, LanePair* x,
+void OroModule::processQuads(Avx arch, OroModule& a, OroModule& b, OroModule& c, OroModule& d, LanePair* x,
                              int count) noexcept
 {
     // The first module's input transformer, then the cores of both modules with the transformers
     // out, then the second module's output transformer. Each stage still sees its samples in order.
     // The switches are the modules' own, read only on this thread: off for the cores, back after.
     const int input = a.inputTransformer, output = c.outputTransformer;
-    if (input) processInputTransformer(x, count, a, b);
+    if (input) processInputTransformer(arch, x, count, a, b);
     a.inputTransformer = b.inputTransformer = 0;
     c.outputTransformer = d.outputTransformer = 0;
 
     // The second module runs quadLag samples behind the first, on the first one's output of the
     // run before: the two modules' lanes then go through every stage side by side.
-    processLanes(x, quadLag, a, b);
+    processLanes(arch, x, quadLag, a, b);
     int second = 0;
     for (int start = quadLag; start < count; start += quadLag)
     {
@@ -779,7 +749,7 @@ void OroModule::processQuads(OroModule& a, OroModule& b, OroModule& c, OroModule
             std::memcpy(reinterpret_cast<char*>(&q[i].v) + sizeof(LanePair),
                         static_cast<const void*>(&x[second + i]), sizeof(LanePair));
         }
-        processLanes(q, n, a, b, c, d);
+        processLanes(arch, q, n, a, b, c, d);
         for (int i = 0; i < n; ++i)
         {
             std::memcpy(static_cast<void*>(&x[start + i]), &q[i].v, sizeof(LanePair));
@@ -788,22 +758,22 @@ void OroModule::processQuads(OroModule& a, OroModule& b, OroModule& c, OroModule
         }
         second += n;
     }
-    processLanes(x + second, count - second, c, d);
+    processLanes(arch, x + second, count - second, c, d);
 
     a.inputTransformer = b.inputTransformer = input;
     c.outputTransformer = d.outputTransformer = output;
-    if (output) processOutputTransformer(x, count, c, d);
+    if (output) processOutputTransformer(arch, x, count, c, d);
 }
 #endif
 #endif
 
-template <typename V, typename... Module>
-void OroModule::processLanes(V* buffer, int count, Module&... m) noexcept
+template <typename Arch, typename V, typename... Module>
+void OroModule::processLanes(Arch arch, V* buffer, int count, Module&... m) noexcept
 {
     assert(count <= maxBlock);
     if (count <= 0) return;
     const OroModule& first = firstOf(m...);
-    if (!processFront(buffer, count, m...))
+    if (!processFront(arch, buffer, count, m...))
         eachLane(
             buffer, buffer, count,
             [](const double*, double* x, int n, OroModule& module) { module.processFrontSections(x, n); },
@@ -813,64 +783,64 @@ void OroModule::processLanes(V* buffer, int count, Module&... m) noexcept
         switch (first.bandCode)
         {
         case 0:
-            processBands<0>(buffer, count, m...);
+            processBands<0>(arch, buffer, count, m...);
             break;
         case 1:
-            processBands<1>(buffer, count, m...);
+            processBands<1>(arch, buffer, count, m...);
             break;
         case 2:
-            processBands<2>(buffer, count, m...);
+            processBands<2>(arch, buffer, count, m...);
             break;
         case 3:
-            processBands<3>(buffer, count, m...);
+            processBands<3>(arch, buffer, count, m...);
             break;
         case 4:
-            processBands<4>(buffer, count, m...);
+            processBands<4>(arch, buffer, count, m...);
             break;
         case 6:
-            processBands<6>(buffer, count, m...);
+            processBands<6>(arch, buffer, count, m...);
             break;
         case 8:
-            processBands<8>(buffer, count, m...);
+            processBands<8>(arch, buffer, count, m...);
             break;
         case 9:
-            processBands<9>(buffer, count, m...);
+            processBands<9>(arch, buffer, count, m...);
             break;
         case 10:
-            processBands<10>(buffer, count, m...);
+            processBands<10>(arch, buffer, count, m...);
             break;
         case 11:
-            processBands<11>(buffer, count, m...);
+            processBands<11>(arch, buffer, count, m...);
             break;
         case 12:
-            processBands<12>(buffer, count, m...);
+            processBands<12>(arch, buffer, count, m...);
             break;
         case 14:
-            processBands<14>(buffer, count, m...);
+            processBands<14>(arch, buffer, count, m...);
             break;
         case 16:
-            processBands<16>(buffer, count, m...);
+            processBands<16>(arch, buffer, count, m...);
             break;
         case 17:
-            processBands<17>(buffer, count, m...);
+            processBands<17>(arch, buffer, count, m...);
             break;
         case 20:
-            processBands<20>(buffer, count, m...);
+            processBands<20>(arch, buffer, count, m...);
             break;
         case 24:
-            processBands<24>(buffer, count, m...);
+            processBands<24>(arch, buffer, count, m...);
             break;
         case 25:
-            processBands<25>(buffer, count, m...);
+            processBands<25>(arch, buffer, count, m...);
             break;
         case 28:
-            processBands<28>(buffer, count, m...);
+            processBands<28>(arch, buffer, count, m...);
             break;
         default:
             break;
         }
     }
-    if (!processBack(buffer, count, m...))
+    if (!processBack(arch, buffer, count, m...))
         eachLane(
             buffer, buffer, count,
             [](const double*, double* x, int n, OroModule& module) { module.processBackSections(x, n); },
@@ -920,15 +890,15 @@ namespace
 {
 // A transformer model over the block: its low-pass and high-pass sections as one pipeline stage
 // where the kernels cover them, else each lane through sections(x, n) of its own module.
-template <template <typename> class Stage, typename V, typename... Module>
-void transformerPass(V* buffer, int count, FilterSection OroModule::*lowPass,
+template <template <typename> class Stage, typename Arch, typename V, typename... Module>
+void transformerPass(Arch arch, V* buffer, int count, FilterSection OroModule::*lowPass,
                      FilterSection OroModule::*highPass, void (OroModule::*sections)(double*, int) noexcept,
                      Module&... m) noexcept
 {
     if (OnePoleKernel<V>::fits(m.*lowPass...) && FirstOrderKernel<V>::fits(m.*highPass...))
     {
         Stage<V> stage{OnePoleKernel<V>(m.*lowPass...), FirstOrderKernel<V>(m.*highPass...)};
-        pipelineInPlace(buffer, count, stage);
+        pipelineInPlace(arch, buffer, count, stage);
         stage.lp.store(m.*lowPass...);
         stage.hp.store(m.*highPass...);
         return;
@@ -939,23 +909,23 @@ void transformerPass(V* buffer, int count, FilterSection OroModule::*lowPass,
 }
 } // namespace
 
-template <typename V, typename... Module>
-void OroModule::processInputTransformer(V* buffer, int count, Module&... m) noexcept
+template <typename Arch, typename V, typename... Module>
+void OroModule::processInputTransformer(Arch arch, V* buffer, int count, Module&... m) noexcept
 {
-    transformerPass<InputTransformerStage>(buffer, count, &OroModule::inputLowPass, &OroModule::inputHighPass,
+    transformerPass<InputTransformerStage>(arch, buffer, count, &OroModule::inputLowPass, &OroModule::inputHighPass,
                                            &OroModule::inputTransformerSections, m...);
 }
 
-template <typename V, typename... Module>
-void OroModule::processOutputTransformer(V* buffer, int count, Module&... m) noexcept
+template <typename Arch, typename V, typename... Module>
+void OroModule::processOutputTransformer(Arch arch, V* buffer, int count, Module&... m) noexcept
 {
-    transformerPass<OutputTransformerStage>(buffer, count, &OroModule::outputLowPass,
+    transformerPass<OutputTransformerStage>(arch, buffer, count, &OroModule::outputLowPass,
                                             &OroModule::outputHighPass, &OroModule::outputTransformerSections,
                                             m...);
 }
 
-template <typename V, typename... Module>
-bool OroModule::processFront(V* buffer, int count, Module&... m) noexcept
+template <typename Arch, typename V, typename... Module>
+bool OroModule::processFront(Arch arch, V* buffer, int count, Module&... m) noexcept
 {
     using RollOff = MixStage<OnePoleKernel<V>>;
     if (!FirstOrderKernel<V>::fits(m.dcBlocker...) || !RollOff::fits(m.topRollOff.first...) ||
@@ -963,18 +933,18 @@ bool OroModule::processFront(V* buffer, int count, Module&... m) noexcept
         return false;
     // Two pipelines, the transformer's two recursions and then the other three, keep each loop's
     // memories and coefficients closer to the sixteen registers than one loop of five.
-    if (firstOf(m...).inputTransformer) processInputTransformer(buffer, count, m...);
+    if (firstOf(m...).inputTransformer) processInputTransformer(arch, buffer, count, m...);
     FirstOrderKernel<V> dc(m.dcBlocker...);
     RollOff first(m.topRollOff.first...), second(m.topRollOff.second...);
-    pipelineInPlace(buffer, count, dc, first, second);
+    pipelineInPlace(arch, buffer, count, dc, first, second);
     dc.store(m.dcBlocker...);
     first.store(m.topRollOff.first...);
     second.store(m.topRollOff.second...);
     return true;
 }
 
-template <typename V, typename... Module>
-bool OroModule::processBack(V* buffer, int count, Module&... m) noexcept
+template <typename Arch, typename V, typename... Module>
+bool OroModule::processBack(Arch arch, V* buffer, int count, Module&... m) noexcept
 {
     OroModule& module = firstOf(m...);
     const bool transformerOn = module.outputTransformer != 0;
@@ -986,18 +956,18 @@ bool OroModule::processBack(V* buffer, int count, Module&... m) noexcept
     // whole next block at once, testing for the knee once; otherwise it runs beside the transformer
     // with a test per sample that a quiet signal never passes. Either way the same values.
     const bool wholeBlock = module.ampOn && (!transformerOn || module.ampKneeReached);
-    if (wholeBlock) module.ampKneeReached = amplify(buffer, count, k, bias);
+    if (wholeBlock) module.ampKneeReached = amplify(arch, buffer, count, k, bias);
     if (!transformerOn) return true;
     OutputTransformerStage<V> transformer{OnePoleKernel<V>(m.outputLowPass...),
                                           FirstOrderKernel<V>(m.outputHighPass...)};
     if (module.ampOn && !wholeBlock)
     {
         AmplifierStage<V> amplifier{k, bias};
-        pipelineInPlace(buffer, count, amplifier, transformer);
+        pipelineInPlace(arch, buffer, count, amplifier, transformer);
         module.ampKneeReached = amplifier.kneeReached;
     }
     else
-        pipelineInPlace(buffer, count, transformer);
+        pipelineInPlace(arch, buffer, count, transformer);
     transformer.lp.store(m.outputLowPass...);
     transformer.hp.store(m.outputHighPass...);
     return true;

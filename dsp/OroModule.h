@@ -110,36 +110,37 @@ class OroModule
     // The gains of the next count samples, advancing the ramp.
     void rampGains(int count, double* low, double* mid, double* high, double* output) noexcept;
     // The module chain over samples of lane type V (double, or LanePair with one module per lane;
-    // the modules' switches and band selection are equal); count <= maxBlock.
-    template <typename V, typename... Module>
-    static void processLanes(V* buffer, int count, Module&... m) noexcept;
+    // the modules' switches and band selection are equal), in the kernels built for the instruction
+    // set Arch (CpuFeatures.h); count <= maxBlock.
+    template <typename Arch, typename V, typename... Module>
+    static void processLanes(Arch arch, V* buffer, int count, Module&... m) noexcept;
     // Input transformer, then DC blocker and roll-off pair as a pipeline; false when a section
     // is in a state the pipeline does not cover (the caller then runs the stages one by one).
-    template <typename V, typename... Module>
-    static bool processFront(V* buffer, int count, Module&... m) noexcept;
+    template <typename Arch, typename V, typename... Module>
+    static bool processFront(Arch arch, V* buffer, int count, Module&... m) noexcept;
     // Amplifier and output transformer as one pipeline; false as for processFront.
-    template <typename V, typename... Module>
-    static bool processBack(V* buffer, int count, Module&... m) noexcept;
-    template <int Code, typename V, typename... Module>
-    static void processBands(V* buffer, int count, Module&... m) noexcept;
+    template <typename Arch, typename V, typename... Module>
+    static bool processBack(Arch arch, V* buffer, int count, Module&... m) noexcept;
+    template <int Code, typename Arch, typename V, typename... Module>
+    static void processBands(Arch arch, V* buffer, int count, Module&... m) noexcept;
     // The front and back stages one section at a time, for states the pipelines do not cover.
     void processFrontSections(double* buffer, int count) noexcept;
     void processBackSections(double* buffer, int count) noexcept;
     void inputTransformerSections(double* buffer, int count) noexcept;
     void outputTransformerSections(double* buffer, int count) noexcept;
     // The transformer stages alone, as a pipeline where it covers them.
-    template <typename V, typename... Module>
-    static void processInputTransformer(V* buffer, int count, Module&... m) noexcept;
-    template <typename V, typename... Module>
-    static void processOutputTransformer(V* buffer, int count, Module&... m) noexcept;
+    template <typename Arch, typename V, typename... Module>
+    static void processInputTransformer(Arch arch, V* buffer, int count, Module&... m) noexcept;
+    template <typename Arch, typename V, typename... Module>
+    static void processOutputTransformer(Arch arch, V* buffer, int count, Module&... m) noexcept;
 #ifdef TEV_LANE_PAIR
     // How far the second module of processTwoLanePairs runs behind the first.
     static constexpr int quadLag = 128;
-    // True when processTwoLanePairs can run the two modules side by side: the processor has the
-    // registers, the switches agree, no gain ramp runs.
+    // True when processTwoLanePairs can run the two modules side by side (where the processor has
+    // the registers): the switches agree, no gain ramp runs.
     static bool quadable(const OroModule& left, const OroModule& right, const OroModule& nextLeft,
                          const OroModule& nextRight) noexcept;
-    static void processQuads(OroModule& left, OroModule& right, OroModule& nextLeft, OroModule& nextRight,
+    static void processQuads(Avx arch, OroModule& left, OroModule& right, OroModule& nextLeft, OroModule& nextRight,
                              LanePair* x, int count) noexcept;
 #endif
 };
