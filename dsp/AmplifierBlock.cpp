@@ -54,7 +54,8 @@ bool amplifyLanePairs(Avx, LanePair* x, int count, LanePair k, LanePair bias) no
     // same values as one test over the block.
     using L = Lanes<LanePair>;
     const double kl[2] = {L::get(k, 0), L::get(k, 1)}, bl[2] = {L::get(bias, 0), L::get(bias, 1)};
-    bool knee = BuiltFor<Avx>::run([&](Avx) { return amplifyQuads(reinterpret_cast<double*>(x), count / 2, kl, bl); });
+    bool knee = BuiltFor<Avx>::run([&](Avx)
+                                   { return amplifyQuads(reinterpret_cast<double*>(x), count / 2, kl, bl); });
     if (count % 2 != 0) knee = amplifyBlock(x + count - 1, 1, k, bias) || knee;
     return knee;
 }

@@ -137,7 +137,8 @@ struct Bands
     TEV_AVX QuadValue input(const double* pairs, int t, int n) const noexcept
     {
         const __m128d x = t < n ? _mm_loadu_pd(pairs + 2 * t) : _mm_setzero_pd();
-        return (QuadValue)_mm256_insertf128_pd(_mm256_castpd128_pd256(x), _mm256_castpd256_pd128((__m256d)out), 1);
+        return (QuadValue)_mm256_insertf128_pd(_mm256_castpd128_pd256(x),
+                                               _mm256_castpd256_pd128((__m256d)out), 1);
     }
     TEV_AVX void output(double* pairs, int t) const noexcept
     {

@@ -27,8 +27,8 @@ inline void storePair(const PairValue& v, double* outL, double* outR, int i) noe
 //   second output = table[63] x[n-32]
 // which is the zero-stuffed ring of 128 with its write index running downward.
 
-void interpolatePairs(const PairValue* h, const PairValue* taps, double centre, double* outL, double* outR, int j,
-                      int m) noexcept
+void interpolatePairs(const PairValue* h, const PairValue* taps, double centre, double* outL, double* outR,
+                      int j, int m) noexcept
 {
     for (; j + 4 <= m; j += 4)
     {
@@ -70,8 +70,8 @@ void interpolatePairs(const PairValue* h, const PairValue* taps, double centre, 
 // times the stage's gain, for n = 2k + 1: only the retained outputs are formed.
 
 template <int N>
-void decimatePairs(const PairValue* e, const PairValue* o, const PairValue* taps, double centre, double* outL, double* outR,
-                   int k, int half) noexcept
+void decimatePairs(const PairValue* e, const PairValue* o, const PairValue* taps, double centre, double* outL,
+                   double* outR, int k, int half) noexcept
 {
     constexpr int pairs = N / 4, back = N / 2 - 1;
     const double gain = decimatorGain(N);
@@ -183,9 +183,9 @@ int decimateQuads(const PairValue* e, const PairValue* o, const double* taps, do
             a3 += c * (loadQuad(e + k + 6 - back + t) + loadQuad(e + k + 6 - t));
         }
         const QuadValue y[4] = {(a0 + centre * loadQuad(o + k - pairs)) * gain,
-                           (a1 + centre * loadQuad(o + k + 2 - pairs)) * gain,
-                           (a2 + centre * loadQuad(o + k + 4 - pairs)) * gain,
-                           (a3 + centre * loadQuad(o + k + 6 - pairs)) * gain};
+                                (a1 + centre * loadQuad(o + k + 2 - pairs)) * gain,
+                                (a2 + centre * loadQuad(o + k + 4 - pairs)) * gain,
+                                (a3 + centre * loadQuad(o + k + 6 - pairs)) * gain};
         // Four outputs of each channel from two registers.
         for (int q = 0; q < 4; q += 2)
         {
@@ -204,8 +204,8 @@ int interpolateWide(Avx, const PairValue* h, const double* taps, double centre, 
 }
 
 template <int N>
-int decimateWide(Avx, const PairValue* e, const PairValue* o, const double* taps, double centre,
-                 double* outL, double* outR, int half) noexcept
+int decimateWide(Avx, const PairValue* e, const PairValue* o, const double* taps, double centre, double* outL,
+                 double* outR, int half) noexcept
 {
     return BuiltFor<Avx>::run([&](Avx) { return decimateQuads<N>(e, o, taps, centre, outL, outR, half); });
 }
@@ -218,7 +218,8 @@ int interpolateWide(Sse2, const PairValue*, const double*, double, double*, doub
 }
 
 template <int N>
-int decimateWide(Sse2, const PairValue*, const PairValue*, const double*, double, double*, double*, int) noexcept
+int decimateWide(Sse2, const PairValue*, const PairValue*, const double*, double, double*, double*,
+                 int) noexcept
 {
     return 0;
 }
@@ -268,10 +269,11 @@ void HalfBandFilter<N>::interpolate(const In* inL, const In* inR, double* outL, 
         [&](auto arch)
         {
             forEachPiece(m, kRoom,
-                 [&](int at, int n) {
-                     interpolatePiece(arch, inL + at, inR ? inR + at : nullptr, outL + 2 * at,
-                                      outR ? outR + 2 * at : nullptr, n);
-                 });
+                         [&](int at, int n)
+                         {
+                             interpolatePiece(arch, inL + at, inR ? inR + at : nullptr, outL + 2 * at,
+                                              outR ? outR + 2 * at : nullptr, n);
+                         });
         });
 }
 
@@ -284,10 +286,11 @@ void HalfBandFilter<N>::decimate(const double* inL, const double* inR, double* o
         [&](auto arch)
         {
             forEachPiece(count, 2 * kRoom,
-                 [&](int at, int n) {
-                     decimatePiece(arch, inL + at, inR ? inR + at : nullptr, outL + at / 2,
-                                   outR ? outR + at / 2 : nullptr, n);
-                 });
+                         [&](int at, int n)
+                         {
+                             decimatePiece(arch, inL + at, inR ? inR + at : nullptr, outL + at / 2,
+                                           outR ? outR + at / 2 : nullptr, n);
+                         });
         });
 }
 
@@ -319,8 +322,8 @@ void HalfBandFilter<N>::interpolatePiece(Arch arch, const In* inL, const In* inR
 
 template <int N>
 template <typename Arch>
-void HalfBandFilter<N>::decimatePiece(Arch arch, const double* inL, const double* inR, double* outL, double* outR,
-                                      int count) noexcept
+void HalfBandFilter<N>::decimatePiece(Arch arch, const double* inL, const double* inR, double* outL,
+                                      double* outR, int count) noexcept
 {
     const int half = count / 2;
     assert(half <= kRoom);

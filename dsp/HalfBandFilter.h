@@ -54,7 +54,8 @@ template <int N> class HalfBandFilter
     // interpolate and decimate on one piece that fits the room (m <= kRoom, count <= 2 kRoom), in
     // the instruction set Arch (CpuFeatures.h).
     template <typename Arch, typename In>
-    void interpolatePiece(Arch arch, const In* inL, const In* inR, double* outL, double* outR, int m) noexcept;
+    void interpolatePiece(Arch arch, const In* inL, const In* inR, double* outL, double* outR,
+                          int m) noexcept;
     template <typename Arch>
     void decimatePiece(Arch arch, const double* inL, const double* inR, double* outL, double* outR,
                        int count) noexcept;

@@ -5,6 +5,7 @@
 
 #include "dsp/CpuFeatures.h"
 #include "dsp/Quantise.h"
+#include "dsp/ScopedKernel.h"
 #include "dsp/SectionPipeline.h"
 #include "params/ParameterTable.h"
 
@@ -334,6 +335,7 @@ template <typename V> struct AirStage
     }
     V operator()(V x) noexcept { return x - boost * band(x); }
     V lean(V x) noexcept { return x - boost * band.lean(x); }
+    template <typename... S> void store(S&... s) const noexcept { band.store(s...); }
     BiquadKernel<V> band;
     V boost;
 };
@@ -352,19 +354,16 @@ void KeloModule::filterLanes(V* buffer, int count, Module&... m) noexcept
     if (highPassKernel && airKernel)
     {
         // Both recursions advance side by side; locals keep their memories in registers.
-        BiquadKernel<V> highPass(m.highPass...);
-        AirStage<V> airStage(boost, m.airBand...);
-        runPipeline(buffer, buffer, count, highPass, airStage);
-        highPass.store(m.highPass...);
-        airStage.band.store(m.airBand...);
+        auto highPass = scopedKernel<BiquadKernel<V>>(m.highPass...);
+        ScopedKernel airStage(AirStage<V>(boost, m.airBand...), m.airBand...);
+        runPipeline(buffer, buffer, count, *highPass, *airStage);
         return;
     }
     if (highPassKernel)
     {
-        BiquadKernel<V> highPass(m.highPass...);
+        auto highPass = scopedKernel<BiquadKernel<V>>(m.highPass...);
         for (int i = 0; i < count; ++i)
-            buffer[i] = highPass(buffer[i]);
-        highPass.store(m.highPass...);
+            buffer[i] = (*highPass)(buffer[i]);
     }
     else if (((m.highPass.enabled == 0) && ...))
         (m.highPass.clear(), ...); // all a disabled section's process does
@@ -376,10 +375,9 @@ void KeloModule::filterLanes(V* buffer, int count, Module&... m) noexcept
     if (!air) return;
     if (airKernel)
     {
-        BiquadKernel<V> band(m.airBand...);
+        auto band = scopedKernel<BiquadKernel<V>>(m.airBand...);
         for (int i = 0; i < count; ++i)
-            buffer[i] = buffer[i] - boost * band(buffer[i]);
-        band.store(m.airBand...);
+            buffer[i] = buffer[i] - boost * (*band)(buffer[i]);
         return;
     }
     eachLane(

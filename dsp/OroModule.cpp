@@ -15,6 +15,7 @@
 #include "dsp/CircuitModels.h"
 #include "dsp/LaneQuad.h"
 #include "dsp/Quantise.h"
+#include "dsp/ScopedKernel.h"
 #include "dsp/SectionPipeline.h"
 #include "dsp/Voicing.h"
 #include "params/ParameterTable.h"
@@ -362,14 +363,11 @@ void bellBand(Arch arch, BellBand OroModule::*band, V* buffer, int count, Cut cu
     if (BiquadKernel<V>::fits((m.*band).bandPass...) && LowPass::fits((m.*band).lowPass...) &&
         HighPass::fits((m.*band).highPass...))
     {
-        BiquadKernel<V> bp((m.*band).bandPass...);
-        LowPass lp((m.*band).lowPass...);
-        HighPass hp((m.*band).highPass...);
+        auto bp = scopedKernel<BiquadKernel<V>>((m.*band).bandPass...);
+        auto lp = scopedKernel<LowPass>((m.*band).lowPass...);
+        auto hp = scopedKernel<HighPass>((m.*band).highPass...);
         SubtractStage<V, Cut> subtract{buffer, cut};
-        pipelineInPlace(arch, buffer, count, bp, lp, hp, subtract);
-        bp.store((m.*band).bandPass...);
-        lp.store((m.*band).lowPass...);
-        hp.store((m.*band).highPass...);
+        pipelineInPlace(arch, buffer, count, *bp, *lp, *hp, subtract);
         return;
     }
     subtractPerLane(
@@ -416,12 +414,29 @@ void storeMemory(FilterSection& s, const double (&memory)[4]) noexcept
     s.y2 = memory[3];
 }
 
-void storeBell(BellBand& b, const BellLane& lane) noexcept
+// The kernel's copies of the high and mid bells of both channels, in its lane order; store()
+// writes their memories back.
+struct BellPairLanes
 {
-    storeMemory(b.bandPass, lane.bpMemory);
-    storeMemory(b.lowPass, lane.lpMemory);
-    storeMemory(b.highPass, lane.hpMemory);
-}
+    BellPairLanes(const OroModule& left, const OroModule& right, LanePair highCut, LanePair midCut) noexcept
+        : lanes{bellLane(left.highBell, Lanes<LanePair>::get(highCut, 0)),
+                bellLane(right.highBell, Lanes<LanePair>::get(highCut, 1)),
+                bellLane(left.midBell, Lanes<LanePair>::get(midCut, 0)),
+                bellLane(right.midBell, Lanes<LanePair>::get(midCut, 1))}
+    {
+    }
+    void store(OroModule& left, OroModule& right) const noexcept
+    {
+        BellBand* const bands[4] = {&left.highBell, &right.highBell, &left.midBell, &right.midBell};
+        for (int i = 0; i < 4; ++i)
+        {
+            storeMemory(bands[i]->bandPass, lanes[i].bpMemory);
+            storeMemory(bands[i]->lowPass, lanes[i].lpMemory);
+            storeMemory(bands[i]->highPass, lanes[i].hpMemory);
+        }
+    }
+    BellLane lanes[4];
+};
 
 bool bellPair(Avx, LanePair* buffer, int count, SettledGain<LanePair> highCut, SettledGain<LanePair> midCut,
               OroModule& left, OroModule& right) noexcept
@@ -431,30 +446,22 @@ bool bellPair(Avx, LanePair* buffer, int count, SettledGain<LanePair> highCut, S
             !MixStage<OnePoleKernel<double>>::fits((left.*band).lowPass, (right.*band).lowPass) ||
             !MixStage<FirstOrderKernel<double>>::fits((left.*band).highPass, (right.*band).highPass))
             return false;
-    using L = Lanes<LanePair>;
-    BellLane lanes[4] = {
-        bellLane(left.highBell, L::get(highCut.value, 0)), bellLane(right.highBell, L::get(highCut.value, 1)),
-        bellLane(left.midBell, L::get(midCut.value, 0)), bellLane(right.midBell, L::get(midCut.value, 1))};
-    BellPairKernel::run(Avx{}, reinterpret_cast<double*>(buffer), count, lanes);
-    storeBell(left.highBell, lanes[0]);
-    storeBell(right.highBell, lanes[1]);
-    storeBell(left.midBell, lanes[2]);
-    storeBell(right.midBell, lanes[3]);
+    ScopedKernel bells(BellPairLanes(left, right, highCut.value, midCut.value), left, right);
+    BellPairKernel::run(Avx{}, reinterpret_cast<double*>(buffer), count, bells->lanes);
     return true;
 }
 #endif
 
 template <typename Section, typename Arch, typename V, typename Cut, typename... Module>
-bool shelfPipeline(Arch arch, ShelfBand OroModule::*band, V* buffer, int count, Cut cut, Module&... m) noexcept
+bool shelfPipeline(Arch arch, ShelfBand OroModule::*band, V* buffer, int count, Cut cut,
+                   Module&... m) noexcept
 {
     using Second = MixStage<Section>;
     if (!Section::fits((m.*band).main...) || !Second::fits((m.*band).second...)) return false;
-    Section main((m.*band).main...);
-    Second second((m.*band).second...);
+    auto main = scopedKernel<Section>((m.*band).main...);
+    auto second = scopedKernel<Second>((m.*band).second...);
     SubtractStage<V, Cut> subtract{buffer, cut};
-    pipelineInPlace(arch, buffer, count, main, second, subtract);
-    main.store((m.*band).main...);
-    second.store((m.*band).second...);
+    pipelineInPlace(arch, buffer, count, *main, *second, subtract);
     return true;
 }
 
@@ -479,44 +486,66 @@ void shelfBand(Arch arch, ShelfBand OroModule::*band, V* buffer, int count, Cut 
         m...);
 }
 
-// The input transformer model on one sample: hi + shape(lo) of the two 50 Hz sections.
-template <typename V> struct InputTransformerStage
+// A transformer's low-pass and high-pass sections as kernels, loaded from the modules of the
+// lanes and stored back to them.
+template <typename V, FilterSection OroModule::*LowPass, FilterSection OroModule::*HighPass>
+struct TransformerKernels
 {
-    TEV_PER_SAMPLE V operator()(V x) noexcept
+    template <typename... Module>
+    explicit TransformerKernels(const Module&... m) noexcept : lp(m.*LowPass...), hp(m.*HighPass...)
     {
-        const V lo = lp(x);
-        const V hi = hp(x);
-        return hi + transformerShape(lo);
     }
-    TEV_PER_SAMPLE V lean(V x) noexcept
+    template <typename... Module> static bool fits(const Module&... m) noexcept
     {
-        const V lo = lp.lean(x);
-        const V hi = hp.lean(x);
-        return hi + transformerShape(lo);
+        return OnePoleKernel<V>::fits(m.*LowPass...) && FirstOrderKernel<V>::fits(m.*HighPass...);
+    }
+    template <typename... Module> void store(Module&... m) const noexcept
+    {
+        lp.store(m.*LowPass...);
+        hp.store(m.*HighPass...);
     }
     OnePoleKernel<V> lp;
     FirstOrderKernel<V> hp;
 };
 
-// The output transformer model: the same at 30 Hz on a twentieth of the level, times 20.
-template <typename V> struct OutputTransformerStage
+// The input transformer model on one sample: hi + shape(lo) of the two 50 Hz sections.
+template <typename V>
+struct InputTransformerStage : TransformerKernels<V, &OroModule::inputLowPass, &OroModule::inputHighPass>
 {
+    using TransformerKernels<V, &OroModule::inputLowPass, &OroModule::inputHighPass>::TransformerKernels;
+    TEV_PER_SAMPLE V operator()(V x) noexcept
+    {
+        const V lo = this->lp(x);
+        const V hi = this->hp(x);
+        return hi + transformerShape(lo);
+    }
+    TEV_PER_SAMPLE V lean(V x) noexcept
+    {
+        const V lo = this->lp.lean(x);
+        const V hi = this->hp.lean(x);
+        return hi + transformerShape(lo);
+    }
+};
+
+// The output transformer model: the same at 30 Hz on a twentieth of the level, times 20.
+template <typename V>
+struct OutputTransformerStage : TransformerKernels<V, &OroModule::outputLowPass, &OroModule::outputHighPass>
+{
+    using TransformerKernels<V, &OroModule::outputLowPass, &OroModule::outputHighPass>::TransformerKernels;
     TEV_PER_SAMPLE V operator()(V x) noexcept
     {
         const V s = 0.05 * x;
-        const V lo = lp(s);
-        const V hi = hp(s);
+        const V lo = this->lp(s);
+        const V hi = this->hp(s);
         return (hi + transformerShape(lo)) * 20.0;
     }
     TEV_PER_SAMPLE V lean(V x) noexcept
     {
         const V s = 0.05 * x;
-        const V lo = lp.lean(s);
-        const V hi = hp.lean(s);
+        const V lo = this->lp.lean(s);
+        const V hi = this->hp.lean(s);
         return (hi + transformerShape(lo)) * 20.0;
     }
-    OnePoleKernel<V> lp;
-    FirstOrderKernel<V> hp;
 };
 
 // The amplifier model as a pipeline stage, noting whether a sample reached the limiter's knee.
@@ -594,7 +623,8 @@ void OroModule::processBands(Arch arch, V* buffer, int count, Module&... m) noex
         }
         if constexpr ((Code & lowShelfBit) != 0)
             shelfBand(arch, &OroModule::lowShelfBand, buffer, count, lowCut, m...);
-        if constexpr ((Code & lowBellBit) != 0) bellBand(arch, &OroModule::lowBell, buffer, count, lowCut, m...);
+        if constexpr ((Code & lowBellBit) != 0)
+            bellBand(arch, &OroModule::lowBell, buffer, count, lowCut, m...);
         for (int i = 0; i < count; ++i)
             buffer[i] = buffer[i] * output.next();
     };
@@ -664,8 +694,9 @@ void OroModule::processPair(OroModule& left, OroModule& right, double* l, double
     if (pairable(left, right))
     {
         CpuFeatures::dispatch(
-            [&](auto arch)
-            { asLanePairs(l, r, count, [&](LanePair* x, int n) { processLanes(arch, x, n, left, right); }); });
+            [&](auto arch) {
+                asLanePairs(l, r, count, [&](LanePair* x, int n) { processLanes(arch, x, n, left, right); });
+            });
         return;
     }
 #endif
@@ -685,8 +716,9 @@ bool OroModule::pairable(const OroModule& left, const OroModule& right) noexcept
 void OroModule::processLanePairs(OroModule& left, OroModule& right, LanePair* x, int count) noexcept
 {
     CpuFeatures::dispatch(
-        [&](auto arch)
-        { forEachPiece(count, maxBlock, [&](int at, int n) { processLanes(arch, x + at, n, left, right); }); });
+        [&](auto arch) {
+            forEachPiece(count, maxBlock, [&](int at, int n) { processLanes(arch, x + at, n, left, right); });
+        });
 }
 
 void OroModule::processTwoLanePairs(OroModule& left, OroModule& right, OroModule& nextLeft,
@@ -718,10 +750,10 @@ bool OroModule::quadable(const OroModule& left, const OroModule& right, const Or
 {
     // The input transformer sits in the first module only and the output transformer in the
     // second only, as the processor routes them: both run apart, on lane pairs.
-    return pairable(left, right) && pairable(nextLeft, nextRight) &&
-           left.bandCode == nextLeft.bandCode && left.proc == nextLeft.proc && left.ampOn == nextLeft.ampOn &&
-           left.outputTransformer == 0 && nextLeft.inputTransformer == 0 && left.rampCount == 0 &&
-           right.rampCount == 0 && nextLeft.rampCount == 0 && nextRight.rampCount == 0;
+    return pairable(left, right) && pairable(nextLeft, nextRight) && left.bandCode == nextLeft.bandCode &&
+           left.proc == nextLeft.proc && left.ampOn == nextLeft.ampOn && left.outputTransformer == 0 &&
+           nextLeft.inputTransformer == 0 && left.rampCount == 0 && right.rampCount == 0 &&
+           nextLeft.rampCount == 0 && nextRight.rampCount == 0;
 }
 
 void OroModule::processQuads(Avx arch, OroModule& a, OroModule& b, OroModule& c, OroModule& d, LanePair* x,
@@ -891,16 +923,13 @@ namespace
 // A transformer model over the block: its low-pass and high-pass sections as one pipeline stage
 // where the kernels cover them, else each lane through sections(x, n) of its own module.
 template <template <typename> class Stage, typename Arch, typename V, typename... Module>
-void transformerPass(Arch arch, V* buffer, int count, FilterSection OroModule::*lowPass,
-                     FilterSection OroModule::*highPass, void (OroModule::*sections)(double*, int) noexcept,
+void transformerPass(Arch arch, V* buffer, int count, void (OroModule::*sections)(double*, int) noexcept,
                      Module&... m) noexcept
 {
-    if (OnePoleKernel<V>::fits(m.*lowPass...) && FirstOrderKernel<V>::fits(m.*highPass...))
+    if (Stage<V>::fits(m...))
     {
-        Stage<V> stage{OnePoleKernel<V>(m.*lowPass...), FirstOrderKernel<V>(m.*highPass...)};
-        pipelineInPlace(arch, buffer, count, stage);
-        stage.lp.store(m.*lowPass...);
-        stage.hp.store(m.*highPass...);
+        auto stage = scopedKernel<Stage<V>>(m...);
+        pipelineInPlace(arch, buffer, count, *stage);
         return;
     }
     eachLane(
@@ -912,16 +941,13 @@ void transformerPass(Arch arch, V* buffer, int count, FilterSection OroModule::*
 template <typename Arch, typename V, typename... Module>
 void OroModule::processInputTransformer(Arch arch, V* buffer, int count, Module&... m) noexcept
 {
-    transformerPass<InputTransformerStage>(arch, buffer, count, &OroModule::inputLowPass, &OroModule::inputHighPass,
-                                           &OroModule::inputTransformerSections, m...);
+    transformerPass<InputTransformerStage>(arch, buffer, count, &OroModule::inputTransformerSections, m...);
 }
 
 template <typename Arch, typename V, typename... Module>
 void OroModule::processOutputTransformer(Arch arch, V* buffer, int count, Module&... m) noexcept
 {
-    transformerPass<OutputTransformerStage>(arch, buffer, count, &OroModule::outputLowPass,
-                                            &OroModule::outputHighPass, &OroModule::outputTransformerSections,
-                                            m...);
+    transformerPass<OutputTransformerStage>(arch, buffer, count, &OroModule::outputTransformerSections, m...);
 }
 
 template <typename Arch, typename V, typename... Module>
@@ -934,12 +960,10 @@ bool OroModule::processFront(Arch arch, V* buffer, int count, Module&... m) noex
     // Two pipelines, the transformer's two recursions and then the other three, keep each loop's
     // memories and coefficients closer to the sixteen registers than one loop of five.
     if (firstOf(m...).inputTransformer) processInputTransformer(arch, buffer, count, m...);
-    FirstOrderKernel<V> dc(m.dcBlocker...);
-    RollOff first(m.topRollOff.first...), second(m.topRollOff.second...);
-    pipelineInPlace(arch, buffer, count, dc, first, second);
-    dc.store(m.dcBlocker...);
-    first.store(m.topRollOff.first...);
-    second.store(m.topRollOff.second...);
+    auto dc = scopedKernel<FirstOrderKernel<V>>(m.dcBlocker...);
+    auto first = scopedKernel<RollOff>(m.topRollOff.first...);
+    auto second = scopedKernel<RollOff>(m.topRollOff.second...);
+    pipelineInPlace(arch, buffer, count, *dc, *first, *second);
     return true;
 }
 
@@ -948,9 +972,7 @@ bool OroModule::processBack(Arch arch, V* buffer, int count, Module&... m) noexc
 {
     OroModule& module = firstOf(m...);
     const bool transformerOn = module.outputTransformer != 0;
-    if (transformerOn &&
-        (!OnePoleKernel<V>::fits(m.outputLowPass...) || !FirstOrderKernel<V>::fits(m.outputHighPass...)))
-        return false;
+    if (transformerOn && !OutputTransformerStage<V>::fits(m...)) return false;
     const V k = Lanes<V>::of(m.ampK...), bias = Lanes<V>::of(m.ampBias...);
     // The amplifier holds no memory: after a block that reached the limiter's knee it takes the
     // whole next block at once, testing for the knee once; otherwise it runs beside the transformer
@@ -958,17 +980,14 @@ bool OroModule::processBack(Arch arch, V* buffer, int count, Module&... m) noexc
     const bool wholeBlock = module.ampOn && (!transformerOn || module.ampKneeReached);
     if (wholeBlock) module.ampKneeReached = amplify(arch, buffer, count, k, bias);
     if (!transformerOn) return true;
-    OutputTransformerStage<V> transformer{OnePoleKernel<V>(m.outputLowPass...),
-                                          FirstOrderKernel<V>(m.outputHighPass...)};
+    auto transformer = scopedKernel<OutputTransformerStage<V>>(m...);
     if (module.ampOn && !wholeBlock)
     {
         AmplifierStage<V> amplifier{k, bias};
-        pipelineInPlace(arch, buffer, count, amplifier, transformer);
+        pipelineInPlace(arch, buffer, count, amplifier, *transformer);
         module.ampKneeReached = amplifier.kneeReached;
     }
     else
-        pipelineInPlace(arch, buffer, count, transformer);
-    transformer.lp.store(m.outputLowPass...);
-    transformer.hp.store(m.outputHighPass...);
+        pipelineInPlace(arch, buffer, count, *transformer);
     return true;
 }

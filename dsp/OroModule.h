@@ -140,7 +140,7 @@ class OroModule
     // the registers): the switches agree, no gain ramp runs.
     static bool quadable(const OroModule& left, const OroModule& right, const OroModule& nextLeft,
                          const OroModule& nextRight) noexcept;
-    static void processQuads(Avx arch, OroModule& left, OroModule& right, OroModule& nextLeft, OroModule& nextRight,
-                             LanePair* x, int count) noexcept;
+    static void processQuads(Avx arch, OroModule& left, OroModule& right, OroModule& nextLeft,
+                             OroModule& nextRight, LanePair* x, int count) noexcept;
 #endif
 };

@@ -3,12 +3,14 @@
 #include "dsp/FilterSection.h"
 #include "dsp/LanePair.h"
 #include "dsp/MixFilterSection.h"
+#include "dsp/ScopedKernel.h"
 
 // Per-sample kernels of an enabled FilterSection that hold its coefficients and memory in
 // locals, so that loops over them keep the recursion in registers; store() writes the memory
-// back. The first-order kernels skip the products whose coefficient the design leaves at zero:
-// such a product can only change the sign of a zero sum, and the denormal flush turns either
-// zero into +0, so the output is the same bit for bit as the full expression for finite signals.
+// back, called by the ScopedKernel guard that holds the kernel (dsp/ScopedKernel.h). The first-order kernels
+// skip the products whose coefficient the design leaves at zero: such a product can only change the sign of a
+// zero sum, and the denormal flush turns either zero into +0, so the output is the same bit for bit as the
+// full expression for finite signals.
 //
 // Besides operator(), which keeps the whole memory, each kernel has lean(), which updates only the
 // memory its own expression reads; the rest (x1, x2, y2 of the one-pole, x2 and y2 of the first
@@ -163,14 +165,14 @@ using BiquadStage = BiquadKernel<double>;
 template <typename Output>
 inline void runFilter(FilterSection& s, const double* in, int count, Output&& output) noexcept
 {
-    auto run = [&](auto stage)
+    auto run = [&](const auto& loaded)
     {
+        ScopedKernel stage(loaded, s);
         for (int i = 0; i < count; ++i)
         {
             const double x = in[i];
-            output(i, x, stage(x));
+            output(i, x, (*stage)(x));
         }
-        stage.store(s);
     };
     if (OnePoleStage::fits(s))
         run(OnePoleStage(s));

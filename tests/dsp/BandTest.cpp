@@ -331,7 +331,8 @@ TEST(CircuitModels, AmplifierOverABlockEqualsEachSampleBitForBit)
                     x[count - 1] = peakLane == 0 ? L::of(-peak, 0.1) : L::of(0.1, peak);
                     const std::vector<LanePair> in = x;
                     const bool knee = CpuFeatures::dispatch(
-                        [&](auto arch) { return amplifyLanePairs(arch, x.data(), count, LanePair(k), LanePair(bias)); });
+                        [&](auto arch)
+                        { return amplifyLanePairs(arch, x.data(), count, LanePair(k), LanePair(bias)); });
                     bool anyKnee = false;
                     for (int i = 0; i < count; ++i)
                         for (int lane = 0; lane < 2; ++lane)
