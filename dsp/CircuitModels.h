@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "dsp/LanePair.h"
+#include "dsp/LaneQuad.h"
 
 // Per-sample nonlinear curves of the equaliser module's circuit models, over a lane type (double,
 // or LanePair for both channels at once; each lane gets the scalar result bit for bit). Pure,
@@ -125,6 +126,13 @@ inline LanePair amplifierLimit(LanePair y) noexcept
 inline LanePair amplifierModel(LanePair x, LanePair k, LanePair bias) noexcept
 {
     return amplifierLimit(amplifierCompress(x, k, bias));
+}
+#endif
+
+#ifdef TEV_LANE_QUAD
+inline LaneQuad amplifierBend(LaneQuad y) noexcept
+{
+    return amplifierBendLanes(y);
 }
 #endif
 

@@ -4,14 +4,14 @@
 // and (left, right) of the next, in one 256-bit register. Every operation is the IEEE double
 // operation on each lane, so each lane gets what one channel alone gets, bit for bit.
 //
-// TEV_LANE_QUAD: where lane pairs and 256-bit registers are (TEV_WIDE_REGISTERS). Used only after
-// CpuFeatures::wideVectors() said the processor has AVX. The arithmetic is written with the
-// compiler's generic vectors, which become 256-bit instructions in the loops built for AVX that
-// inline it (and pairs of 128-bit ones elsewhere); only the lane tests need AVX instructions, in
+// TEV_LANE_QUAD: where lane pairs and 256-bit registers are (TEV_WIDE_REGISTERS). Used only with
+// the Avx tag, inside BuiltFor<Avx>::run (dsp/CpuFeatures.h). The arithmetic is written with the
+// compiler's generic vectors, which become 256-bit instructions in the code built for AVX that
+// inlines it (and pairs of 128-bit ones elsewhere); only the lane tests need AVX instructions, in
 // functions that take their operand by reference. So no function passes a LaneQuad by value to one
-// built for another instruction set, as long as the loops built for AVX inline everything they
-// call (flatten). Everything here has internal linkage: each source file that includes it keeps
-// its own copy, built for that file's instruction set, which no other file's code can stand in for.
+// built for another instruction set, as long as the code built for AVX inlines everything it
+// calls (flatten). No source file is built for AVX as a whole, so the copies of these functions
+// that the linker keeps are built for the baseline, which any caller can run.
 
 #include "dsp/LanePair.h"
 
@@ -24,8 +24,6 @@
 
 #define TEV_QUAD_TEST __attribute__((target("avx"))) inline
 
-namespace
-{
 struct LaneQuad
 {
     LaneQuad() noexcept = default;
@@ -67,7 +65,6 @@ TEV_QUAD_TEST bool allBitsClear(const LaneQuad& x) noexcept
     const __m256i bits = _mm256_castpd_si256((__m256d)x.v);
     return _mm256_testz_si256(bits, bits) != 0;
 }
-} // namespace
 
 template <> struct Lanes<LaneQuad>
 {

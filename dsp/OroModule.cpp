@@ -1,7 +1,3 @@
-#if defined(__GNUC__) && !defined(__clang__)
-// Packing the filter memories into vector registers puts shuffles on the recursions.
-#pragma GCC optimize("no-tree-slp-vectorize")
-#endif
 #include "dsp/OroModule.h"
 
 #include <cassert>
@@ -258,12 +254,6 @@ template <typename M, typename... Rest> M& firstOf(M& first, Rest&...) noexcept
 }
 
 #ifdef TEV_LANE_QUAD
-inline LaneQuad amplifierBend(LaneQuad y) noexcept
-{
-    return amplifierBendLanes(y);
-}
-using ::amplifierBend;
-
 // amplifyBlock on lane quads, in code built for AVX (lane quads exist only there).
 bool amplify(Avx, LaneQuad* x, int count, const LaneQuad& k, const LaneQuad& bias) noexcept
 {
