@@ -12,7 +12,7 @@ bool amplifyLanePairs(Sse2, LanePair* x, int count, LanePair k, LanePair bias) n
     return amplifyBlock(x, count, k, bias);
 }
 
-#ifdef TEV_LANE_QUAD
+#ifdef TEV_WIDE_REGISTERS
 namespace
 {
 TEV_PER_SAMPLE inline LaneQuad load(const double* x) noexcept

@@ -129,7 +129,7 @@ inline LanePair amplifierModel(LanePair x, LanePair k, LanePair bias) noexcept
 }
 #endif
 
-#ifdef TEV_LANE_QUAD
+#ifdef TEV_WIDE_REGISTERS
 inline LaneQuad amplifierBend(LaneQuad y) noexcept
 {
     return amplifierBendLanes(y);

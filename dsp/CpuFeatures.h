@@ -2,7 +2,14 @@
 
 // The one place that decides which registers the engine's kernels use.
 //
-// TEV_WIDE_REGISTERS: code built for 256-bit registers exists in this build, to run after the check
+// TEV_LANE_PAIR: two channels may share the lanes of 128-bit registers (dsp/LanePair.h): where
+// scalar doubles are computed in SSE2 registers too, so that each lane rounds as one channel alone
+// does. With x87 arithmetic (32-bit x86 builds without SSE2 math) the channels run one by one.
+#if defined(__GNUC__) && (defined(__x86_64__) || (defined(__SSE2_MATH__) && __SSE2_MATH__))
+#define TEV_LANE_PAIR 1
+#endif
+
+// TEV_WIDE_REGISTERS (where TEV_LANE_PAIR is, and lane quads, dsp/LaneQuad.h): code built for 256-bit registers exists in this build, to run after the check
 // below: 64-bit x86 with GCC or Clang, on Windows only where aligned vector moves are assembled as
 // unaligned ones (its compilers do not align the stack for spilled 256-bit values). 32-bit x86
 // builds compute in x87 registers and run the channels one by one.

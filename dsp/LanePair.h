@@ -53,9 +53,7 @@ void eachLane(const double* in, double* out, int count, F&& f, Module& module) n
     f(in, out, count, module);
 }
 
-#if defined(__x86_64__) || defined(_M_X64) || (defined(__SSE2_MATH__) && __SSE2_MATH__)
-#define TEV_LANE_PAIR 1
-
+#ifdef TEV_LANE_PAIR
 #include <emmintrin.h>
 
 struct LanePair

@@ -4,7 +4,7 @@
 // and (left, right) of the next, in one 256-bit register. Every operation is the IEEE double
 // operation on each lane, so each lane gets what one channel alone gets, bit for bit.
 //
-// TEV_LANE_QUAD: where lane pairs and 256-bit registers are (TEV_WIDE_REGISTERS). Used only with
+// Where 256-bit registers are built (TEV_WIDE_REGISTERS, dsp/CpuFeatures.h). Used only with
 // the Avx tag, inside BuiltFor<Avx>::run (dsp/CpuFeatures.h). The arithmetic is written with the
 // compiler's generic vectors, which become 256-bit instructions in the code built for AVX that
 // inlines it (and pairs of 128-bit ones elsewhere); only the lane tests need AVX instructions, in
@@ -15,9 +15,7 @@
 
 #include "dsp/LanePair.h"
 
-#if defined(TEV_LANE_PAIR) && defined(TEV_WIDE_REGISTERS)
-#define TEV_LANE_QUAD 1
-
+#ifdef TEV_WIDE_REGISTERS
 #include <immintrin.h>
 
 #include "dsp/VectorValues.h"

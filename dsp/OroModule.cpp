@@ -253,7 +253,7 @@ template <typename M, typename... Rest> M& firstOf(M& first, Rest&...) noexcept
     return first;
 }
 
-#ifdef TEV_LANE_QUAD
+#ifdef TEV_WIDE_REGISTERS
 // amplifyBlock on lane quads, in code built for AVX (lane quads exist only there).
 bool amplify(Avx, LaneQuad* x, int count, const LaneQuad& k, const LaneQuad& bias) noexcept
 {
@@ -720,7 +720,7 @@ void OroModule::processTwoLanePairs(OroModule& left, OroModule& right, OroModule
             forEachPiece(count, maxBlock,
                          [&](int at, int n)
                          {
-#ifdef TEV_LANE_QUAD
+#ifdef TEV_WIDE_REGISTERS
                              if constexpr (std::is_same<decltype(arch), Avx>::value)
                                  if (n > quadLag && quadable(left, right, nextLeft, nextRight))
                                  {
@@ -734,7 +734,7 @@ void OroModule::processTwoLanePairs(OroModule& left, OroModule& right, OroModule
         });
 }
 
-#ifdef TEV_LANE_QUAD
+#ifdef TEV_WIDE_REGISTERS
 bool OroModule::quadable(const OroModule& left, const OroModule& right, const OroModule& nextLeft,
                          const OroModule& nextRight) noexcept
 {
