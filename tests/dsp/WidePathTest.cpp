@@ -8,6 +8,7 @@
 #include <cstring>
 #include <functional>
 #include <thread>
+#include <type_traits>
 
 namespace
 {
@@ -20,6 +21,22 @@ TEST(WidePath, ChosenWhereverTheProcessorHasAvx)
 #else
     GTEST_SKIP() << "this build has no 256-bit paths";
 #endif
+}
+
+// Both paths give the same bits, so the tests that run once on each could not tell a switch that
+// forces nothing: the choice itself is checked here.
+TEST(WidePath, TheSwitchForcesTheNarrowChoiceAndGivesItBack)
+{
+    auto chosenAvx = []
+    { return CpuFeatures::dispatch([](auto arch) { return std::is_same<decltype(arch), Avx>::value; }); };
+    const bool wide = CpuFeatures::wideVectors();
+    EXPECT_EQ(chosenAvx(), wide);
+    CpuFeatures::allowWideVectors(false);
+    EXPECT_FALSE(CpuFeatures::wideVectors());
+    EXPECT_FALSE(chosenAvx());
+    CpuFeatures::allowWideVectors(true);
+    EXPECT_EQ(CpuFeatures::wideVectors(), wide);
+    EXPECT_EQ(chosenAvx(), wide);
 }
 
 // Calls fn with the stack moved down by pad bytes, rounded up to 16 by the compiler.
