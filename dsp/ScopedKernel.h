@@ -10,6 +10,9 @@
 template <typename Kernel, typename... Home> class ScopedKernel
 {
   public:
+    // The kernel made from its homes, in place.
+    explicit ScopedKernel(Home&... homes) noexcept : kernel(homes...), homes(homes...) {}
+    // A kernel made otherwise (from more than its homes).
     ScopedKernel(const Kernel& loaded, Home&... homes) noexcept : kernel(loaded), homes(homes...) {}
     ScopedKernel(const ScopedKernel&) = delete;
     ScopedKernel& operator=(const ScopedKernel&) = delete;
@@ -30,5 +33,5 @@ template <typename Kernel, typename... Home> class ScopedKernel
 template <typename Kernel, typename... Home>
 ScopedKernel<Kernel, Home...> scopedKernel(Home&... homes) noexcept
 {
-    return ScopedKernel<Kernel, Home...>(Kernel(homes...), homes...);
+    return ScopedKernel<Kernel, Home...>(homes...);
 }
