@@ -1,10 +1,10 @@
 #include "core/TEVPresetSystemController3.h"
 
 #include "params/ParameterTable.h"
+#include "platform/os/CurrentDirectory.h"
 
 #include <cmath>
 #include <cstring>
-#include <filesystem>
 #include <new>
 #include <string>
 
@@ -51,9 +51,9 @@ tresult PLUGIN_API TEVPresetSystemController3::initialize(FUnknown* context)
     }
     chunkBufferSize = kChunkBufferSize;
 
-    std::error_code error;
-    const std::string workingDirectory = std::filesystem::current_path(error).string();
-    if (!error) std::strncpy(currentDirectory, workingDirectory.c_str(), kPathBufferSize - 2);
+    const std::string workingDirectory = tev::CurrentDirectory::get();
+    if (!workingDirectory.empty())
+        std::strncpy(currentDirectory, workingDirectory.c_str(), kPathBufferSize - 2);
 
     {
         std::lock_guard<std::mutex> guard(programTableLock);

@@ -77,7 +77,6 @@ enum ParameterId : int
 
 constexpr int kNumHostParameters = 58; // ids 0..57: automatable, stored in programs
 constexpr int kNumQueueSlots = 62;     // ids 0..61 travel through the parameter queue
-constexpr int kNumRegistered = 59;     // 58 host parameters and the latency, in this order
 
 // The parameter object's class, which fixes its steps, units and display text.
 enum class ParameterClass
