@@ -245,6 +245,13 @@ constexpr const char* title(int id)
     return id == kLatency ? "Latency" : nullptr;
 }
 
+// A normalised value held to 0..1, as parameters and programs keep it; a value that is not a number
+// gives 0.
+constexpr double clampNormalised(double value)
+{
+    return !(value >= 0.0) ? 0.0 : (value > 1.0 ? 1.0 : value);
+}
+
 // The normalised default of host parameter id; 0 for the latency and any other id.
 constexpr double defaultValue(int id)
 {
