@@ -34,7 +34,7 @@ class TemplateController3 : public TEVPresetSystemController3
                                                      Steinberg::Vst::ParamValue value) override;
     // The parameter's normalised value (0 for no parameter), read consistently with writers.
     Steinberg::Vst::ParamValue PLUGIN_API getParamNormalized(Steinberg::Vst::ParamID id) override;
-    // The editor view for "editor"; null for any other name. The editor is not built yet: null.
+    // A new editor view for exactly "editor"; null for any other name.
     Steinberg::IPlugView* PLUGIN_API createView(Steinberg::FIDString name) override;
     // Does nothing: the processor keeps its own state.
     Steinberg::tresult PLUGIN_API setComponentState(Steinberg::IBStream* state) override;

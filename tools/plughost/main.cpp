@@ -39,8 +39,10 @@ struct Command
 const Command commands[] = {
     {"info", runInfo, "info <plugin>                 identity, parameters, capabilities, pins, programs"},
     {"render", runRender, "render <plugin> [options]     run a WAV file or a generated signal through it"},
-    {"editor", runEditor, "editor <plugin> [options]     open its editor in a window, idle it, take a screenshot"},
-    {"chunk", runChunk, "chunk save|load <plugin> <file>  save the plug-in's chunk to a file, or load it back"},
+    {"editor", runEditor,
+     "editor <plugin> [options]     open its editor in a window, idle it, take a screenshot"},
+    {"chunk", runChunk,
+     "chunk save|load <plugin> <file>  save the plug-in's chunk to a file, or load it back"},
 };
 
 void printUsage(std::ostream& out)
