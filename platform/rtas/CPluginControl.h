@@ -4,7 +4,9 @@
 
 #include "platform/rtas/RtasHostInterface.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <string>
 
 class CPluginControl : public IRtasControl
@@ -37,8 +39,18 @@ class CPluginControl : public IRtasControl
     }
 
     // The full signed range as a line over [lo, hi]: x clamped, then floor(-2^31 + (2^32 - 1) t + 0.5).
-    static int32_t controlFromRange(double x, double lo, double hi);
-    static double rangeFromControl(int32_t controlValue, double lo, double hi);
+    // (Inline: hosts use the same scale.)
+    static int32_t controlFromRange(double x, double lo, double hi)
+    {
+        if (!(hi > lo)) return INT32_MIN;
+        const double t = (std::clamp(x, lo, hi) - lo) / (hi - lo);
+        return static_cast<int32_t>(std::clamp(std::floor(-2147483648.0 + 4294967295.0 * t + 0.5), -2147483648.0,
+                                               2147483647.0));
+    }
+    static double rangeFromControl(int32_t controlValue, double lo, double hi)
+    {
+        return lo + (hi - lo) * (static_cast<double>(controlValue) + 2147483648.0) / 4294967295.0;
+    }
     // Copies text into out, ending it after at most maxChars characters.
     static void copyText(char* out, int32_t maxChars, const std::string& text);
 
