@@ -40,15 +40,9 @@ std::string CPluginControl_Continuous::FormatNumber(double number) const
     std::string shownUnit;
     for (char c : unit)
         if (c != ' ') shownUnit += c;
-    const char* prefix = "";
-    if (prefixes != nullptr && prefixes->decimal && !shownUnit.empty() && std::fabs(number) >= 1000.0)
-    {
-        number /= 1000.0;
-        prefix = "k";
-    }
     char digits[64];
     std::snprintf(digits, sizeof digits, "%.*f", precision < 0 ? 0 : precision, number);
     std::string text = digits;
-    if (!shownUnit.empty()) text += std::string(" ") + prefix + shownUnit;
+    if (!shownUnit.empty()) text += " " + shownUnit;
     return text;
 }

@@ -4,7 +4,7 @@
 
 #include "platform/rtas/CPluginControl.h"
 
-// The decimal unit prefixes the library offers for number formatting (k for thousands).
+// The unit-prefix table a control is built with (the formatting keeps units as they are).
 struct RtasUnitPrefixes
 {
     bool decimal;
@@ -30,8 +30,8 @@ class CPluginControl_Continuous : public CPluginControl
     int32_t GetNumSteps() const override { return 0; }
     void GetValueString(char* text, int32_t maxChars, int32_t controlValue) const override;
 
-    // The number in the library's formatting: the precision's digits, a decimal prefix for
-    // thousands when a unit is set, then the unit (blank units show nothing).
+    // The number in the library's formatting: the precision's digits, then the unit (blank units
+    // show nothing). The unit text is kept as it is: no prefix scales the number.
     std::string FormatNumber(double number) const;
 
   protected:
