@@ -13,9 +13,9 @@ int32_t positionsOf(double minimum, double maximum, double step)
 }
 } // namespace
 
-CPluginControl_VST_Learn::CPluginControl_VST_Learn(int32_t id, const char* names, double minimum, double maximum,
-                                                   double step, double defaultValue, bool automatable,
-                                                   const RtasUnitPrefixes* prefixes)
+CPluginControl_VST_Learn::CPluginControl_VST_Learn(int32_t id, const char* names, double minimum,
+                                                   double maximum, double step, double defaultValue,
+                                                   bool automatable, const RtasUnitPrefixes* prefixes)
     : CPluginControl_Continuous(id, names, minimum, maximum, defaultValue, automatable, prefixes),
       learnedTextTable(positionsOf(minimum, maximum, step)), step(step)
 {

@@ -1,12 +1,12 @@
 #include "bridges/rtas/CPluginControl_VST_linear.h"
 
 CPluginControl_VST_linear::CPluginControl_VST_linear(int32_t id, const char* names, double displayedMinimum,
-                                                     double displayedMaximum, double step, double defaultValue,
-                                                     bool automatable, const char* label,
+                                                     double displayedMaximum, double step,
+                                                     double defaultValue, bool automatable, const char* label,
                                                      const RtasUnitPrefixes* prefixes)
-    : CPluginControl_Continuous(id, names, 0.0, 1.0, defaultValue, automatable, prefixes), parameterIndex(id - 2),
-      numSteps(step > 0.0 ? static_cast<int32_t>(1.0 / step) : 0), shownMinimum(displayedMinimum),
-      shownMaximum(displayedMaximum)
+    : CPluginControl_Continuous(id, names, 0.0, 1.0, defaultValue, automatable, prefixes),
+      parameterIndex(id - 2), numSteps(step > 0.0 ? static_cast<int32_t>(1.0 / step) : 0),
+      shownMinimum(displayedMinimum), shownMaximum(displayedMaximum)
 {
     if (!(shownMinimum < shownMaximum))
     {

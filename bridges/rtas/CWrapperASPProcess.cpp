@@ -15,9 +15,11 @@ ComponentResult CWrapperASPProcess::startPass()
     return CWrapperProcess::startPass();
 }
 
-ComponentResult CWrapperASPProcess::mapOutputPosition(int16_t channel, int64_t position, int64_t* inputPosition)
+ComponentResult CWrapperASPProcess::mapOutputPosition(int16_t channel, int64_t position,
+                                                      int64_t* inputPosition)
 {
-    if (GetInputSignal(channel - 1) != nullptr && inputPosition != nullptr) *inputPosition = position + preRollLength;
+    if (GetInputSignal(channel - 1) != nullptr && inputPosition != nullptr)
+        *inputPosition = position + preRollLength;
     return noErr;
 }
 

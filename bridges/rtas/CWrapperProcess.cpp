@@ -114,23 +114,25 @@ void CWrapperProcess::addCoreControl(int32_t i)
     coreHost->getCoreParameterName(i, coreName);
     const std::string name = parameterName(i, coreName);
     const int32_t id = i + 2;
-    const ParameterOverride entry = i < parameterOverrideCount ? parameterOverrideTable[i] : ParameterOverride{};
+    const ParameterOverride entry =
+        i < parameterOverrideCount ? parameterOverrideTable[i] : ParameterOverride{};
     CPluginControl* control = nullptr;
     switch (entry.kind)
     {
     case 0:
     {
-        auto* linear = new CPluginControl_Linear(id, name.c_str(), entry.minimum, entry.maximum, entry.step,
-                                                 entry.defaultValue, entry.automatable != 0, &kDecimalUnitPrefixes);
+        auto* linear =
+            new CPluginControl_Linear(id, name.c_str(), entry.minimum, entry.maximum, entry.step,
+                                      entry.defaultValue, entry.automatable != 0, &kDecimalUnitPrefixes);
         linear->SetDisplayPrecision(static_cast<int32_t>(entry.precision));
         control = linear;
         break;
     }
     case 2:
     {
-        auto* learned = new CTEVPluginControl_Learn(id, name.c_str(), entry.minimum, entry.maximum, entry.step,
-                                                    entry.defaultValue, entry.automatable != 0,
-                                                    &kDecimalUnitPrefixes);
+        auto* learned =
+            new CTEVPluginControl_Learn(id, name.c_str(), entry.minimum, entry.maximum, entry.step,
+                                        entry.defaultValue, entry.automatable != 0, &kDecimalUnitPrefixes);
         learned->learnParameterTexts(coreHost);
         learned->SetDisplayPrecision(static_cast<int32_t>(entry.precision));
         control = learned;
@@ -153,7 +155,8 @@ CPluginControl* CWrapperProcess::probeParameterKind(int32_t i, const std::string
     const float v = coreHost->getParameter(i);
     char label[64] = {};
     coreHost->getCoreParameterLabel(i, label);
-    auto textAt = [&](float value) {
+    auto textAt = [&](float value)
+    {
         coreHost->setParameter(i, value);
         char text[64] = {};
         coreHost->getCoreParameterDisplay(i, text);
@@ -176,7 +179,8 @@ CPluginControl* CWrapperProcess::probeParameterKind(int32_t i, const std::string
     }
     if (t100 == t50 && t0 == t49 && t100 != t0)
         return new CPluginControl_OnOff(id, name.c_str(), v + 0.5f >= 1.0f, true, t100.c_str(), t0.c_str());
-    auto* learned = new CPluginControl_VST_Learn(id, name.c_str(), 0.0, 1.0, 0.01, v, true, &kDecimalUnitPrefixes);
+    auto* learned =
+        new CPluginControl_VST_Learn(id, name.c_str(), 0.0, 1.0, 0.01, v, true, &kDecimalUnitPrefixes);
     learned->SetDisplayPrecision(2);
     learned->learnParameterTexts(coreHost);
     return learned;
@@ -189,7 +193,8 @@ int32_t CWrapperProcess::getMaxRtasQuantum()
     if (answer == 0) return fallbackQuantum;
     int32_t quantum = 0;
     if (!DaeServices::ficGetMaximumRTASQuantum(&quantum) || quantum < 1) return fallbackQuantum;
-    return quantum > static_cast<int32_t>(stemBufferSamples) ? static_cast<int32_t>(stemBufferSamples) : quantum;
+    return quantum > static_cast<int32_t>(stemBufferSamples) ? static_cast<int32_t>(stemBufferSamples)
+                                                             : quantum;
 }
 
 void CWrapperProcess::forwardControlToCore(int32_t index)
@@ -197,7 +202,8 @@ void CWrapperProcess::forwardControlToCore(int32_t index)
     if (index < 2 || coreHost == nullptr) return;
     const CPluginControl* c = GetControl(index);
     if (c == nullptr) return;
-    coreHost->setParameter(index - 2, static_cast<float>(CPluginControl::rangeFromControl(c->GetValue(), 0.0, 1.0)));
+    coreHost->setParameter(index - 2,
+                           static_cast<float>(CPluginControl::rangeFromControl(c->GetValue(), 0.0, 1.0)));
 }
 
 void CWrapperProcess::doIdle()

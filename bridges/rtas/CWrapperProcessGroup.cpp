@@ -52,9 +52,9 @@ void CWrapperProcessGroup::CreateEffectTypes()
     for (int i = 0; i < 5; ++i)
     {
         const Row& row = rows[i];
-        CEffectType* type = row.realTime
-                                ? static_cast<CEffectType*>(new CEffectTypeRTAS(edition.typeIDs[i], productID, 1))
-                                : static_cast<CEffectType*>(new CEffectTypeAS(edition.typeIDs[i], productID, 1));
+        CEffectType* type =
+            row.realTime ? static_cast<CEffectType*>(new CEffectTypeRTAS(edition.typeIDs[i], productID, 1))
+                         : static_cast<CEffectType*>(new CEffectTypeAS(edition.typeIDs[i], productID, 1));
         type->DefineTypeNames(edition.bridge.pluginName);
         type->AddGestalt(typeProperty);
         type->AddGestalt(row.realTime ? realTimeProperty : audioSuiteProperty);

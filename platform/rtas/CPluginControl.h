@@ -44,8 +44,8 @@ class CPluginControl : public IRtasControl
     {
         if (!(hi > lo)) return INT32_MIN;
         const double t = (std::clamp(x, lo, hi) - lo) / (hi - lo);
-        return static_cast<int32_t>(std::clamp(std::floor(-2147483648.0 + 4294967295.0 * t + 0.5), -2147483648.0,
-                                               2147483647.0));
+        return static_cast<int32_t>(
+            std::clamp(std::floor(-2147483648.0 + 4294967295.0 * t + 0.5), -2147483648.0, 2147483647.0));
     }
     static double rangeFromControl(int32_t controlValue, double lo, double hi)
     {

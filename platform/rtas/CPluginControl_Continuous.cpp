@@ -5,8 +5,8 @@
 
 const RtasUnitPrefixes kDecimalUnitPrefixes{true};
 
-CPluginControl_Continuous::CPluginControl_Continuous(int32_t id, const char* names, double minimum, double maximum,
-                                                     double defaultValue, bool automatable,
+CPluginControl_Continuous::CPluginControl_Continuous(int32_t id, const char* names, double minimum,
+                                                     double maximum, double defaultValue, bool automatable,
                                                      const RtasUnitPrefixes* prefixes)
     : CPluginControl(id, names, automatable), minimum(minimum), maximum(maximum), prefixes(prefixes)
 {

@@ -14,8 +14,8 @@ extern const RtasUnitPrefixes kDecimalUnitPrefixes;
 class CPluginControl_Continuous : public CPluginControl
 {
   public:
-    CPluginControl_Continuous(int32_t id, const char* names, double minimum, double maximum, double defaultValue,
-                              bool automatable, const RtasUnitPrefixes* prefixes);
+    CPluginControl_Continuous(int32_t id, const char* names, double minimum, double maximum,
+                              double defaultValue, bool automatable, const RtasUnitPrefixes* prefixes);
 
     double GetMin() const { return minimum; }
     double GetMax() const { return maximum; }

@@ -14,7 +14,8 @@ constexpr OSType rtasFourCC(char a, char b, char c, char d)
 {
     return (static_cast<OSType>(static_cast<unsigned char>(a)) << 24) |
            (static_cast<OSType>(static_cast<unsigned char>(b)) << 16) |
-           (static_cast<OSType>(static_cast<unsigned char>(c)) << 8) | static_cast<OSType>(static_cast<unsigned char>(d));
+           (static_cast<OSType>(static_cast<unsigned char>(c)) << 8) |
+           static_cast<OSType>(static_cast<unsigned char>(d));
 }
 
 constexpr ComponentResult noErr = 0;

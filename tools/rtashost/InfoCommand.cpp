@@ -44,8 +44,8 @@ int runInfo(const std::vector<std::string>& args)
         plugIn.effectType(t, &info);
         std::printf("type %d: '%s' product '%s' %s \"%s\" %s -> %s, option %d, properties", t + 1,
                     fourCC(info.typeID).c_str(), fourCC(info.productID).c_str(),
-                    info.kind == kEffectKindAudioSuite ? "AudioSuite" : "real-time", info.name, stem(info.stemInput),
-                    stem(info.stemOutput), info.optionValue);
+                    info.kind == kEffectKindAudioSuite ? "AudioSuite" : "real-time", info.name,
+                    stem(info.stemInput), stem(info.stemOutput), info.optionValue);
         for (int32_t p = 0; p < info.numProperties; ++p)
             std::printf(" %d", info.properties[p]);
         std::printf("\n");

@@ -92,16 +92,17 @@ bool writeOutput(const CommandLine& line, const Audio& output)
 
 void setBypass(IRtasProcess& process, bool on)
 {
-    process.hostSetControlValue(process.masterBypassIndex(), CPluginControl::controlFromRange(on ? 1.0 : 0.0, 0, 1));
+    process.hostSetControlValue(process.masterBypassIndex(),
+                                CPluginControl::controlFromRange(on ? 1.0 : 0.0, 0, 1));
 }
 
 } // namespace
 
 int runRender(const std::vector<std::string>& args)
 {
-    CommandLine line({"type", "in", "signal", "freq", "seconds", "rate", "block", "quantum", "param", "bypass-at",
-                      "out"},
-                     {"bypass", "raw", "help"});
+    CommandLine line(
+        {"type", "in", "signal", "freq", "seconds", "rate", "block", "quantum", "param", "bypass-at", "out"},
+        {"bypass", "raw", "help"});
     if (!line.parse(args) || line.has("help") || line.positional().size() != 1)
     {
         if (!line.error().empty()) complain(line.error());
@@ -127,7 +128,8 @@ int runRender(const std::vector<std::string>& args)
     if (!readInput(line, input, inChannels)) return exitUsage;
 
     Session session;
-    if (!session.open(line.positional()[0], type, static_cast<int32_t>(input.rate), static_cast<int32_t>(quantum)))
+    if (!session.open(line.positional()[0], type, static_cast<int32_t>(input.rate),
+                      static_cast<int32_t>(quantum)))
         return exitFailed;
     IRtasProcess& process = session.process();
     if (!session.setParameters(line.all("param"))) return exitUsage;
@@ -169,7 +171,8 @@ int runRender(const std::vector<std::string>& args)
             return exitFailed;
         }
         for (size_t c = 0; c < outChannels; ++c)
-            std::copy(out[c].begin(), out[c].begin() + static_cast<long>(n), output.channels[c].begin() + static_cast<long>(start));
+            std::copy(out[c].begin(), out[c].begin() + static_cast<long>(n),
+                      output.channels[c].begin() + static_cast<long>(start));
     }
     for (auto& channel : output.channels)
         channel.erase(channel.begin(), channel.begin() + static_cast<long>(skip));
@@ -221,7 +224,7 @@ int runAudioSuite(const std::vector<std::string>& args)
     {
         // The library sizes the first block of a pass to the pre-roll.
         const size_t n = renders == 0 && latency > 0 && !line.has("bypass") ? std::min<size_t>(latency, block)
-                                                                           : static_cast<size_t>(block);
+                                                                            : static_cast<size_t>(block);
         for (size_t c = 0; c < channels; ++c)
             for (size_t i = 0; i < n; ++i)
                 in[c][i] = position + i < frames ? input.channels[c][position + i] : 0.0f;

@@ -20,10 +20,14 @@ void complain(const std::string& message)
 
 bool parseRealTimeType(const std::string& text, TypeChoice& choice)
 {
-    if (text == "mono") choice = TypeChoice::mono;
-    else if (text == "mono-stereo") choice = TypeChoice::monoStereo;
-    else if (text == "stereo") choice = TypeChoice::stereo;
-    else return false;
+    if (text == "mono")
+        choice = TypeChoice::mono;
+    else if (text == "mono-stereo")
+        choice = TypeChoice::monoStereo;
+    else if (text == "stereo")
+        choice = TypeChoice::stereo;
+    else
+        return false;
     return true;
 }
 

@@ -21,8 +21,8 @@ namespace
 bool screenshot(Display* display, Window window, int width, int height, const std::string& path)
 {
     XSync(display, False);
-    XImage* image =
-        XGetImage(display, window, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height), AllPlanes, ZPixmap);
+    XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(width),
+                              static_cast<unsigned>(height), AllPlanes, ZPixmap);
     if (image == nullptr) return false;
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
     cairo_surface_flush(surface);
@@ -30,7 +30,8 @@ bool screenshot(Display* display, Window window, int width, int height, const st
     const int stride = cairo_image_surface_get_stride(surface);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            reinterpret_cast<uint32_t*>(data + y * stride)[x] = static_cast<uint32_t>(XGetPixel(image, x, y)) & 0xffffff;
+            reinterpret_cast<uint32_t*>(data + y * stride)[x] =
+                static_cast<uint32_t>(XGetPixel(image, x, y)) & 0xffffff;
     cairo_surface_mark_dirty(surface);
     const bool ok = cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
     cairo_surface_destroy(surface);
@@ -79,9 +80,9 @@ int runView(const std::vector<std::string>& args)
     // The host's window: as large as asked, else the editor's rectangle with a 32-pixel margin below.
     if (width <= 0) width = rect.right > 0 ? rect.right : 320;
     if (height <= 0) height = (rect.bottom > 0 ? rect.bottom : 200) + 32;
-    const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0,
-                                              static_cast<unsigned>(width), static_cast<unsigned>(height), 0, 0,
-                                              WhitePixel(display, DefaultScreen(display)));
+    const Window window =
+        XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, static_cast<unsigned>(width),
+                            static_cast<unsigned>(height), 0, 0, WhitePixel(display, DefaultScreen(display)));
     XStoreName(display, window, "rtashost");
     XMapWindow(display, window);
     XSync(display, False);
@@ -98,7 +99,8 @@ int runView(const std::vector<std::string>& args)
     int status = exitOk;
     if (line.has("screenshot"))
     {
-        if (screenshot(display, window, static_cast<int>(width), static_cast<int>(height), line.value("screenshot")))
+        if (screenshot(display, window, static_cast<int>(width), static_cast<int>(height),
+                       line.value("screenshot")))
             std::printf("wrote %s (%ld x %ld)\n", line.value("screenshot").c_str(), width, height);
         else
         {

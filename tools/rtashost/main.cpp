@@ -16,11 +16,15 @@ struct Command
 };
 
 const Command commands[] = {
-    {"info", rtashost::runInfo, "info <bridge>                   group, effect types, controls with their texts"},
-    {"render", rtashost::runRender, "render <bridge> [options]       real-time process over a file or signal"},
-    {"audiosuite", rtashost::runAudioSuite, "audiosuite <bridge> [options]   one AudioSuite pass over a file"},
+    {"info", rtashost::runInfo,
+     "info <bridge>                   group, effect types, controls with their texts"},
+    {"render", rtashost::runRender,
+     "render <bridge> [options]       real-time process over a file or signal"},
+    {"audiosuite", rtashost::runAudioSuite,
+     "audiosuite <bridge> [options]   one AudioSuite pass over a file"},
     {"chunk", rtashost::runChunk, "chunk save|load <bridge> <file> the state chunk to a file and back"},
-    {"view", rtashost::runView, "view <bridge> [options]         the editor in a host window, with a screenshot"},
+    {"view", rtashost::runView,
+     "view <bridge> [options]         the editor in a host window, with a screenshot"},
 };
 
 void printUsage(std::ostream& out)

@@ -48,8 +48,8 @@ bool ChildWindow::registerClass(const char*, CloseHandler)
 
 void ChildWindow::unregisterClass(const char*) {}
 
-void* ChildWindow::create(const char* className, const char* windowName, void* parent, int x, int y, int width,
-                          int height, void* userData)
+void* ChildWindow::create(const char* className, const char* windowName, void* parent, int x, int y,
+                          int width, int height, void* userData)
 {
     Connection& c = connection();
     std::lock_guard<std::mutex> guard(c.lock);

@@ -88,12 +88,13 @@ void ChildWindow::unregisterClass(const char* className)
     closeHandlers().erase(name);
 }
 
-void* ChildWindow::create(const char* className, const char* windowName, void* parent, int x, int y, int width,
-                          int height, void* userData)
+void* ChildWindow::create(const char* className, const char* windowName, void* parent, int x, int y,
+                          int width, int height, void* userData)
 {
     HWND owner = parent != nullptr ? static_cast<HWND>(parent) : GetDesktopWindow();
-    HWND window = CreateWindowExW(0, WideText::fromUtf8(className).c_str(), WideText::fromUtf8(windowName).c_str(), WS_CHILD | WS_VISIBLE,
-                                  x, y, width, height, owner, nullptr, ownModule(), nullptr);
+    HWND window =
+        CreateWindowExW(0, WideText::fromUtf8(className).c_str(), WideText::fromUtf8(windowName).c_str(),
+                        WS_CHILD | WS_VISIBLE, x, y, width, height, owner, nullptr, ownModule(), nullptr);
     if (window != nullptr) SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(userData));
     return window;
 }

@@ -34,7 +34,11 @@ TEST_F(CoreHostTest, EditorSizeFollowsTheCoresRectangleOrOneRowPerSixParameters)
         int flags;
         int params;
         int width, height;
-    } cases[] = {{0, 8, 480, 120}, {0, 6, 480, 60}, {0, 1, 480, 60}, {0, 0, 480, 60}, {effFlagsHasEditor, 4, 600, 300}};
+    } cases[] = {{0, 8, 480, 120},
+                 {0, 6, 480, 60},
+                 {0, 1, 480, 60},
+                 {0, 0, 480, 60},
+                 {effFlagsHasEditor, 4, 600, 300}};
     for (const Case& c : cases)
     {
         core->flags = effFlagsCanReplacing | c.flags;
@@ -95,8 +99,8 @@ TEST_F(CoreHostTest, SampleRatesOutside15000To200000BecomeAnIntegral44100)
     {
         float rate;
         float expected;
-    } cases[] = {{8000.0f, 44100.0f}, {14999.0f, 44100.0f}, {15000.0f, 15000.0f}, {96000.5f, 96000.5f},
-                 {200000.0f, 200000.0f}, {200001.0f, 44100.0f}};
+    } cases[] = {{8000.0f, 44100.0f},  {14999.0f, 44100.0f},   {15000.0f, 15000.0f},
+                 {96000.5f, 96000.5f}, {200000.0f, 200000.0f}, {200001.0f, 44100.0f}};
     CPluginWrapper wrapper(nullptr, callback());
     ASSERT_TRUE(wrapper.loadCoreLibrary(SCRIPTED_CORE));
     for (const auto& c : cases)
@@ -110,16 +114,60 @@ TEST_F(CoreHostTest, SampleRatesOutside15000To200000BecomeAnIntegral44100)
     }
 }
 
-TEST_F(CoreHostTest, ALibraryWithoutACoreShowsOneMessageAndAnswersNeutrally)
+TEST_F(CoreHostTest, WithoutAUsableCoreEverythingAnswersNeutrally)
+{
+    struct Case
+    {
+        const char* file;
+        bool badMagic;
+        bool noDispatcher;
+        size_t messages;
+    } cases[] = {{"no such core.so", false, false, 1},
+                 {SCRIPTED_CORE, true, false, 0},
+                 {SCRIPTED_CORE, false, true, 0}};
+    for (const Case& c : cases)
+    {
+        messages.clear();
+        core->badMagic = c.badMagic;
+        core->noDispatcher = c.noDispatcher;
+        CPluginWrapper wrapper(nullptr, callback());
+        EXPECT_FALSE(wrapper.loadCoreLibrary(c.file));
+        ASSERT_EQ(messages.size(), c.messages) << c.file;
+        if (c.messages == 1)
+        {
+            EXPECT_EQ(messages[0], "Plug-in core lib failed to load.");
+        }
+        EXPECT_EQ(wrapper.core(), nullptr);
+        EXPECT_EQ(wrapper.getNumParameters(), 0);
+        EXPECT_EQ(wrapper.getCoreLatency(), 0);
+        int32_t size = 0;
+        wrapper.getStateSize(&size);
+        EXPECT_EQ(size, 8);
+        float buffer[64] = {};
+        float* in[4] = {buffer, buffer, buffer, buffer};
+        wrapper.processBlock(in, in, 64, nullptr);
+    }
+}
+
+TEST_F(CoreHostTest, TheTransportReachesTheCoresTimeInformation)
 {
     CPluginWrapper wrapper(nullptr, callback());
-    EXPECT_FALSE(wrapper.loadCoreLibrary("no such core.so"));
-    ASSERT_EQ(messages, std::vector<std::string>{"Plug-in core lib failed to load."});
-    EXPECT_EQ(wrapper.getNumParameters(), 0);
-    EXPECT_EQ(wrapper.getCoreLatency(), 0);
-    int32_t size = 0;
-    wrapper.getStateSize(&size);
-    EXPECT_EQ(size, 8);
+    ASSERT_TRUE(wrapper.loadCoreLibrary(SCRIPTED_CORE));
+    float buffer[64] = {};
+    float* in[4] = {buffer, buffer, buffer, buffer};
+    const RtasTransportState playing{97.5, true, 960000 * 3 + 480000};
+    wrapper.processBlock(in, in, 64, &playing);
+    EXPECT_EQ(core->blockTempo, 97.5);
+    EXPECT_EQ(core->blockPpq, 3.5);
+    EXPECT_EQ(core->blockFlags & (kVstTransportChanged | kVstTransportPlaying),
+              kVstTransportChanged | kVstTransportPlaying);
+    wrapper.processBlock(in, in, 64, &playing);
+    EXPECT_EQ(core->blockFlags & (kVstTransportChanged | kVstTransportPlaying), kVstTransportPlaying);
+    wrapper.processBlock(in, in, 64, nullptr); // no record: the last state stays
+    EXPECT_EQ(core->blockTempo, 97.5);
+    const RtasTransportState stopped{97.5, false, 0};
+    wrapper.processBlock(in, in, 64, &stopped);
+    EXPECT_EQ(core->blockFlags & (kVstTransportChanged | kVstTransportPlaying), kVstTransportChanged);
 }
 
 using ControlTest = ScriptedCoreTest;
@@ -129,8 +177,8 @@ TEST_F(ControlTest, LearnedTextsMarkInfinityCutAtEightAndShowPlainNumbersFormatt
     struct Case
     {
         const char* core;
-        const char* learned; // CPluginControl_VST_Learn
-        const char* shown;   // its value text
+        const char* learned;    // CPluginControl_VST_Learn
+        const char* shown;      // its value text
         const char* tevLearned; // CTEVPluginControl_Learn
     } cases[] = {
         {"-\x88 dB", "-oo dB", "-oo dB", "-\x88 dB"},
@@ -212,7 +260,7 @@ TEST_F(ProcessTest, ProbingChoosesLinearTwoStateOrLearnedAndRestoresEveryValue)
     EXPECT_EQ(onOff->onString(), "On");
     EXPECT_EQ(onOff->offString(), "Off");
     EXPECT_EQ(onOff->GetValue(), onOff->GetDefaultValue());
-    EXPECT_TRUE(onOff->IsOn(onOff->GetValue())); // 0.75 rounds to on
+    EXPECT_TRUE(onOff->IsOn(onOff->GetValue()));                                   // 0.75 rounds to on
     EXPECT_NE(dynamic_cast<CPluginControl_VST_Learn*>(p->GetControl(4)), nullptr); // Off Off Off On
     EXPECT_NE(dynamic_cast<CPluginControl_VST_Learn*>(p->GetControl(5)), nullptr); // words read as 0
     EXPECT_STREQ(p->control(5)->names(), "3: MS\nMS\nMS\n");
@@ -227,8 +275,8 @@ TEST_F(ProcessTest, TheHostsQuantumOr32)
         bool entry;
         int32_t quantum;
         int32_t expected;
-    } cases[] = {{1, true, 256, 256}, {0, true, 256, 32}, {1, false, 256, 32}, {1, true, 0, 32},
-                 {1, true, -5, 32},   {1, true, 100000, 65536}};
+    } cases[] = {{1, true, 256, 256}, {0, true, 256, 32}, {1, false, 256, 32},
+                 {1, true, 0, 32},    {1, true, -5, 32},  {1, true, 100000, 65536}};
     for (const Case& c : cases)
     {
         host.settings().gestaltQuantumAnswer = c.gestalt;
@@ -251,7 +299,8 @@ TEST_F(ProcessTest, AHostBlockOf1000RunsTheCoreInQuantaOf256)
     core->processCalls = 0;
     EXPECT_EQ(p->render(), 1000);
     ASSERT_EQ(core->processCalls, 4);
-    EXPECT_EQ(std::vector<int>(core->processFrames, core->processFrames + 4), (std::vector<int>{256, 256, 256, 232}));
+    EXPECT_EQ(std::vector<int>(core->processFrames, core->processFrames + 4),
+              (std::vector<int>{256, 256, 256, 232}));
     EXPECT_EQ(core->lastSideChain, 0.0f); // no side chain: zeros on the core's inputs 2 and 3
     EXPECT_EQ(core->lastInputs[2], core->lastInputs[3]);
     EXPECT_EQ(p->inputCount(0), 0);
@@ -319,7 +368,8 @@ TEST_F(ProcessTest, AudioSuitePassesPreRollOnceAndMapPositionsBehindByTheLatency
 {
     auto* p = create<CWrapperASPProcess>(4);
     std::vector<float> in0(1024), in1(1024), out0(1024), out1(1024);
-    auto renderFrom = [&](int32_t first) {
+    auto renderFrom = [&](int32_t first)
+    {
         for (int32_t i = 0; i < 1024; ++i)
         {
             in0[i] = static_cast<float>(first + i + 1);
@@ -412,6 +462,43 @@ TEST_F(ProcessTest, CoreAutomationBecomesHostAutomationAndComesBackOnce)
     EXPECT_EQ(value[0], CPluginControl::controlFromRange(0.75, 0.0, 1.0));
     core->host(wrapper->core(), audioMasterAutomate, 9, 0, nullptr, 0.75f); // no such parameter
     EXPECT_EQ(p->takePlugInChanges(index, value, 4), 0);
+}
+
+TEST_F(ProcessTest, CoreRequestsWaitForTheControlsAndReachTheHost)
+{
+    core->automateOnSet = true; // the probes' writes come back as automation: ignored while building
+    auto* p = create<CWrapperRTASProcess>(2);
+    int32_t index[8] = {}, value[8] = {};
+    EXPECT_EQ(p->takePlugInChanges(index, value, 8), 0);
+    core->automateOnSet = false;
+    AEffect* record = p->getCoreHost()->core();
+
+    core->params[3] = 1.0f;
+    core->program = 1;
+    core->host(record, audioMasterUpdateDisplay, 0, 0, nullptr, 0.0f);
+    ASSERT_EQ(p->takePlugInChanges(index, value, 8), 4);
+    EXPECT_EQ(index[3], 5);
+    EXPECT_EQ(value[3], INT32_MAX);
+    EXPECT_EQ(p->getCoreHost()->cachedProgram(), 1);
+
+    core->host(record, audioMasterSizeWindow, 700, 500, nullptr, 0.0f);
+    const auto tokens = host.tokens();
+    ASSERT_EQ(tokens.size(), 1u);
+    const uint8_t tag[] = {'V', 'T', 'E', 'S', 'S', 'R', 'N', 'W', 'N', 'D', 'G', 'D', 'c', 'o', 'r', 'P'};
+    EXPECT_EQ(std::vector<uint8_t>(tokens[0].begin() + 4, tokens[0].begin() + 20),
+              std::vector<uint8_t>(tag, tag + 16));
+    EXPECT_EQ(std::vector<uint8_t>(tokens[0].begin(), tokens[0].begin() + 4),
+              std::vector<uint8_t>(tokens[0].begin() + 20, tokens[0].begin() + 24));
+    EXPECT_EQ(tokens[0][36], 38);
+
+    int32_t latency = -1;
+    EXPECT_EQ(p->delaySamples(&latency), noErr);
+    EXPECT_EQ(latency, 120);
+    for (int32_t rate : {96000, 0, 8000})
+    {
+        p->setSampleRate(rate);
+        EXPECT_EQ(core->lastRate, rate == 96000 ? 96000.0f : 44100.0f) << rate;
+    }
 }
 
 TEST_F(ProcessTest, GroupDeclaresFiveTypesInOrder)

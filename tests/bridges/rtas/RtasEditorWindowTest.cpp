@@ -29,8 +29,7 @@ Geometry geometryOf(void* window)
     const auto id = static_cast<Window>(reinterpret_cast<uintptr_t>(window));
     auto old = XSetErrorHandler(ignoreXErrors); // a window that is gone answers nothing
     XWindowAttributes a{};
-    if (XGetWindowAttributes(d, id, &a))
-        g = Geometry{a.x, a.y, a.width, a.height, ""};
+    if (XGetWindowAttributes(d, id, &a)) g = Geometry{a.x, a.y, a.width, a.height, ""};
     XClassHint hint{};
     if (XGetClassHint(d, id, &hint))
     {

@@ -22,16 +22,18 @@ TEST_F(ProgramFormTransfer, NeverMeetsABlock)
 
     std::atomic<bool> done{false};
     std::atomic<int> blocks{0};
-    std::thread audio([&] {
-        std::vector<float> buffer(4 * 64);
-        float* in[4] = {&buffer[0], &buffer[64], &buffer[128], &buffer[128]};
-        float* out[2] = {&buffer[192], &buffer[192]};
-        while (!done.load())
+    std::thread audio(
+        [&]
         {
-            wrapper.processBlock(in, out, 64, nullptr);
-            blocks.fetch_add(1);
-        }
-    });
+            std::vector<float> buffer(4 * 64);
+            float* in[4] = {&buffer[0], &buffer[64], &buffer[128], &buffer[128]};
+            float* out[2] = {&buffer[192], &buffer[192]};
+            while (!done.load())
+            {
+                wrapper.processBlock(in, out, 64, nullptr);
+                blocks.fetch_add(1);
+            }
+        });
     while (blocks.load() == 0)
         std::this_thread::yield();
     std::vector<uint8_t> blob(static_cast<size_t>(size));

@@ -66,8 +66,9 @@ class Rtashost : public ::testing::Test
     std::string input = temp / "in.wav";
     void SetUp() override
     {
-        const Result made = run(PLUGHOST, "render " + arg(TEV_ORO_CORE) +
-                                              " --signal noise --seconds 0.3 --raw --param 0=0 --out " + arg(input));
+        const Result made =
+            run(PLUGHOST, "render " + arg(TEV_ORO_CORE) +
+                              " --signal noise --seconds 0.3 --raw --param 0=0 --out " + arg(input));
         ASSERT_EQ(made.status, 0) << made.output; // effect off: the noise itself, delayed
     }
 };
@@ -88,10 +89,12 @@ TEST_F(Rtashost, RealTimeOutputEqualsTheCoreThroughPlughost)
         const Result core = run(PLUGHOST, "render " + arg(TEV_ORO_CORE) + " --in " + arg(input) + " " +
                                               c.params + " --out " + arg(temp / "core.wav"));
         ASSERT_EQ(core.status, 0) << core.output;
-        const Result bridge = run(RTASHOST, "render " + arg(TEV_ORO_BRIDGE) + " --in " + arg(input) + " " +
-                                                c.blocks + " " + c.params + " --out " + arg(temp / "bridge.wav"));
+        const Result bridge =
+            run(RTASHOST, "render " + arg(TEV_ORO_BRIDGE) + " --in " + arg(input) + " " + c.blocks + " " +
+                              c.params + " --out " + arg(temp / "bridge.wav"));
         ASSERT_EQ(bridge.status, 0) << bridge.output;
-        EXPECT_NE(bridge.output.find("latency: 120 samples, compensated"), std::string::npos) << bridge.output;
+        EXPECT_NE(bridge.output.find("latency: 120 samples, compensated"), std::string::npos)
+            << bridge.output;
         const std::vector<float> expected = samples(temp / "core.wav");
         ASSERT_GT(expected.size(), 20000u);
         EXPECT_EQ(samples(temp / "bridge.wav"), expected) << c.blocks << " " << c.params;
@@ -106,8 +109,9 @@ TEST_F(Rtashost, AnAudioSuitePassGivesTheSameAudioAlignedToTheInput)
     const Result pass = run(RTASHOST, "audiosuite " + arg(TEV_ORO_BRIDGE) + " --in " + arg(input) +
                                           " --param 30=0.9 --out " + arg(temp / "pass.wav"));
     ASSERT_EQ(pass.status, 0) << pass.output;
-    EXPECT_NE(pass.output.find("first render: consumed 120, produced 0; output position 0 <- input position 120"),
-              std::string::npos)
+    EXPECT_NE(
+        pass.output.find("first render: consumed 120, produced 0; output position 0 <- input position 120"),
+        std::string::npos)
         << pass.output;
     EXPECT_EQ(samples(temp / "pass.wav"), samples(temp / "core.wav"));
     const Result bypassed = run(RTASHOST, "audiosuite " + arg(TEV_ORO_BRIDGE) + " --in " + arg(input) +
@@ -122,8 +126,9 @@ TEST_F(Rtashost, TheBypassIsTheInputAlignedFromTheBlockItStarts)
     const Result processed = run(RTASHOST, "render " + arg(TEV_ORO_BRIDGE) + " --in " + arg(input) +
                                                " --param 28=1 --out " + arg(temp / "wet.wav"));
     ASSERT_EQ(processed.status, 0) << processed.output;
-    const Result switched = run(RTASHOST, "render " + arg(TEV_ORO_BRIDGE) + " --in " + arg(input) +
-                                              " --param 28=1 --bypass-at 4000 --out " + arg(temp / "switched.wav"));
+    const Result switched =
+        run(RTASHOST, "render " + arg(TEV_ORO_BRIDGE) + " --in " + arg(input) +
+                          " --param 28=1 --bypass-at 4000 --out " + arg(temp / "switched.wav"));
     ASSERT_EQ(switched.status, 0) << switched.output;
     const std::vector<float> wet = samples(temp / "wet.wav");
     const std::vector<float> out = samples(temp / "switched.wav");
@@ -138,8 +143,8 @@ TEST_F(Rtashost, TheBypassIsTheInputAlignedFromTheBlockItStarts)
 TEST_F(Rtashost, AChunkSavedThroughTheBridgeRestoresTheSameCoreState)
 {
     const std::string file = temp / "state.chunk";
-    const Result saved = run(RTASHOST, "chunk save " + arg(TEV_ORO_BRIDGE) + " " + arg(file) +
-                                           " --param 7=0 --param 30=1");
+    const Result saved =
+        run(RTASHOST, "chunk save " + arg(TEV_ORO_BRIDGE) + " " + arg(file) + " --param 7=0 --param 30=1");
     ASSERT_EQ(saved.status, 0) << saved.output;
     const std::vector<char> blob = bytes(file);
     ASSERT_EQ(blob.size(), 48633u);
@@ -149,7 +154,8 @@ TEST_F(Rtashost, AChunkSavedThroughTheBridgeRestoresTheSameCoreState)
     ASSERT_NE(bytes(temp / "fresh.chunk"), blob);
     const Result loaded = run(RTASHOST, "chunk load " + arg(TEV_ORO_BRIDGE) + " " + arg(file));
     EXPECT_EQ(loaded.status, 0) << loaded.output;
-    EXPECT_NE(loaded.output.find("the bridge's chunk now equals the file"), std::string::npos) << loaded.output;
+    EXPECT_NE(loaded.output.find("the bridge's chunk now equals the file"), std::string::npos)
+        << loaded.output;
 }
 
 TEST(RtashostEditions, TheReducedEditionWithItsCoreAndWithout)
@@ -161,21 +167,25 @@ TEST(RtashostEditions, TheReducedEditionWithItsCoreAndWithout)
     ASSERT_EQ(alone.status, 0) << alone.output;
     EXPECT_NE(alone.output.find("Plug-in core lib failed to load."), std::string::npos) << alone.output;
     EXPECT_NE(alone.output.find("controls: 1 (master bypass 1)"), std::string::npos) << alone.output;
-    EXPECT_NE(alone.output.find("chunk 'All ' \"Complete State\": 64 bytes"), std::string::npos) << alone.output;
+    EXPECT_NE(alone.output.find("chunk 'All ' \"Complete State\": 64 bytes"), std::string::npos)
+        << alone.output;
     EXPECT_NE(alone.output.find("latency: 0 samples"), std::string::npos) << alone.output;
 
     std::filesystem::copy_file(TEV_ORO_CORE, temp / "TEV Orose.so");
     const Result full = run(RTASHOST, "info " + arg(bridge));
     ASSERT_EQ(full.status, 0) << full.output;
     EXPECT_EQ(full.output.find("failed to load"), std::string::npos) << full.output;
-    EXPECT_NE(full.output.find("group: \"TEV Orose\", manufacturer \"Tevarion | TEV\" 'TEVa'"), std::string::npos);
-    const char* types[] = {"type 1: 'Osmm' product 'TOrS' real-time", "type 2: 'Osms' product 'TOrS' real-time",
-                           "type 3: 'Osss' product 'TOrS' real-time", "type 4: 'Osam' product 'TOrS' AudioSuite",
-                           "type 5: 'Osas' product 'TOrS' AudioSuite"};
+    EXPECT_NE(full.output.find("group: \"TEV Orose\", manufacturer \"Tevarion | TEV\" 'TEVa'"),
+              std::string::npos);
+    const char* types[] = {
+        "type 1: 'Osmm' product 'TOrS' real-time", "type 2: 'Osms' product 'TOrS' real-time",
+        "type 3: 'Osss' product 'TOrS' real-time", "type 4: 'Osam' product 'TOrS' AudioSuite",
+        "type 5: 'Osas' product 'TOrS' AudioSuite"};
     for (const char* type : types)
         EXPECT_NE(full.output.find(type), std::string::npos) << type << "\n" << full.output;
     EXPECT_NE(full.output.find("controls: 59"), std::string::npos);
-    EXPECT_NE(full.output.find(" 14 12: OutputL | Outpu | Out | : 100 steps"), std::string::npos) << full.output;
+    EXPECT_NE(full.output.find(" 14 12: OutputL | Outpu | Out | : 100 steps"), std::string::npos)
+        << full.output;
 
     const Result oro = run(RTASHOST, "info " + arg(TEV_ORO_BRIDGE));
     const char* oroTypes[] = {"'Ormm' product 'TvR1'", "'Orms' product 'TvR1'", "'Orss' product 'TvR1'",
@@ -184,7 +194,8 @@ TEST(RtashostEditions, TheReducedEditionWithItsCoreAndWithout)
         EXPECT_NE(oro.output.find(type), std::string::npos) << type << "\n" << oro.output;
 
     // Without a core the real-time process is silent, and the dry signal when bypassed.
-    const Result silent = run(RTASHOST, "render " + arg(temp / "TEV Orose.vst") +
-                                            " --signal sine --seconds 0.1 --bypass --out " + arg(temp / "b.wav"));
+    const Result silent =
+        run(RTASHOST, "render " + arg(temp / "TEV Orose.vst") +
+                          " --signal sine --seconds 0.1 --bypass --out " + arg(temp / "b.wav"));
     EXPECT_EQ(silent.status, 0) << silent.output;
 }

@@ -26,9 +26,8 @@ class ScriptedCoreTest : public ::testing::Test
         core = reinterpret_cast<ScriptedCoreProc>(library.symbol("scriptedCore"))();
         core->~ScriptedCoreState();
         new (core) ScriptedCoreState();
-        tev::MessageDialog::setRecorder([this](void*, const std::string& text, const std::string&) {
-            messages.push_back(text);
-        });
+        tev::MessageDialog::setRecorder([this](void*, const std::string& text, const std::string&)
+                                        { messages.push_back(text); });
         host.settings().maximumQuantum = 256;
     }
     void TearDown() override

@@ -4,7 +4,7 @@
 
 namespace
 {
-inline constexpr tev::BridgeEdition scriptedEdition{tev::BridgeKind::rtas, "TEV Oro", SCRIPTED_CORE,
+inline constexpr tev::BridgeEdition scriptedEdition{tev::BridgeKind::rtas,         "TEV Oro",  SCRIPTED_CORE,
                                                     vstFourCC('T', 'v', 'R', '1'), "Tevarion", "Vst2Rtas"};
 }
 
