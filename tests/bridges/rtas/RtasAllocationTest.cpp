@@ -34,6 +34,9 @@ void operator delete(void* p, std::size_t) noexcept
 
 TEST(RtasRenderPath, AllocatesNothing)
 {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizer's allocator takes the bridge's and the core's allocations past this count";
+#endif
     RtasHost host;
     host.settings().maximumQuantum = 256;
     ASSERT_TRUE(host.load(TEV_ORO_BRIDGE)) << host.error();
