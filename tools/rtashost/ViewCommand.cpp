@@ -1,11 +1,11 @@
 // rtashost view: the bridge's editor in a host window of its own (X11), idled as a host does, with a
 // screenshot of the host window and the editor's rectangle.
 #include "tools/plughost/CommandLine.h"
+#include "tools/plughost/X11Screenshot.h"
 #include "tools/rtashost/Session.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <cairo.h>
 #include <chrono>
 #include <cstdio>
 #include <iostream>
@@ -13,33 +13,6 @@
 
 namespace rtashost
 {
-
-namespace
-{
-
-// The host window's picture, the editor's child windows included, as PNG (a TrueColor display).
-bool screenshot(Display* display, Window window, int width, int height, const std::string& path)
-{
-    XSync(display, False);
-    XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(width),
-                              static_cast<unsigned>(height), AllPlanes, ZPixmap);
-    if (image == nullptr) return false;
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
-    cairo_surface_flush(surface);
-    unsigned char* data = cairo_image_surface_get_data(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            reinterpret_cast<uint32_t*>(data + y * stride)[x] =
-                static_cast<uint32_t>(XGetPixel(image, x, y)) & 0xffffff;
-    cairo_surface_mark_dirty(surface);
-    const bool ok = cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
-    cairo_surface_destroy(surface);
-    XDestroyImage(image);
-    return ok;
-}
-
-} // namespace
 
 int runView(const std::vector<std::string>& args)
 {
@@ -99,7 +72,7 @@ int runView(const std::vector<std::string>& args)
     int status = exitOk;
     if (line.has("screenshot"))
     {
-        if (screenshot(display, window, static_cast<int>(width), static_cast<int>(height),
+        if (plughost::writeScreenshot(display, window, static_cast<int>(width), static_cast<int>(height),
                        line.value("screenshot")))
             std::printf("wrote %s (%ld x %ld)\n", line.value("screenshot").c_str(), width, height);
         else

@@ -1,0 +1,131 @@
+// aaxhost: loads an AAX bridge through our AAX host layer and drives it as an AAX host would.
+#include "tools/aaxhost/Commands.h"
+#include "tools/plughost/CommandLine.h"
+
+#include <cstring>
+#include <iostream>
+
+namespace aaxhost
+{
+
+void complain(const std::string& message)
+{
+    std::cerr << "aaxhost: " << message << "\n";
+}
+
+bool parseConfiguration(const std::string& text, Configuration& configuration)
+{
+    if (text == "mono")
+        configuration = configMono;
+    else if (text == "mono-stereo")
+        configuration = configMonoStereo;
+    else if (text == "stereo")
+        configuration = configStereo;
+    else
+        return false;
+    return true;
+}
+
+std::unique_ptr<tev::AAXHostPlugIn> openBridge(const std::string& path)
+{
+    std::string error;
+    auto plugIn = tev::AAXHostPlugIn::load(path, error);
+    if (plugIn == nullptr) complain(error);
+    return plugIn;
+}
+
+std::unique_ptr<tev::AAXHostInstance> insertInstance(const tev::AAXHostPlugIn& plugIn, Configuration configuration,
+                                                     float sampleRate)
+{
+    std::string error;
+    auto instance = tev::AAXHostInstance::create(plugIn.effect(), configuration, sampleRate, error);
+    if (instance == nullptr) complain(error);
+    return instance;
+}
+
+std::string parameterId(long index)
+{
+    return std::to_string(index);
+}
+
+bool applyParameters(tev::AAXHostInstance& instance, const std::vector<std::string>& settings)
+{
+    int32_t count = 0;
+    instance.parameters().GetNumberOfParameters(&count);
+    for (const std::string& setting : settings)
+    {
+        const size_t equals = setting.find('=');
+        long id = 0;
+        double value = 0.0;
+        if (equals == std::string::npos || !plughost::CommandLine::toInt(setting.substr(0, equals), id) ||
+            !plughost::CommandLine::toDouble(setting.substr(equals + 1), value) || value < 0.0 || value > 1.0)
+        {
+            complain("--param wants ID=VALUE with a VALUE from 0 to 1, not \"" + setting + "\"");
+            return false;
+        }
+        // The master bypass is one of the host's parameters but no core parameter.
+        if (id < 0 || id >= count - 1)
+        {
+            complain("the plug-in has core parameters 0 to " + std::to_string(count - 2) + ", not " +
+                     std::to_string(id));
+            return false;
+        }
+        instance.parameters().SetParameterNormalizedValue(parameterId(id).c_str(), value);
+    }
+    return true;
+}
+
+std::string fourCC(uint32_t code)
+{
+    std::string text;
+    for (int shift = 24; shift >= 0; shift -= 8)
+    {
+        const char c = static_cast<char>((code >> shift) & 0xFF);
+        text += (c >= 32 && c < 127) ? c : '?';
+    }
+    return "'" + text + "'";
+}
+
+namespace
+{
+
+struct Command
+{
+    const char* name;
+    int (*run)(const std::vector<std::string>& args);
+    const char* usage;
+};
+
+const Command commands[] = {
+    {"info", runInfo, "info <bridge>                 description, configurations, parameters, chunks"},
+    {"render", runRender, "render <bridge> [options]     run a WAV file or a generated signal through it"},
+    {"chunk", runChunk, "chunk save|load <bridge> <file>  save the plug-in's state chunk, or load it back"},
+    {"view", runView, "view <bridge> [options]       open its view in an X11 window, take a screenshot"},
+};
+
+void printUsage(std::ostream& out)
+{
+    out << "usage: aaxhost <command> ...\n";
+    for (const Command& command : commands)
+        out << "  aaxhost " << command.usage << "\n";
+    out << "  aaxhost <command> --help    the command's options\n";
+}
+
+} // namespace
+} // namespace aaxhost
+
+int main(int argc, char** argv)
+{
+    using namespace aaxhost;
+    if (argc < 2 || std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)
+    {
+        printUsage(argc < 2 ? std::cerr : std::cout);
+        return argc < 2 ? exitUsage : exitOk;
+    }
+    for (const Command& command : commands)
+        if (std::strcmp(argv[1], command.name) == 0)
+            return command.run(std::vector<std::string>(argv + 2, argv + argc));
+    complain(std::string("unknown command \"") + argv[1] + "\"");
+    printUsage(std::cerr);
+    return exitUsage;
+}
