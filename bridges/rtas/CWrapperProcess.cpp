@@ -325,6 +325,45 @@ void CWrapperProcess::sizeWindow()
     DaeServices::ficSDSDispatchToken(token);
 }
 
+bool CWrapperProcess::routeStems(StemRouting& r)
+{
+    r.in0 = GetInputSignal(0);
+    r.in1 = GetInputSignal(1);
+    r.out0 = GetOutputSignal(0);
+    r.out1 = GetOutputSignal(1);
+    r.sideChain = GetSideChainSignal();
+    if (r.in0 == nullptr || r.out0 == nullptr) return false;
+    const bool stereoIn = r.in1 != nullptr && inputStemFormat == 2;
+    r.coreIn[0] = stemBuffers[0].get();
+    r.coreIn[1] = stereoIn ? stemBuffers[1].get() : stemBuffers[0].get();
+    r.coreIn[2] = stemBuffers[4].get();
+    r.coreIn[3] = stemBuffers[4].get();
+    r.coreOut[0] = stemBuffers[2].get();
+    r.coreOut[1] = r.out1 != nullptr ? stemBuffers[3].get() : stemBuffers[2].get();
+    r.source1 = stereoIn ? r.in1->samples : r.in0->samples;
+    r.bypassSource1 = r.in1 != nullptr ? r.in1->samples : r.in0->samples;
+    r.destination1 = r.out1 != nullptr ? r.out1->samples : r.out0->samples;
+    return true;
+}
+
+void CWrapperProcess::showEditorIn(RtasViewPort* port)
+{
+    if (coreHost == nullptr) return;
+    if (port != nullptr)
+        coreHost->openEditor(DaeServices::viewPortToNativeWindow(port));
+    else
+        coreHost->closeEditor();
+}
+
+void CWrapperProcess::settleCounts(const StemRouting& r, int32_t produced)
+{
+    r.in0->count = 0;
+    if (r.in1 != nullptr) r.in1->count = 0;
+    if (r.sideChain != nullptr) r.sideChain->count = 0;
+    r.out0->count = produced;
+    if (r.out1 != nullptr) r.out1->count = produced;
+}
+
 bool CWrapperProcess::readTransport(RtasTransportState& state) const
 {
     state = RtasTransportState{120.0, false, 0};

@@ -57,6 +57,29 @@ class CWrapperProcess : public CEffectProcessMIDI, public MidiParse, public CPlu
     static std::string parameterName(int32_t index, const char* coreName);
 
   protected:
+    // The signals of one render and the core's buffers between them: core input 1 is a buffer of its
+    // own only for a stereo input stem with input signal 1, core output 1 only with output signal 1,
+    // core inputs 2 and 3 are both the side-chain buffer; source 1 and destination 1 fall back to
+    // signal 0.
+    struct StemRouting
+    {
+        RtasSignal* in0;
+        RtasSignal* in1;
+        RtasSignal* out0;
+        RtasSignal* out1;
+        RtasSignal* sideChain; // null when none is connected
+        float* coreIn[4];
+        float* coreOut[2];
+        const float* source1;
+        const float* bypassSource1; // input signal 1 whenever it exists (the bypass ignores the stem)
+        float* destination1;
+    };
+    // False when the process has no input signal 0 or output signal 0.
+    bool routeStems(StemRouting& route);
+    // After a render: every input consumed, produced samples on every output.
+    static void settleCounts(const StemRouting& route, int32_t produced);
+    // Opens the core's editor in the port's native window, or closes it for a null port.
+    void showEditorIn(RtasViewPort* port);
     // The read side of the host transport for one render: false when the core gets no record.
     bool readTransport(RtasTransportState& state) const;
     // Hands the MIDI the node received to the core host.
