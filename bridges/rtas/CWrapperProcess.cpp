@@ -76,9 +76,8 @@ CWrapperProcess::CWrapperProcess()
     bypassDelayLine.writeIndex = 0;
     bypassDelayLine.readIndex = static_cast<uint16_t>((65536 - coreLatency) % 65536);
     callbacksEnabled = 1;
-    int32_t stateSize = 0;
-    coreHost->getStateSize(&stateSize);
-    DefineChunk(completeStateChunk, "Complete State", stateSize);
+    coreHost->getStateSize(&registeredStateSize);
+    DefineChunk(completeStateChunk, "Complete State", registeredStateSize);
 }
 
 CWrapperProcess::~CWrapperProcess()
@@ -260,6 +259,9 @@ ComponentResult CWrapperProcess::GetChunk(OSType id, SFicPlugInChunk* chunk)
     if (chunk == nullptr || coreHost == nullptr) return rtasErrUnsupported;
     int32_t size = 0;
     coreHost->getStateSize(&size);
+    // The host's record holds the size registered at construction; a core whose state has grown
+    // since would write past it.
+    if (size > registeredStateSize) return rtasErrUnsupported;
     chunk->fSize = size + kChunkHeaderSize;
     coreHost->getStateInformation(chunk->fData);
     return noErr;

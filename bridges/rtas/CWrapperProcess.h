@@ -96,6 +96,7 @@ class CWrapperProcess : public CEffectProcessMIDI, public MidiParse, public CPlu
     uint32_t stemBufferLength = 0;
     int32_t blockSize = 0;
     int32_t coreLatency = 0;
+    int32_t registeredStateSize = 0; // the host reserves this much (plus the header) for 'All '
     struct BypassDelayLine
     {
         uint32_t length = bypassDelayLength;

@@ -449,6 +449,12 @@ TEST_F(ProcessTest, TheStateChunkCarriesTheCoreStateBlob)
     chunk->fSize = 40; // shorter than the header: no state
     p->setChunk(all, chunk);
     EXPECT_EQ(core->params[2], 0.125f);
+    // A core whose state outgrew the registered size is refused rather than overrun the host's record.
+    AEffect* effect = p->getCoreHost()->core();
+    effect->flags &= ~effFlagsProgramChunks; // the program form: 16 + 4 x 2 x (4 + 16) bytes
+    std::fill(record.begin(), record.end(), uint8_t{0xee});
+    EXPECT_NE(p->getChunk(all, chunk), noErr);
+    EXPECT_EQ(record.back(), 0xee);
 }
 
 TEST_F(ProcessTest, CoreAutomationBecomesHostAutomationAndComesBackOnce)
@@ -490,6 +496,9 @@ TEST_F(ProcessTest, CoreRequestsWaitForTheControlsAndReachTheHost)
     EXPECT_EQ(std::vector<uint8_t>(tokens[0].begin(), tokens[0].begin() + 4),
               std::vector<uint8_t>(tokens[0].begin() + 20, tokens[0].begin() + 24));
     EXPECT_EQ(tokens[0][36], 38);
+
+    core->host(record, audioMasterIdle, 0, 0, nullptr, 0.0f);
+    EXPECT_EQ(host.plugIn()->groupIdleCount(), 1);
 
     int32_t latency = -1;
     EXPECT_EQ(p->delaySamples(&latency), noErr);
