@@ -18,6 +18,7 @@ class CPluginControl_VST_Learn : public virtual CPluginControl_Continuous
     void learnParameterTexts(CPluginWrapperInterface* coreHost);
 
     int32_t GetNumSteps() const override { return learnedTextTable.positions(); }
+    const char* kind() const override { return "learned"; }
     void GetValueString(char* text, int32_t maxChars, int32_t controlValue) const override;
 
     const LearnedTextTable& texts() const { return learnedTextTable; }

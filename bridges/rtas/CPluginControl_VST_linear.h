@@ -14,6 +14,7 @@ class CPluginControl_VST_linear : public virtual CPluginControl_Continuous
                               const RtasUnitPrefixes* prefixes);
 
     int32_t GetNumSteps() const override { return numSteps; }
+    const char* kind() const override { return "linear"; }
     void GetValueString(char* text, int32_t maxChars, int32_t controlValue) const override;
 
     int32_t coreIndex() const { return parameterIndex; }

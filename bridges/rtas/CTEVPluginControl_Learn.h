@@ -17,6 +17,7 @@ class CTEVPluginControl_Learn : public virtual CPluginControl_Continuous
     void learnParameterTexts(CPluginWrapperInterface* coreHost);
 
     int32_t GetNumSteps() const override { return learnedTextTable.positions(); }
+    const char* kind() const override { return "learned, stepped"; }
     void GetValueString(char* text, int32_t maxChars, int32_t controlValue) const override;
 
     const LearnedTextTable& texts() const { return learnedTextTable; }

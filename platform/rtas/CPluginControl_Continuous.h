@@ -28,6 +28,7 @@ class CPluginControl_Continuous : public CPluginControl
     int32_t ConvertContinuousToControl(double continuous) const override;
     double ConvertControlToContinuous(int32_t controlValue) const override;
     int32_t GetNumSteps() const override { return 0; }
+    const char* kind() const override { return "continuous"; }
     void GetValueString(char* text, int32_t maxChars, int32_t controlValue) const override;
 
     // The number in the library's formatting: the precision's digits, then the unit (blank units

@@ -11,6 +11,7 @@ class CPluginControl_Linear : public CPluginControl_Continuous
 
     // (maximum - minimum) / step + 1 positions.
     int32_t GetNumSteps() const override;
+    const char* kind() const override { return "linear"; }
 
   private:
     double step;

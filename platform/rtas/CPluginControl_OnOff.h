@@ -14,6 +14,7 @@ class CPluginControl_OnOff : public CPluginControl
     const std::string& offString() const { return offText; }
 
     int32_t GetNumSteps() const override { return 2; }
+    const char* kind() const override { return "two-state"; }
     void GetValueString(char* text, int32_t maxChars, int32_t controlValue) const override;
     int32_t ConvertContinuousToControl(double continuous) const override;
     double ConvertControlToContinuous(int32_t controlValue) const override;

@@ -13,6 +13,8 @@ class IRtasControl
   public:
     // The names, long to short, separated by line breaks.
     virtual const char* names() const = 0;
+    // What kind of control it is, in words ("two-state", "linear", ...).
+    virtual const char* kind() const = 0;
     virtual int32_t numSteps() const = 0;
     virtual bool isAutomatable() const = 0;
     virtual int32_t defaultValue() const = 0;

@@ -61,8 +61,8 @@ int runInfo(const std::vector<std::string>& args)
     for (int32_t c = 1; c <= process.numControls(); ++c)
     {
         const IRtasControl* control = process.control(c);
-        std::printf("%3d %s: %d steps,%s automatable; texts", c, oneLine(control->names()).c_str(),
-                    control->numSteps(), control->isAutomatable() ? "" : " not");
+        std::printf("%3d %s: %s, %d steps,%s automatable; texts", c, oneLine(control->names()).c_str(),
+                    control->kind(), control->numSteps(), control->isAutomatable() ? "" : " not");
         for (double v : {0.0, 0.25, 0.5, 0.75, 1.0})
         {
             char text[64] = {};

@@ -73,7 +73,7 @@ int runView(const std::vector<std::string>& args)
     if (line.has("screenshot"))
     {
         if (plughost::writeScreenshot(display, window, static_cast<int>(width), static_cast<int>(height),
-                       line.value("screenshot")))
+                                      line.value("screenshot")))
             std::printf("wrote %s (%ld x %ld)\n", line.value("screenshot").c_str(), width, height);
         else
         {

@@ -184,7 +184,7 @@ TEST(RtashostEditions, TheReducedEditionWithItsCoreAndWithout)
     for (const char* type : types)
         EXPECT_NE(full.output.find(type), std::string::npos) << type << "\n" << full.output;
     EXPECT_NE(full.output.find("controls: 59"), std::string::npos);
-    EXPECT_NE(full.output.find(" 14 12: OutputL | Outpu | Out | : 100 steps"), std::string::npos)
+    EXPECT_NE(full.output.find(" 14 12: OutputL | Outpu | Out | : linear, 100 steps"), std::string::npos)
         << full.output;
 
     const Result oro = run(RTASHOST, "info " + arg(TEV_ORO_BRIDGE));
