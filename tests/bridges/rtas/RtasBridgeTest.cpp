@@ -3,6 +3,8 @@
 #include "bridges/rtas/CPluginControl_VST_linear.h"
 #include "bridges/rtas/CPluginWrapper.h"
 #include "bridges/rtas/CTEVPluginControl_Learn.h"
+#include "bridges/rtas/ParameterOverrideTable.h"
+#include "platform/rtas/CPluginControl_Linear.h"
 #include "platform/rtas/CPluginControl_OnOff.h"
 #include "tests/bridges/rtas/ScriptedCoreFixture.h"
 
@@ -265,6 +267,33 @@ TEST_F(ProcessTest, ProbingChoosesLinearTwoStateOrLearnedAndRestoresEveryValue)
     EXPECT_NE(dynamic_cast<CPluginControl_VST_Learn*>(p->GetControl(5)), nullptr); // words read as 0
     EXPECT_STREQ(p->control(5)->names(), "3: MS\nMS\nMS\n");
     EXPECT_EQ(std::vector<float>(core->params, core->params + 5), before);
+}
+
+TEST_F(ProcessTest, OverrideEntriesChooseTheControlWithoutProbing)
+{
+    // Parameter 3 shows words; entries of kinds 0, 2 and 3 take it as told.
+    struct Case
+    {
+        int32_t kind;
+        const char* controlKind;
+        int32_t steps;
+        const char* textAtOne;
+    } cases[] = {{0, "linear", 11, "1.0"}, {2, "learned, stepped", 11, "Side"}, {3, "two-state", 2, "On"},
+                 {99, "learned", 101, "Side"}};
+    const ParameterOverride saved = parameterOverrideTable[3];
+    for (const Case& c : cases)
+    {
+        parameterOverrideTable[3] = ParameterOverride{};
+        parameterOverrideTable[3].kind = c.kind;
+        parameterOverrideTable[3].step = 0.1;
+        parameterOverrideTable[3].precision = 1.0;
+        auto* p = create<CWrapperRTASProcess>(2);
+        const IRtasControl* control = p->control(5);
+        EXPECT_STREQ(control->kind(), c.controlKind) << c.kind;
+        EXPECT_EQ(control->numSteps(), c.steps) << c.kind;
+        EXPECT_EQ(text(*control, INT32_MAX), c.textAtOne) << c.kind;
+    }
+    parameterOverrideTable[3] = saved;
 }
 
 TEST_F(ProcessTest, TheHostsQuantumOr32)
