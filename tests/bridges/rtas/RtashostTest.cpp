@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -138,6 +140,31 @@ TEST_F(Rtashost, TheBypassIsTheInputAlignedFromTheBlockItStarts)
     // is compensated; no frame is lost or repeated there.
     for (size_t i = 0; i < out.size(); ++i)
         ASSERT_EQ(out[i], i / 2 < 3880 ? wet[i] : dry[i]) << "frame " << i / 2;
+}
+
+// With the effect off the processed signal is the input through the oversampling filters; a bypass
+// switched on mid-stream then joins it without a step larger than the sine's own.
+TEST_F(Rtashost, SwitchingTheBypassOnIsClickFree)
+{
+    const std::string sine = temp / "sine.wav";
+    ASSERT_EQ(run(PLUGHOST, "render " + arg(TEV_ORO_CORE) +
+                                " --signal sine --freq 1000 --seconds 0.3 --param 0=0 "
+                                "--raw --out " +
+                                arg(sine))
+                  .status,
+              0);
+    const Result switched =
+        run(RTASHOST, "render " + arg(TEV_ORO_BRIDGE) + " --in " + arg(sine) +
+                          " --param 0=0 --bypass-at 4000 --out " + arg(temp / "switched.wav"));
+    ASSERT_EQ(switched.status, 0) << switched.output;
+    const std::vector<float> out = samples(temp / "switched.wav");
+    ASSERT_GT(out.size(), 2u * 8000);
+    float largestStep = 0.0f; // of the sine away from the switch
+    for (size_t i = 2 * 2000; i < 2 * 3000; ++i)
+        largestStep = std::max(largestStep, std::fabs(out[i + 2] - out[i]));
+    ASSERT_GT(largestStep, 0.05f);
+    for (size_t i = 2 * 3870; i < 2 * 3890; ++i)
+        EXPECT_LE(std::fabs(out[i + 2] - out[i]), largestStep + 1e-3f) << "frame " << i / 2;
 }
 
 TEST_F(Rtashost, AChunkSavedThroughTheBridgeRestoresTheSameCoreState)
