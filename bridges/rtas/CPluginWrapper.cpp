@@ -129,19 +129,29 @@ void CPluginWrapper::getEditorSize(int32_t* width, int32_t* height)
         {
             void* probe = tev::ChildWindow::create(windowClassName, "PluginWindow", nullptr, childX, childY,
                                                    childSize, childSize, nullptr);
-            dispatch(effEditOpen, 0, 0, probe);
+            // Without a window (no display) the core is only asked, never handed a null parent.
+            if (probe != nullptr) dispatch(effEditOpen, 0, 0, probe);
             dispatch(effEditGetRect, 0, 0, &got);
             if (got != nullptr) r = *got; // the core's rectangle lives only until it closes its editor
             got = nullptr;
-            dispatch(effEditClose);
-            if (probe != nullptr) tev::ChildWindow::destroy(probe);
+            if (probe != nullptr)
+            {
+                dispatch(effEditClose);
+                tev::ChildWindow::destroy(probe);
+            }
         }
         if (got != nullptr) r = *got;
     }
     else
-        r = ERect{0, 0, static_cast<VstInt16>(60 * ((coreEffect->numParams - 1) / 6 + 1)), 480};
+        r = rowsRect();
     *width = r.right;
     *height = r.bottom;
+}
+
+ERect CPluginWrapper::rowsRect() const
+{
+    // One row of 60 pixels for every six parameters, and one row for a core without parameters.
+    return ERect{0, 0, static_cast<VstInt16>(60 * ((coreEffect->numParams - 1) / 6 + 1)), 480};
 }
 
 void CPluginWrapper::openEditor(void* parent)
@@ -157,13 +167,13 @@ void CPluginWrapper::openEditor(void* parent)
     ERect r{0, 0, 0, 0};
     if (coreEffect->flags & effFlagsHasEditor)
     {
-        dispatch(effEditOpen, 0, 0, childWindow);
+        if (childWindow != nullptr) dispatch(effEditOpen, 0, 0, childWindow);
         ERect* got = nullptr;
         dispatch(effEditGetRect, 0, 0, &got);
         if (got != nullptr) r = *got;
     }
     else
-        r = ERect{0, 0, static_cast<VstInt16>(60 * ((coreEffect->numParams - 1) / 6 + 1)), 480};
+        r = rowsRect();
     // An AudioSuite window keeps 32 pixels below the editor; the core's own rectangle stays as it is.
     if (owner != nullptr && owner->GetEffectTypeKind() == kEffectKindAudioSuite)
     {

@@ -120,6 +120,8 @@ class CPluginWrapper : public CPluginWrapperInterface, public tev::CoreHost, pub
     };
 
     bool validIndex(int32_t index) const;
+    // The editor rectangle of a core without an editor.
+    ERect rowsRect() const;
     // Keeps block processing off the core: no block runs between these two.
     void excludeProcessing();
     void allowProcessing();
