@@ -436,6 +436,36 @@ TEST_F(ProcessTest, AudioSuitePassesPreRollOnceAndMapPositionsBehindByTheLatency
     EXPECT_EQ(untouched, 99);
 }
 
+// A first block shorter than the latency would have the pre-roll read past its end: the pre-roll
+// takes what the block holds and goes on in the next one.
+TEST_F(ProcessTest, APreRollLongerThanTheFirstBlockGoesOnInTheNext)
+{
+    auto* p = create<CWrapperASPProcess>(4);
+    std::vector<float> in(1024), out0(1024), out1(1024);
+    int32_t position = 0;
+    auto render = [&](int32_t n) {
+        for (int32_t i = 0; i < n; ++i)
+            in[static_cast<size_t>(i)] = static_cast<float>(position + i + 1);
+        position += n;
+        p->setInputSignal(0, in.data(), n);
+        p->setInputSignal(1, in.data(), n);
+        p->setOutputSignal(0, out0.data());
+        p->setOutputSignal(1, out1.data());
+        return p->render();
+    };
+    p->startPass();
+    core->processCalls = 0;
+    EXPECT_EQ(render(100), 0);
+    EXPECT_TRUE(p->isPreRollPending());
+    EXPECT_EQ(core->processFrames[0], 100);
+    EXPECT_EQ(render(20), 0);
+    EXPECT_FALSE(p->isPreRollPending());
+    EXPECT_EQ(p->getPreRollLength(), 120);
+    EXPECT_EQ(render(1024), 1024);
+    EXPECT_EQ(out0[0], 1.0f);
+    EXPECT_EQ(out1[1023], 1024.0f);
+}
+
 TEST_F(ProcessTest, ABypassedAudioSuitePassIsAPlainCopy)
 {
     for (int32_t type : {3, 4})
