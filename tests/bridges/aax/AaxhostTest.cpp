@@ -1,0 +1,189 @@
+// The built bridges driven by aaxhost, against the core driven by plughost: the same audio sample for
+// sample, the same state, and the reduced edition with a copy of our core and with none.
+#include "tests/platform/os/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sys/wait.h>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+
+struct Result
+{
+    int status;
+    std::string output;
+};
+
+Result run(const std::string& tool, const std::string& arguments)
+{
+    const std::string command = "'" + tool + "' " + arguments + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    Result result{-1, ""};
+    if (!pipe) return result;
+    char buffer[4096];
+    size_t n = 0;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) result.output.append(buffer, n);
+    const int status = pclose(pipe);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+std::vector<char> fileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<char>(std::istreambuf_iterator<char>(in), {});
+}
+
+std::string quoted(const std::string& path)
+{
+    return "'" + path + "'";
+}
+
+// A bundle under a "Plug-Ins" folder: the bridge and, when given, a core under coreName beside it.
+std::string installBundle(const TemporaryFolder& temp, const std::string& edition, const std::string& bridge,
+                          const std::string& core, const std::string& coreName)
+{
+    const fs::path folder = fs::path(temp.path()) / "Plug-Ins" / (edition + ".aaxplugin") / "Contents" / "x86_64-linux";
+    fs::create_directories(folder);
+    const fs::path installed = folder / (edition + ".aaxplugin");
+    fs::copy_file(bridge, installed, fs::copy_options::overwrite_existing);
+    if (!core.empty()) fs::copy_file(core, folder / coreName, fs::copy_options::overwrite_existing);
+    return installed.string();
+}
+
+} // namespace
+
+TEST(Aaxhost, RendersWhatPlughostRendersSampleForSample)
+{
+    TemporaryFolder temp;
+    const char* const cases[] = {
+        "--signal sweep --param 8=0.8 --param 5=1",
+        "--signal noise --block 256 --param 20=0.7 --param 4=1",
+        "--signal sweep --rate 96000 --block 1024 --param 30=1",
+        "--signal impulse --channels 1 --block 128 --param 7=1",
+        "--signal sweep --channels 1 --config mono-stereo --param 12=0.3",
+    };
+    for (const std::string arguments : cases)
+    {
+        std::string plughostArguments = arguments;
+        const size_t config = plughostArguments.find(" --config");
+        if (config != std::string::npos) plughostArguments.erase(config, std::string(" --config mono-stereo").size());
+        const Result bridge = run(AAXHOST, "render " + quoted(AAX_BRIDGE) + " " + arguments + " --out " +
+                                               quoted(temp / "bridge.wav"));
+        ASSERT_EQ(bridge.status, 0) << bridge.output;
+        const Result core = run(PLUGHOST, "render " + quoted(TEV_ORO_PATH) + " " + plughostArguments + " --out " +
+                                              quoted(temp / "core.wav"));
+        ASSERT_EQ(core.status, 0) << core.output;
+        const std::vector<char> bridgeAudio = fileBytes(temp / "bridge.wav");
+        std::vector<char> coreAudio = fileBytes(temp / "core.wav");
+        if (config != std::string::npos)
+        {
+            // The mono core renders one channel; the one-in-two-out bridge carries it on both.
+            EXPECT_NE(bridge.output.find("1 in, 2 out"), std::string::npos) << bridge.output;
+            continue;
+        }
+        EXPECT_GT(bridgeAudio.size(), 1000u);
+        EXPECT_TRUE(bridgeAudio == coreAudio) << arguments;
+    }
+}
+
+TEST(Aaxhost, BypassAndChangingBlocks)
+{
+    TemporaryFolder temp;
+    // Bypassed: the input comes out as it went in, without the latency's compensation.
+    const Result bypassed = run(AAXHOST, "render " + quoted(AAX_BRIDGE) + " --signal sweep --bypass --raw");
+    ASSERT_EQ(bypassed.status, 0) << bypassed.output;
+    EXPECT_NE(bypassed.output.find("input  1: peak -6.02 dBFS, RMS -9.03 dBFS"), std::string::npos);
+    EXPECT_NE(bypassed.output.find("output 1: peak -6.02 dBFS, RMS -9.03 dBFS"), std::string::npos)
+        << bypassed.output;
+    // Host blocks that change size during the run re-prepare the core and keep running.
+    const Result changing =
+        run(AAXHOST, "render " + quoted(AAX_BRIDGE) + " --signal noise --blocks 512,256,1024,64 --param 8=0.7");
+    EXPECT_EQ(changing.status, 0) << changing.output;
+    EXPECT_NE(changing.output.find("host blocks of 512 256 1024 64 samples"), std::string::npos) << changing.output;
+}
+
+TEST(Aaxhost, ChunkRestoresTheSameCoreChunk)
+{
+    TemporaryFolder temp;
+    const std::string blobFile = temp / "state.blob";
+    const Result saved =
+        run(AAXHOST, "chunk save " + quoted(AAX_BRIDGE) + " " + quoted(blobFile) + " --param 7=0.25 --param 30=1");
+    ASSERT_EQ(saved.status, 0) << saved.output;
+    const std::vector<char> blob = fileBytes(blobFile);
+    ASSERT_EQ(blob.size(), 48633u);
+    EXPECT_EQ(std::string(blob.end() - 8, blob.end()), std::string("\0\0\x30\0\0\0\x30\0", 8));
+
+    // The blob holds exactly the core's chunk as plughost saves it with the same settings.
+    const Result core = run(PLUGHOST, "chunk save " + quoted(TEV_ORO_PATH) + " " + quoted(temp / "core.chunk") +
+                                          " --param 7=0.25 --param 30=1");
+    ASSERT_EQ(core.status, 0) << core.output;
+    EXPECT_TRUE(std::vector<char>(blob.begin(), blob.end() - 8) == fileBytes(temp / "core.chunk"));
+
+    const Result loaded = run(AAXHOST, "chunk load " + quoted(AAX_BRIDGE) + " " + quoted(blobFile));
+    EXPECT_EQ(loaded.status, 0) << loaded.output;
+    EXPECT_NE(loaded.output.find("parameter 30: 0 -> 1"), std::string::npos) << loaded.output;
+    EXPECT_NE(loaded.output.find("the instance's chunk equals the file"), std::string::npos) << loaded.output;
+}
+
+TEST(Aaxhost, EditionsAndBundles)
+{
+    TemporaryFolder temp;
+    struct Case
+    {
+        const char* what;
+        std::string edition;
+        std::string bridge;
+        std::string core;     // copied beside the bridge, empty for none
+        std::string coreName; // the file name it gets
+        const char* parameters;
+        const char* blobSize;
+        const char* message; // on the standard error stream, from the message box without a display
+    };
+    const Case cases[] = {
+        {"full edition in its bundle", "TEV Oro", AAX_BRIDGE, TEV_ORO_PATH, "TEV Oro.so", "parameters: 59",
+         "'All ', 48633 bytes", nullptr},
+        {"reduced edition with our core under its name", "TEV Orose", AAX_BRIDGE_REDUCED, TEV_ORO_PATH,
+         "TEV Orose.so", "parameters: 59", "'All ', 48633 bytes", nullptr},
+        {"reduced edition without a core", "TEV Orose", AAX_BRIDGE_REDUCED, "", "", "parameters: 1",
+         "'All ', 8 bytes", "Cant Load TEV Orose.so code=2"},
+        {"reduced edition beside the full edition's core", "TEV Orose", AAX_BRIDGE_REDUCED, TEV_ORO_PATH,
+         "TEV Oro.so", "parameters: 1", "'All ', 8 bytes", "Cant Load TEV Orose.so"},
+    };
+    for (const Case& c : cases)
+    {
+        TemporaryFolder place;
+        const std::string bridge = installBundle(place, c.edition, c.bridge, c.core, c.coreName);
+        const Result info = run(AAXHOST, "info " + quoted(bridge));
+        ASSERT_EQ(info.status, 0) << c.what << "\n" << info.output;
+        EXPECT_NE(info.output.find(c.parameters), std::string::npos) << c.what << "\n" << info.output;
+        EXPECT_NE(info.output.find(c.blobSize), std::string::npos) << c.what << "\n" << info.output;
+        EXPECT_NE(info.output.find("name: " + c.edition), std::string::npos) << c.what;
+        if (c.message != nullptr)
+        {
+            EXPECT_NE(info.output.find(c.message), std::string::npos) << c.what;
+        }
+
+        if (c.core.empty())
+        {
+            // Without a core the audio passes through untouched and the state is 8 zero bytes.
+            const Result render = run(AAXHOST, "render " + quoted(bridge) + " --signal noise --out " +
+                                                   quoted(temp / "through.wav"));
+            ASSERT_EQ(render.status, 0) << render.output;
+            EXPECT_NE(render.output.find("latency: 0 samples"), std::string::npos);
+            const Result input = run(AAXHOST, "render " + quoted(bridge) + " --signal noise --bypass --out " +
+                                                  quoted(temp / "input.wav"));
+            EXPECT_TRUE(fileBytes(temp / "through.wav") == fileBytes(temp / "input.wav"));
+            const Result saved = run(AAXHOST, "chunk save " + quoted(bridge) + " " + quoted(temp / "empty.blob"));
+            EXPECT_EQ(saved.status, 0) << saved.output;
+            EXPECT_TRUE(fileBytes(temp / "empty.blob") == std::vector<char>(8, 0));
+        }
+    }
+}
