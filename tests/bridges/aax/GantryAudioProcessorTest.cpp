@@ -52,6 +52,17 @@ TEST_F(ProcessorTest, LearnsTextsAndCountsRuns)
     EXPECT_EQ(processor->learnedTexts(6), nullptr);
 }
 
+TEST_F(ProcessorTest, RequestsDuringConstructionSetNothing)
+{
+    EXPECT_EQ(core->sizeAnswerWhileLoading, 1);
+    EXPECT_FALSE(processor->editorSizeChanged.load());
+    EXPECT_EQ(processor->resyncCountdown.load(), -1);
+    EXPECT_EQ(processor->getLatencySamples(), fakeCoreDelay);
+    // Once constructed, the same requests are taken.
+    EXPECT_EQ(coreAsks(audioMasterSizeWindow, 10, 10), 1);
+    EXPECT_TRUE(processor->editorSizeChanged.load());
+}
+
 TEST_F(ProcessorTest, NamesAutomationAndRates)
 {
     EXPECT_EQ(processor->getParameterName(1), "1: Switch");
