@@ -1,44 +1,20 @@
 // The built bridges driven by aaxhost, against the core driven by plughost: the same audio sample for
 // sample, the same state, and the reduced edition with a copy of our core and with none.
 #include "tests/platform/os/TemporaryFolder.h"
+#include "tests/support/ProcessRunner.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <sys/wait.h>
 
 namespace fs = std::filesystem;
 
 namespace
 {
 
-struct Result
+ProcessResult run(const std::string& tool, const std::string& arguments)
 {
-    int status;
-    std::string output;
-};
-
-Result run(const std::string& tool, const std::string& arguments)
-{
-    const std::string command = "'" + tool + "' " + arguments + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    Result result{-1, ""};
-    if (!pipe) return result;
-    char buffer[4096];
-    size_t n = 0;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) result.output.append(buffer, n);
-    const int status = pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
-
-std::vector<char> fileBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<char>(std::istreambuf_iterator<char>(in), {});
+    return runProcess(tool, arguments);
 }
 
 std::string quoted(const std::string& path)
@@ -75,10 +51,10 @@ TEST(Aaxhost, RendersWhatPlughostRendersSampleForSample)
         std::string plughostArguments = arguments;
         const size_t config = plughostArguments.find(" --config");
         if (config != std::string::npos) plughostArguments.erase(config, std::string(" --config mono-stereo").size());
-        const Result bridge = run(AAXHOST, "render " + quoted(AAX_BRIDGE) + " " + arguments + " --out " +
+        const ProcessResult bridge = run(AAXHOST, "render " + quoted(AAX_BRIDGE) + " " + arguments + " --out " +
                                                quoted(temp / "bridge.wav"));
         ASSERT_EQ(bridge.status, 0) << bridge.output;
-        const Result core = run(PLUGHOST, "render " + quoted(TEV_ORO_PATH) + " " + plughostArguments + " --out " +
+        const ProcessResult core = run(PLUGHOST, "render " + quoted(TEV_ORO_PATH) + " " + plughostArguments + " --out " +
                                               quoted(temp / "core.wav"));
         ASSERT_EQ(core.status, 0) << core.output;
         const std::vector<char> bridgeAudio = fileBytes(temp / "bridge.wav");
@@ -98,13 +74,13 @@ TEST(Aaxhost, BypassAndChangingBlocks)
 {
     TemporaryFolder temp;
     // Bypassed: the input comes out as it went in, without the latency's compensation.
-    const Result bypassed = run(AAXHOST, "render " + quoted(AAX_BRIDGE) + " --signal sweep --bypass --raw");
+    const ProcessResult bypassed = run(AAXHOST, "render " + quoted(AAX_BRIDGE) + " --signal sweep --bypass --raw");
     ASSERT_EQ(bypassed.status, 0) << bypassed.output;
     EXPECT_NE(bypassed.output.find("input  1: peak -6.02 dBFS, RMS -9.03 dBFS"), std::string::npos);
     EXPECT_NE(bypassed.output.find("output 1: peak -6.02 dBFS, RMS -9.03 dBFS"), std::string::npos)
         << bypassed.output;
     // Host blocks that change size during the run re-prepare the core and keep running.
-    const Result changing =
+    const ProcessResult changing =
         run(AAXHOST, "render " + quoted(AAX_BRIDGE) + " --signal noise --blocks 512,256,1024,64 --param 8=0.7");
     EXPECT_EQ(changing.status, 0) << changing.output;
     EXPECT_NE(changing.output.find("host blocks of 512 256 1024 64 samples"), std::string::npos) << changing.output;
@@ -114,7 +90,7 @@ TEST(Aaxhost, ChunkRestoresTheSameCoreChunk)
 {
     TemporaryFolder temp;
     const std::string blobFile = temp / "state.blob";
-    const Result saved =
+    const ProcessResult saved =
         run(AAXHOST, "chunk save " + quoted(AAX_BRIDGE) + " " + quoted(blobFile) + " --param 7=0.25 --param 30=1");
     ASSERT_EQ(saved.status, 0) << saved.output;
     const std::vector<char> blob = fileBytes(blobFile);
@@ -122,12 +98,12 @@ TEST(Aaxhost, ChunkRestoresTheSameCoreChunk)
     EXPECT_EQ(std::string(blob.end() - 8, blob.end()), std::string("\0\0\x30\0\0\0\x30\0", 8));
 
     // The blob holds exactly the core's chunk as plughost saves it with the same settings.
-    const Result core = run(PLUGHOST, "chunk save " + quoted(TEV_ORO_PATH) + " " + quoted(temp / "core.chunk") +
+    const ProcessResult core = run(PLUGHOST, "chunk save " + quoted(TEV_ORO_PATH) + " " + quoted(temp / "core.chunk") +
                                           " --param 7=0.25 --param 30=1");
     ASSERT_EQ(core.status, 0) << core.output;
     EXPECT_TRUE(std::vector<char>(blob.begin(), blob.end() - 8) == fileBytes(temp / "core.chunk"));
 
-    const Result loaded = run(AAXHOST, "chunk load " + quoted(AAX_BRIDGE) + " " + quoted(blobFile));
+    const ProcessResult loaded = run(AAXHOST, "chunk load " + quoted(AAX_BRIDGE) + " " + quoted(blobFile));
     EXPECT_EQ(loaded.status, 0) << loaded.output;
     EXPECT_NE(loaded.output.find("parameter 30: 0 -> 1"), std::string::npos) << loaded.output;
     EXPECT_NE(loaded.output.find("the instance's chunk equals the file"), std::string::npos) << loaded.output;
@@ -161,7 +137,7 @@ TEST(Aaxhost, EditionsAndBundles)
     {
         TemporaryFolder place;
         const std::string bridge = installBundle(place, c.edition, c.bridge, c.core, c.coreName);
-        const Result info = run(AAXHOST, "info " + quoted(bridge));
+        const ProcessResult info = run(AAXHOST, "info " + quoted(bridge));
         ASSERT_EQ(info.status, 0) << c.what << "\n" << info.output;
         EXPECT_NE(info.output.find(c.parameters), std::string::npos) << c.what << "\n" << info.output;
         EXPECT_NE(info.output.find(c.blobSize), std::string::npos) << c.what << "\n" << info.output;
@@ -174,14 +150,14 @@ TEST(Aaxhost, EditionsAndBundles)
         if (c.core.empty())
         {
             // Without a core the audio passes through untouched and the state is 8 zero bytes.
-            const Result render = run(AAXHOST, "render " + quoted(bridge) + " --signal noise --out " +
+            const ProcessResult render = run(AAXHOST, "render " + quoted(bridge) + " --signal noise --out " +
                                                    quoted(temp / "through.wav"));
             ASSERT_EQ(render.status, 0) << render.output;
             EXPECT_NE(render.output.find("latency: 0 samples"), std::string::npos);
-            const Result input = run(AAXHOST, "render " + quoted(bridge) + " --signal noise --bypass --out " +
+            const ProcessResult input = run(AAXHOST, "render " + quoted(bridge) + " --signal noise --bypass --out " +
                                                   quoted(temp / "input.wav"));
             EXPECT_TRUE(fileBytes(temp / "through.wav") == fileBytes(temp / "input.wav"));
-            const Result saved = run(AAXHOST, "chunk save " + quoted(bridge) + " " + quoted(temp / "empty.blob"));
+            const ProcessResult saved = run(AAXHOST, "chunk save " + quoted(bridge) + " " + quoted(temp / "empty.blob"));
             EXPECT_EQ(saved.status, 0) << saved.output;
             EXPECT_TRUE(fileBytes(temp / "empty.blob") == std::vector<char>(8, 0));
         }
