@@ -4,6 +4,7 @@
 #include "tests/support/ProcessRunner.h"
 
 #include <gtest/gtest.h>
+#include <sndfile.h>
 
 #include <filesystem>
 
@@ -15,6 +16,31 @@ namespace
 ProcessResult run(const std::string& tool, const std::string& arguments)
 {
     return runProcess(tool, arguments);
+}
+
+// The samples of a WAV file (interleaved), without the header: libsndfile stamps float files' headers
+// with the time of writing.
+std::vector<float> samples(const std::string& path)
+{
+    SF_INFO info{};
+    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+    if (file == nullptr) return {};
+    std::vector<float> data(static_cast<size_t>(info.frames * info.channels));
+    sf_readf_float(file, data.data(), info.frames);
+    sf_close(file);
+    return data;
+}
+
+void writeWav(const std::string& path, const std::vector<float>& interleaved, int channels)
+{
+    SF_INFO info{};
+    info.samplerate = 44100;
+    info.channels = channels;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+    ASSERT_NE(file, nullptr);
+    sf_writef_float(file, interleaved.data(), static_cast<sf_count_t>(interleaved.size()) / channels);
+    sf_close(file);
 }
 
 std::string quoted(const std::string& path)
@@ -39,34 +65,30 @@ std::string installBundle(const TemporaryFolder& temp, const std::string& editio
 TEST(Aaxhost, RendersWhatPlughostRendersSampleForSample)
 {
     TemporaryFolder temp;
-    const char* const cases[] = {
-        "--signal sweep --param 8=0.8 --param 5=1",
-        "--signal noise --block 256 --param 20=0.7 --param 4=1",
-        "--signal sweep --rate 96000 --block 1024 --param 30=1",
-        "--signal impulse --channels 1 --block 128 --param 7=1",
-        "--signal sweep --channels 1 --config mono-stereo --param 12=0.3",
-    };
-    for (const std::string arguments : cases)
+    struct Case
     {
-        std::string plughostArguments = arguments;
-        const size_t config = plughostArguments.find(" --config");
-        if (config != std::string::npos) plughostArguments.erase(config, std::string(" --config mono-stereo").size());
-        const ProcessResult bridge = run(AAXHOST, "render " + quoted(AAX_BRIDGE) + " " + arguments + " --out " +
-                                               quoted(temp / "bridge.wav"));
+        std::string bridge;   // aaxhost's arguments
+        std::string core;     // plughost's
+    };
+    const Case cases[] = {
+        {"--signal sweep --param 8=0.8 --param 5=1", "--signal sweep --param 8=0.8 --param 5=1"},
+        {"--signal noise --block 256 --param 20=0.7 --param 4=1", "--signal noise --block 256 --param 20=0.7 --param 4=1"},
+        {"--signal sweep --rate 96000 --block 1024 --param 30=1", "--signal sweep --rate 96000 --block 1024 --param 30=1"},
+        {"--signal impulse --channels 1 --block 128 --param 7=1", "--signal impulse --channels 1 --block 128 --param 7=1"},
+        // One in, two out: the core runs stereo on the one input, as it does on two equal inputs.
+        {"--signal sweep --channels 1 --config mono-stereo --param 12=0.3", "--signal sweep --channels 2 --param 12=0.3"},
+    };
+    for (const Case& c : cases)
+    {
+        const ProcessResult bridge =
+            run(AAXHOST, "render " + quoted(AAX_BRIDGE) + " " + c.bridge + " --out " + quoted(temp / "bridge.wav"));
         ASSERT_EQ(bridge.status, 0) << bridge.output;
-        const ProcessResult core = run(PLUGHOST, "render " + quoted(TEV_ORO_PATH) + " " + plughostArguments + " --out " +
-                                              quoted(temp / "core.wav"));
+        const ProcessResult core =
+            run(PLUGHOST, "render " + quoted(TEV_ORO_PATH) + " " + c.core + " --out " + quoted(temp / "core.wav"));
         ASSERT_EQ(core.status, 0) << core.output;
-        const std::vector<char> bridgeAudio = fileBytes(temp / "bridge.wav");
-        std::vector<char> coreAudio = fileBytes(temp / "core.wav");
-        if (config != std::string::npos)
-        {
-            // The mono core renders one channel; the one-in-two-out bridge carries it on both.
-            EXPECT_NE(bridge.output.find("1 in, 2 out"), std::string::npos) << bridge.output;
-            continue;
-        }
+        const std::vector<float> bridgeAudio = samples(temp / "bridge.wav");
         EXPECT_GT(bridgeAudio.size(), 1000u);
-        EXPECT_TRUE(bridgeAudio == coreAudio) << arguments;
+        EXPECT_TRUE(bridgeAudio == samples(temp / "core.wav")) << c.bridge;
     }
 }
 
@@ -150,13 +172,15 @@ TEST(Aaxhost, EditionsAndBundles)
         if (c.core.empty())
         {
             // Without a core the audio passes through untouched and the state is 8 zero bytes.
-            const ProcessResult render = run(AAXHOST, "render " + quoted(bridge) + " --signal noise --out " +
-                                                   quoted(temp / "through.wav"));
+            std::vector<float> input(2 * 3000);
+            for (size_t i = 0; i < input.size(); ++i) input[i] = 0.001f * static_cast<float>(i % 997) - 0.4f;
+            writeWav(temp / "input.wav", input, 2);
+            const ProcessResult render =
+                run(AAXHOST, "render " + quoted(bridge) + " --in " + quoted(temp / "input.wav") + " --blocks 512,100 --out " +
+                                 quoted(temp / "through.wav"));
             ASSERT_EQ(render.status, 0) << render.output;
             EXPECT_NE(render.output.find("latency: 0 samples"), std::string::npos);
-            const ProcessResult input = run(AAXHOST, "render " + quoted(bridge) + " --signal noise --bypass --out " +
-                                                  quoted(temp / "input.wav"));
-            EXPECT_TRUE(fileBytes(temp / "through.wav") == fileBytes(temp / "input.wav"));
+            EXPECT_TRUE(samples(temp / "through.wav") == input);
             const ProcessResult saved = run(AAXHOST, "chunk save " + quoted(bridge) + " " + quoted(temp / "empty.blob"));
             EXPECT_EQ(saved.status, 0) << saved.output;
             EXPECT_TRUE(fileBytes(temp / "empty.blob") == std::vector<char>(8, 0));
