@@ -4,6 +4,7 @@
 #include "bridges/aax/GantryAudioProcessorEditor.h"
 #include "bridges/common/HostCallback.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -304,8 +305,9 @@ int GantryAudioProcessor::learnParameterTexts(int index)
             last = text;
             ++count;
         }
-        std::memset(row[static_cast<size_t>(d)].data(), 0, sizeof(LearnedText));
-        std::strncpy(row[static_cast<size_t>(d)].data(), text, sizeof(LearnedText) - 1);
+        LearnedText& stored = row[static_cast<size_t>(d)];
+        stored.fill('\0');
+        std::memcpy(stored.data(), text, std::min(std::strlen(text), stored.size() - 1));
     }
     setParameterRaw(index, remembered);
     return count;

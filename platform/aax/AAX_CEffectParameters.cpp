@@ -75,26 +75,17 @@ AAX_Result AAX_CEffectParameters::GetParameterIDFromIndex(int32_t index, AAX_CSt
 
 AAX_Result AAX_CEffectParameters::GetParameterName(AAX_CParamID id, AAX_CString* name) const
 {
-    const AAX_IParameter* parameter = mParameterManager.GetParameterByID(id);
-    if (parameter == nullptr || name == nullptr) return AAX_ERROR_NULL_OBJECT;
-    *name = parameter->Name();
-    return AAX_SUCCESS;
+    return readParameter(id, name, [&](const AAX_IParameter& parameter) { *name = parameter.Name(); });
 }
 
 AAX_Result AAX_CEffectParameters::GetParameterNameOfLength(AAX_CParamID id, AAX_CString* name, int32_t maxLength) const
 {
-    const AAX_IParameter* parameter = mParameterManager.GetParameterByID(id);
-    if (parameter == nullptr || name == nullptr) return AAX_ERROR_NULL_OBJECT;
-    *name = parameter->ShortenedName(maxLength);
-    return AAX_SUCCESS;
+    return readParameter(id, name, [&](const AAX_IParameter& parameter) { *name = parameter.ShortenedName(maxLength); });
 }
 
 AAX_Result AAX_CEffectParameters::GetParameterNormalizedValue(AAX_CParamID id, double* value) const
 {
-    const AAX_IParameter* parameter = mParameterManager.GetParameterByID(id);
-    if (parameter == nullptr || value == nullptr) return AAX_ERROR_NULL_OBJECT;
-    *value = parameter->GetNormalizedValue();
-    return AAX_SUCCESS;
+    return readParameter(id, value, [&](const AAX_IParameter& parameter) { *value = parameter.GetNormalizedValue(); });
 }
 
 AAX_Result AAX_CEffectParameters::SetParameterNormalizedValue(AAX_CParamID id, double value)
@@ -124,60 +115,39 @@ AAX_Result AAX_CEffectParameters::UpdateParameterNormalizedValue(AAX_CParamID id
 
 AAX_Result AAX_CEffectParameters::GetParameterDefaultNormalizedValue(AAX_CParamID id, double* value) const
 {
-    const AAX_IParameter* parameter = mParameterManager.GetParameterByID(id);
-    if (parameter == nullptr || value == nullptr) return AAX_ERROR_NULL_OBJECT;
-    *value = parameter->GetNormalizedDefaultValue();
-    return AAX_SUCCESS;
+    return readParameter(id, value, [&](const AAX_IParameter& parameter) { *value = parameter.GetNormalizedDefaultValue(); });
 }
 
 AAX_Result AAX_CEffectParameters::GetParameterNumberOfSteps(AAX_CParamID id, int32_t* steps) const
 {
-    const AAX_IParameter* parameter = mParameterManager.GetParameterByID(id);
-    if (parameter == nullptr || steps == nullptr) return AAX_ERROR_NULL_OBJECT;
-    *steps = static_cast<int32_t>(parameter->GetNumberOfSteps());
-    return AAX_SUCCESS;
+    return readParameter(id, steps, [&](const AAX_IParameter& parameter) { *steps = static_cast<int32_t>(parameter.GetNumberOfSteps()); });
 }
 
 AAX_Result AAX_CEffectParameters::GetParameterType(AAX_CParamID id, AAX_EParameterType* type) const
 {
-    const AAX_IParameter* parameter = mParameterManager.GetParameterByID(id);
-    if (parameter == nullptr || type == nullptr) return AAX_ERROR_NULL_OBJECT;
-    *type = parameter->GetType();
-    return AAX_SUCCESS;
+    return readParameter(id, type, [&](const AAX_IParameter& parameter) { *type = parameter.GetType(); });
 }
 
 AAX_Result AAX_CEffectParameters::GetParameterIsAutomatable(AAX_CParamID id, bool* automatable) const
 {
-    const AAX_IParameter* parameter = mParameterManager.GetParameterByID(id);
-    if (parameter == nullptr || automatable == nullptr) return AAX_ERROR_NULL_OBJECT;
-    *automatable = parameter->Automatable();
-    return AAX_SUCCESS;
+    return readParameter(id, automatable, [&](const AAX_IParameter& parameter) { *automatable = parameter.Automatable(); });
 }
 
 AAX_Result AAX_CEffectParameters::GetParameterValueString(AAX_CParamID id, AAX_CString* text, int32_t maxLength) const
 {
-    const AAX_IParameter* parameter = mParameterManager.GetParameterByID(id);
-    if (parameter == nullptr || text == nullptr) return AAX_ERROR_NULL_OBJECT;
-    parameter->GetValueString(maxLength, text);
-    return AAX_SUCCESS;
+    return readParameter(id, text, [&](const AAX_IParameter& parameter) { parameter.GetValueString(maxLength, text); });
 }
 
 AAX_Result AAX_CEffectParameters::GetParameterStringFromValue(AAX_CParamID id, double value, AAX_CString* text,
                                                               int32_t maxLength) const
 {
-    const AAX_IParameter* parameter = mParameterManager.GetParameterByID(id);
-    if (parameter == nullptr || text == nullptr) return AAX_ERROR_NULL_OBJECT;
-    parameter->GetNormalizedValueString(value, maxLength, text);
-    return AAX_SUCCESS;
+    return readParameter(id, text, [&](const AAX_IParameter& parameter) { parameter.GetNormalizedValueString(value, maxLength, text); });
 }
 
 AAX_Result AAX_CEffectParameters::GetParameterValueFromString(AAX_CParamID id, double* value,
                                                               const AAX_CString& text) const
 {
-    const AAX_IParameter* parameter = mParameterManager.GetParameterByID(id);
-    if (parameter == nullptr || value == nullptr) return AAX_ERROR_NULL_OBJECT;
-    parameter->GetNormalizedValueFromString(text, value);
-    return AAX_SUCCESS;
+    return readParameter(id, value, [&](const AAX_IParameter& parameter) { parameter.GetNormalizedValueFromString(text, value); });
 }
 
 AAX_Result AAX_CEffectParameters::TouchParameter(AAX_CParamID id)

@@ -61,6 +61,14 @@ class AAX_CEffectParameters : public AAX_IEffectParameters
     AAX_CParameterManager mParameterManager;
 
   private:
+    // Reads from the parameter id names into out; null object without either.
+    template <typename Out, typename Read> AAX_Result readParameter(AAX_CParamID id, Out* out, Read read) const
+    {
+        const AAX_IParameter* parameter = mParameterManager.GetParameterByID(id);
+        if (parameter == nullptr || out == nullptr) return AAX_ERROR_NULL_OBJECT;
+        read(*parameter);
+        return AAX_SUCCESS;
+    }
     void postPacket(AAX_CParamID id);
     std::vector<uint8_t> allParametersChunk() const;
 

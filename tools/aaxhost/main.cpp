@@ -1,8 +1,8 @@
 // aaxhost: loads an AAX bridge through our AAX host layer and drives it as an AAX host would.
 #include "tools/aaxhost/Commands.h"
+#include "tools/plughost/CommandDispatch.h"
 #include "tools/plughost/CommandLine.h"
 
-#include <cstring>
 #include <iostream>
 
 namespace aaxhost
@@ -86,46 +86,16 @@ std::string fourCC(uint32_t code)
     return "'" + text + "'";
 }
 
-namespace
-{
-
-struct Command
-{
-    const char* name;
-    int (*run)(const std::vector<std::string>& args);
-    const char* usage;
-};
-
-const Command commands[] = {
-    {"info", runInfo, "info <bridge>                 description, configurations, parameters, chunks"},
-    {"render", runRender, "render <bridge> [options]     run a WAV file or a generated signal through it"},
-    {"chunk", runChunk, "chunk save|load <bridge> <file>  save the plug-in's state chunk, or load it back"},
-    {"view", runView, "view <bridge> [options]       open its view in an X11 window, take a screenshot"},
-};
-
-void printUsage(std::ostream& out)
-{
-    out << "usage: aaxhost <command> ...\n";
-    for (const Command& command : commands)
-        out << "  aaxhost " << command.usage << "\n";
-    out << "  aaxhost <command> --help    the command's options\n";
-}
-
-} // namespace
 } // namespace aaxhost
 
 int main(int argc, char** argv)
 {
     using namespace aaxhost;
-    if (argc < 2 || std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)
-    {
-        printUsage(argc < 2 ? std::cerr : std::cout);
-        return argc < 2 ? exitUsage : exitOk;
-    }
-    for (const Command& command : commands)
-        if (std::strcmp(argv[1], command.name) == 0)
-            return command.run(std::vector<std::string>(argv + 2, argv + argc));
-    complain(std::string("unknown command \"") + argv[1] + "\"");
-    printUsage(std::cerr);
-    return exitUsage;
+    const std::vector<plughost::ToolCommand> commands = {
+        {"info", runInfo, "info <bridge>                 description, configurations, parameters, chunks"},
+        {"render", runRender, "render <bridge> [options]     run a WAV file or a generated signal through it"},
+        {"chunk", runChunk, "chunk save|load <bridge> <file>  save the plug-in's state chunk, or load it back"},
+        {"view", runView, "view <bridge> [options]       open its view in an X11 window, take a screenshot"},
+    };
+    return plughost::dispatchCommand("aaxhost", commands, argc, argv, exitOk, exitUsage);
 }
