@@ -29,6 +29,9 @@ class X11Frame : public IPlatformFrame
     void* getPlatformRepresentation() const override;
     IPlatformTextEdit* createPlatformTextEdit(IPlatformTextEditCallback* textEdit) override;
     void updateWindow() override;
+    // The X CLIPBOARD selection (UTF-8 text).
+    bool setClipboardText(const std::string& text) override;
+    bool getClipboardText(std::string& text) override;
 
     // Handles the pending events of every X11 frame and repaints them; returns the events handled.
     static int pumpAll();

@@ -426,3 +426,24 @@ TEST(OroPlugin, ValuesThatAreNoRegularFilesLeaveTheFactoryPrograms)
     EXPECT_EQ(host->getProgramName(), "Default");
 }
 #endif
+
+// Audacity reads the rectangle of effEditGetRect without checking it: the effect claims an editor, so
+// a valid rectangle is written before the first open and after a close alike.
+TEST(OroPlugin, EditorRectIsWrittenBeforeTheFirstOpenAndAfterClose)
+{
+    auto host = loadOro();
+    ASSERT_NE(host, nullptr);
+    ASSERT_TRUE(host->effect()->flags & effFlagsHasEditor);
+    for (int round = 0; round < 2; ++round)
+    {
+        SCOPED_TRACE(round == 0 ? "before the first open" : "after a close");
+        ERect* rect = nullptr;
+        EXPECT_EQ(host->dispatch(effEditGetRect, 0, 0, &rect), 1);
+        ASSERT_NE(rect, nullptr);
+        EXPECT_EQ(rect->top, 0);
+        EXPECT_EQ(rect->left, 0);
+        EXPECT_EQ(rect->right, 394);
+        EXPECT_EQ(rect->bottom, 505);
+        host->dispatch(effEditClose);
+    }
+}
