@@ -1,5 +1,7 @@
 #include "core/TEVEditorWrapper.h"
+#include "core/ParameterUpdateTarget.h"
 #include "dsp/TemplateProcessor.h"
+#include "params/ParameterTable.h"
 #include "platform/os/NativeWindow.h"
 #include "platform/vst2/AudioEffectX.h"
 #include "platform/vstgui/PlatformRunLoop.h"
@@ -47,32 +49,41 @@ void TEVEditorWrapper::ensureView()
 
 bool TEVEditorWrapper::getRect(ERect** out)
 {
+    // Hosts read the rectangle without looking at the answer (Audacity crashes on a null one), so a
+    // valid one is always handed out: the size asked for last, else the view's, else the default.
     ensureView();
+    int w = width;
+    int h = height;
     ViewRect vr;
-    bool ok = false;
-    if (view && view->getSize(&vr) == kResultOk)
+    if ((w < 1 || h < 1) && view && view->getSize(&vr) == kResultOk)
     {
-        if (width >= 1 && height >= 1)
-            rect = ERect{0, 0, static_cast<VstInt16>(height), static_cast<VstInt16>(width)};
-        else
-            rect = ERect{static_cast<VstInt16>(vr.top), static_cast<VstInt16>(vr.left),
-                         static_cast<VstInt16>(vr.bottom), static_cast<VstInt16>(vr.right)};
-        ok = rect.top < rect.bottom && rect.left < rect.right;
+        w = vr.right - vr.left;
+        h = vr.bottom - vr.top;
     }
-    if (out) *out = ok ? &rect : nullptr;
-    return ok;
+    if (w < 1 || h < 1 || w > kMaxSide || h > kMaxSide)
+    {
+        w = kDefaultWidth;
+        h = kDefaultHeight;
+    }
+    rect = ERect{0, 0, static_cast<VstInt16>(h), static_cast<VstInt16>(w)};
+    if (out) *out = &rect;
+    return true;
 }
 
 bool TEVEditorWrapper::open(void* window)
 {
+    // A host that opens again without closing gets a fresh view, not a second attachment.
+    if (viewAttached) close();
     parentWindow = window;
     systemWindow = window;
     ensureView();
-    return view && view->attached(window, kHostWindowType) == kResultOk;
+    viewAttached = view && view->attached(window, kHostWindowType) == kResultOk;
+    return viewAttached;
 }
 
 void TEVEditorWrapper::close()
 {
+    viewAttached = false;
     parentWindow = nullptr;
     if (view)
     {
@@ -91,10 +102,12 @@ void TEVEditorWrapper::idle()
     {
         const double latency = processor->pollLatencyChange();
         if (latency != -1.0)
-            controller->setParamNormalized(kLatencyParameter, latency);
+            controller->setParamNormalized(ParameterTable::kLatency, latency);
         else
             processor->latencyChanged.store(false);
     }
+    // Values set on other threads show at the latest on this idle.
+    if (auto* target = dynamic_cast<ParameterUpdateTarget*>(view)) target->applyPendingUpdates();
     VSTGUI::PlatformRunLoop::pump();
 }
 

@@ -14,7 +14,11 @@ class TemplateProcessor;
 class TEVEditorWrapper : public AEffEditor, public Steinberg::IPlugFrame
 {
   public:
-    static constexpr Steinberg::Vst::ParamID kLatencyParameter = 59;
+    // The size getRect answers while neither the view nor a resize has told one (the editor's
+    // narrowest layout), and the largest side an ERect carries.
+    static constexpr int kDefaultWidth = 394;
+    static constexpr int kDefaultHeight = 505;
+    static constexpr int kMaxSide = 32767;
 
     // An adapter for effect, whose controller makes the view (one reference is held) and whose
     // processor reports latency changes; either may be null.
@@ -23,7 +27,8 @@ class TEVEditorWrapper : public AEffEditor, public Steinberg::IPlugFrame
     // Closes the view and gives the controller's reference back.
     ~TEVEditorWrapper() override;
 
-    // effEditGetRect: the view's size (or the size it last asked for), from (0, 0).
+    // effEditGetRect: the size the view last asked for, else its own, else the default, from (0, 0).
+    // Always a valid rectangle: the effect claims an editor, and hosts read it unchecked.
     bool getRect(ERect** rect) override;
     // effEditOpen: attaches the view to the host's window.
     bool open(void* window) override;
@@ -54,6 +59,7 @@ class TEVEditorWrapper : public AEffEditor, public Steinberg::IPlugFrame
 
     Steinberg::Vst::IEditController* controller;
     Steinberg::IPlugView* view = nullptr;
+    bool viewAttached = false; // the view's attach succeeded and no close followed
     ERect rect{};
     void* parentWindow = nullptr;
     int width = -1;

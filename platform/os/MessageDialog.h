@@ -7,8 +7,9 @@
 namespace tev
 {
 
-// Shows a message to the user: MessageBoxW on Windows; on Linux a desktop dialog (zenity) when a
-// display and the tool are there, else a line on standard error. Never call from the audio thread.
+// Shows a message to the user: MessageBoxW on Windows; on Linux a desktop dialog (zenity, kdialog or
+// xmessage) when a display and one of the tools are there, else a line on standard error. Never call
+// from the audio thread.
 class MessageDialog
 {
   public:

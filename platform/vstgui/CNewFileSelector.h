@@ -1,5 +1,5 @@
-// A modal open or save dialog. On Linux it runs zenity when one is installed (started with an argument
-// vector, never a shell) and otherwise chooses nothing; tests install their own runner.
+// A modal open or save dialog: the desktop's own (on Linux LinuxFileChooser: zenity, else kdialog);
+// tests install their own runner and never open a real one.
 #pragma once
 
 #include "platform/vstgui/CBaseObject.h"

@@ -30,10 +30,9 @@ void CTextEdit::draw(CDrawContext* context)
 {
     if (platformControl && platformControl->drawsInFrame())
     {
-        // The entry has no window of its own: show the typed text with a caret.
+        // The entry has no window of its own: it draws itself over the field.
         drawBack(context);
-        std::string shown = std::string(platformControl->getText()) + "|";
-        drawText(context, shown.c_str());
+        platformControl->drawInFrame(context, getEditBoxRect());
         setDirty(false);
         return;
     }

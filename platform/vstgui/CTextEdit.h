@@ -40,6 +40,9 @@ class CTextEdit : public CTextLabel, public IPlatformTextEditCallback
     CBaseObject* newCopy() const override { return nullptr; }
 
   protected:
+    // Where an in-frame entry draws itself while open (drawing coordinates): the field's rectangle.
+    virtual CRect getEditBoxRect() const { return size; }
+
     IPlatformTextEdit* platformControl = nullptr;
     bool bWasReturnPressed = false;
 };

@@ -4,6 +4,7 @@
 #include "platform/vstgui/CBaseObject.h"
 #include "platform/vstgui/CButtonState.h"
 #include "platform/vstgui/CRect.h"
+#include <string>
 
 namespace VSTGUI
 {
@@ -36,6 +37,10 @@ class IPlatformFrame : public CBaseObject
     virtual IPlatformTextEdit* createPlatformTextEdit(IPlatformTextEditCallback* textEdit) = 0;
     // Repaints what was invalidated (also done by the backend's own event handling).
     virtual void updateWindow() = 0;
+    // The clipboard's text (UTF-8). The window system's clipboard where the backend has one, else
+    // one shared by the process's frames. False when there is no text to paste.
+    virtual bool setClipboardText(const std::string& text);
+    virtual bool getClipboardText(std::string& text);
 
   protected:
     explicit IPlatformFrame(IPlatformFrameCallback* cb) : frame(cb) {}

@@ -11,6 +11,8 @@
 namespace VSTGUI
 {
 
+class CDrawContext;
+
 class IPlatformTextEditCallback
 {
   public:
@@ -42,6 +44,8 @@ class IPlatformTextEdit : public CBaseObject
     virtual bool handleKeyDown(const VstKeyCode&) { return false; }
     // Whether the frame should draw this entry's text itself (entries without a native window).
     virtual bool drawsInFrame() const { return false; }
+    // Draws the entry (text, selection, cursor) into box, in the drawing coordinates of the control.
+    virtual void drawInFrame(CDrawContext*, const CRect& /*box*/) {}
 
   protected:
     IPlatformTextEditCallback* textEdit;

@@ -64,7 +64,7 @@ bool OffscreenFrame::setKeyboardFocus()
 
 IPlatformTextEdit* OffscreenFrame::createPlatformTextEdit(IPlatformTextEditCallback* textEdit)
 {
-    return new GenericTextEdit(textEdit);
+    return new GenericTextEdit(textEdit, this);
 }
 
 CMouseEventResult OffscreenFrame::mouseDown(const CPoint& where, const CButtonState& b)

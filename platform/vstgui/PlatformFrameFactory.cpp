@@ -1,4 +1,4 @@
-// Picks the window backend for CFrame::open.
+// Picks the window backend for CFrame::open; the clipboard of backends without one of their own.
 #include "platform/vstgui/IPlatformFrame.h"
 #include <cstdint>
 #ifndef _WIN32
@@ -8,6 +8,28 @@
 
 namespace VSTGUI
 {
+
+namespace
+{
+std::string& processClipboard()
+{
+    static std::string text;
+    return text;
+}
+} // namespace
+
+bool IPlatformFrame::setClipboardText(const std::string& text)
+{
+    processClipboard() = text;
+    return true;
+}
+
+bool IPlatformFrame::getClipboardText(std::string& text)
+{
+    if (processClipboard().empty()) return false;
+    text = processClipboard();
+    return true;
+}
 
 IPlatformFrame* IPlatformFrame::create(IPlatformFrameCallback* frame, const CRect& size, void* parent,
                                        PlatformType type)

@@ -3,12 +3,16 @@
 #include "platform/vstgui/GenericTextEdit.h"
 #include "platform/vstgui/IPlatformFrameCallback.h"
 #include <X11/Xlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 #include <algorithm>
+#include <chrono>
 #include <cairo-xlib.h>
 #include <cairo.h>
 #include <mutex>
+#include <string>
+#include <thread>
 #include <vector>
 
 namespace VSTGUI
@@ -21,6 +25,7 @@ struct Connection
 {
     Display* display = nullptr;
     std::vector<X11Frame*> frames;
+    std::string clipboard; // what our windows hand out while one of them owns CLIPBOARD
 };
 
 Connection& connection()
@@ -137,13 +142,68 @@ VstKeyCode keyFromX(XKeyEvent& ev)
         key.virt = VKEY_INSERT;
         break;
     default:
-        if (n == 1 && static_cast<unsigned char>(buffer[0]) >= 32)
+        if (sym >= 0x1000100 && sym <= 0x110ffff) // keysyms that carry a Unicode code point
+            key.character = static_cast<int32>(sym - 0x1000000);
+        else if (sym == XK_EuroSign)
+            key.character = 0x20ac;
+        else if (n == 1 && static_cast<unsigned char>(buffer[0]) >= 32)
             key.character = static_cast<unsigned char>(buffer[0]);
         else if (sym >= 0x20 && sym <= 0xff)
             key.character = static_cast<int32>(sym);
         break;
     }
     return key;
+}
+
+Atom atom(Display* d, const char* name)
+{
+    return XInternAtom(d, name, False);
+}
+
+bool isOurWindow(Window w)
+{
+    const auto& frames = connection().frames;
+    return w != None && std::any_of(frames.begin(), frames.end(),
+                                    [w](X11Frame* f) {
+                                        return reinterpret_cast<Window>(f->getPlatformRepresentation()) == w;
+                                    });
+}
+
+// Hands our clipboard text to another client that asked for it.
+void answerSelectionRequest(Display* d, const XSelectionRequestEvent& request)
+{
+    XSelectionEvent reply{};
+    reply.type = SelectionNotify;
+    reply.display = d;
+    reply.requestor = request.requestor;
+    reply.selection = request.selection;
+    reply.target = request.target;
+    reply.time = request.time;
+    reply.property = None;
+    const Atom utf8 = atom(d, "UTF8_STRING");
+    const Atom targets = atom(d, "TARGETS");
+    const Atom property = request.property == None ? request.target : request.property;
+    const std::string& text = connection().clipboard;
+    withoutXErrors(d,
+                   [&]
+                   {
+                       if (request.selection != atom(d, "CLIPBOARD")) return;
+                       if (request.target == targets)
+                       {
+                           const Atom offered[] = {targets, utf8};
+                           XChangeProperty(d, request.requestor, property, XA_ATOM, 32, PropModeReplace,
+                                           reinterpret_cast<const unsigned char*>(offered), 2);
+                           reply.property = property;
+                       }
+                       else if (request.target == utf8)
+                       {
+                           XChangeProperty(d, request.requestor, property, utf8, 8, PropModeReplace,
+                                           reinterpret_cast<const unsigned char*>(text.data()),
+                                           static_cast<int>(text.size()));
+                           reply.property = property;
+                       }
+                   });
+    withoutXErrors(d, [&] { XSendEvent(d, request.requestor, False, 0, reinterpret_cast<XEvent*>(&reply)); });
 }
 } // namespace
 
@@ -161,7 +221,7 @@ X11Frame::X11Frame(IPlatformFrameCallback* cb, const CRect& size, unsigned long 
                                  attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask |
                                                          PointerMotionMask | EnterWindowMask |
                                                          LeaveWindowMask | KeyPressMask | KeyReleaseMask |
-                                                         StructureNotifyMask;
+                                                         StructureNotifyMask | FocusChangeMask;
                                  attributes.background_pixmap = None;
                                  created = XCreateWindow(c.display, static_cast<Window>(parent), 0, 0,
                                                          static_cast<unsigned>(frameSize.getWidth()),
@@ -175,17 +235,33 @@ X11Frame::X11Frame(IPlatformFrameCallback* cb, const CRect& size, unsigned long 
         if (created) withoutXErrors(c.display, [&] { XDestroyWindow(c.display, created); });
         return;
     }
+    // From here on the window can vanish with the host's at any moment: every request on it is guarded.
+    if (!withoutXErrors(c.display, [&] { createSurfaces(created); }))
+    {
+        withoutXErrors(c.display,
+                       [&]
+                       {
+                           destroySurfaces();
+                           XDestroyWindow(c.display, created);
+                       });
+        return;
+    }
     window = created;
     c.frames.push_back(this);
-    createSurfaces();
     invalid = frameSize;
 }
 
 X11Frame::~X11Frame()
 {
     Connection& c = connection();
-    destroySurfaces();
-    if (window) withoutXErrors(c.display, [&] { XDestroyWindow(c.display, static_cast<Window>(window)); });
+    // The host may have destroyed its window, and ours with it, without our having seen it yet.
+    if (c.display)
+        withoutXErrors(c.display,
+                       [&]
+                       {
+                           destroySurfaces();
+                           if (window) XDestroyWindow(c.display, static_cast<Window>(window));
+                       });
     c.frames.erase(std::remove(c.frames.begin(), c.frames.end(), this), c.frames.end());
     if (c.frames.empty() && c.display)
     {
@@ -194,13 +270,13 @@ X11Frame::~X11Frame()
     }
 }
 
-bool X11Frame::createSurfaces()
+bool X11Frame::createSurfaces(unsigned long target)
 {
     Display* d = connection().display;
     XWindowAttributes wa;
-    if (!XGetWindowAttributes(d, static_cast<Window>(window), &wa)) return false;
+    if (!XGetWindowAttributes(d, static_cast<Window>(target), &wa)) return false;
     int w = static_cast<int>(frameSize.getWidth()), h = static_cast<int>(frameSize.getHeight());
-    windowSurface = cairo_xlib_surface_create(d, static_cast<Window>(window), wa.visual, w, h);
+    windowSurface = cairo_xlib_surface_create(d, static_cast<Window>(target), wa.visual, w, h);
     backBuffer = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
     return true;
 }
@@ -217,16 +293,29 @@ bool X11Frame::setSize(const CRect& rect)
     if (!window || rect.getWidth() < 1 || rect.getHeight() < 1) return false;
     frameSize = CRect(0, 0, rect.getWidth(), rect.getHeight());
     Display* d = connection().display;
-    XResizeWindow(d, static_cast<Window>(window), static_cast<unsigned>(frameSize.getWidth()),
-                  static_cast<unsigned>(frameSize.getHeight()));
-    destroySurfaces();
-    createSurfaces();
+    const bool resized = withoutXErrors(d,
+                                        [&]
+                                        {
+                                            XResizeWindow(d, static_cast<Window>(window),
+                                                          static_cast<unsigned>(frameSize.getWidth()),
+                                                          static_cast<unsigned>(frameSize.getHeight()));
+                                            destroySurfaces();
+                                            createSurfaces(window);
+                                        });
+    if (!resized)
     {
-        std::lock_guard<std::mutex> lock(invalidLock);
-        invalid = frameSize;
+        forgetWindow(); // gone with the host's window
+        return false;
     }
-    XFlush(d);
+    std::lock_guard<std::mutex> lock(invalidLock);
+    invalid = frameSize;
     return true;
+}
+
+void X11Frame::forgetWindow()
+{
+    withoutXErrors(connection().display, [&] { destroySurfaces(); });
+    window = 0;
 }
 
 bool X11Frame::getSize(CRect& rect) const
@@ -287,7 +376,63 @@ void* X11Frame::getPlatformRepresentation() const
 
 IPlatformTextEdit* X11Frame::createPlatformTextEdit(IPlatformTextEditCallback* textEdit)
 {
-    return new GenericTextEdit(textEdit);
+    return new GenericTextEdit(textEdit, this);
+}
+
+bool X11Frame::setClipboardText(const std::string& text)
+{
+    if (!window) return IPlatformFrame::setClipboardText(text);
+    Connection& c = connection();
+    const Atom clipboard = atom(c.display, "CLIPBOARD");
+    c.clipboard = text;
+    withoutXErrors(c.display, [&] { XSetSelectionOwner(c.display, clipboard, window, CurrentTime); });
+    return XGetSelectionOwner(c.display, clipboard) == window;
+}
+
+bool X11Frame::getClipboardText(std::string& text)
+{
+    if (!window) return IPlatformFrame::getClipboardText(text);
+    Connection& c = connection();
+    Display* d = c.display;
+    const Atom clipboard = atom(d, "CLIPBOARD");
+    const Window owner = XGetSelectionOwner(d, clipboard);
+    if (owner == None) return false;
+    if (isOurWindow(owner))
+    {
+        text = c.clipboard;
+        return true;
+    }
+    // Ask the owner and wait a moment for its answer: a paste is a single short exchange, and the
+    // other events stay queued for the next pump.
+    const Atom utf8 = atom(d, "UTF8_STRING");
+    const Atom property = atom(d, "TEV_CLIPBOARD");
+    XConvertSelection(d, clipboard, utf8, property, window, CurrentTime);
+    XFlush(d);
+    XEvent ev;
+    bool answered = false;
+    for (int waited = 0; waited < 500 && !answered; waited += 5)
+    {
+        answered = XCheckTypedWindowEvent(d, window, SelectionNotify, &ev);
+        if (!answered) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (!answered || ev.xselection.property == None) return false;
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0, remaining = 0;
+    unsigned char* data = nullptr;
+    bool ok = false;
+    withoutXErrors(d,
+                   [&]
+                   {
+                       ok = XGetWindowProperty(d, window, property, 0, 65536, True, AnyPropertyType, &type,
+                                               &format, &items, &remaining, &data) == Success;
+                   });
+    if (ok && data && format == 8 && type == utf8)
+        text.assign(reinterpret_cast<const char*>(data), items);
+    else
+        ok = false;
+    if (data) XFree(data);
+    return ok;
 }
 
 void X11Frame::updateWindow()
@@ -329,11 +474,7 @@ void X11Frame::handleEvent(XEvent& ev)
     {
     case DestroyNotify:
         // Gone with the host's window: nothing more to draw or destroy.
-        if (ev.xdestroywindow.window == window)
-        {
-            destroySurfaces();
-            window = 0;
-        }
+        if (ev.xdestroywindow.window == window) forgetWindow();
         break;
     case Expose:
         invalidRect(CRect(ev.xexpose.x, ev.xexpose.y, ev.xexpose.x + ev.xexpose.width,
@@ -392,6 +533,15 @@ void X11Frame::handleEvent(XEvent& ev)
         frame->platformOnMouseExited(p, stateFromX(ev.xcrossing.state));
         break;
     }
+    case FocusOut:
+        // The focus went to another window (not one inside ours, nor a grab's passing change).
+        if (ev.xfocus.mode == NotifyNormal && ev.xfocus.detail != NotifyInferior &&
+            ev.xfocus.detail != NotifyPointer)
+            frame->platformOnActivate(false);
+        break;
+    case SelectionRequest:
+        answerSelectionRequest(connection().display, ev.xselectionrequest);
+        break;
     case KeyPress:
     {
         VstKeyCode key = keyFromX(ev.xkey);

@@ -29,6 +29,9 @@ class X11Frame : public IPlatformFrame
     void* getPlatformRepresentation() const override;
     IPlatformTextEdit* createPlatformTextEdit(IPlatformTextEditCallback* textEdit) override;
     void updateWindow() override;
+    // The X CLIPBOARD selection (UTF-8 text).
+    bool setClipboardText(const std::string& text) override;
+    bool getClipboardText(std::string& text) override;
 
     // Handles the pending events of every X11 frame and repaints them; returns the events handled.
     static int pumpAll();
@@ -37,8 +40,11 @@ class X11Frame : public IPlatformFrame
 
   private:
     void handleEvent(XEvent& event);
-    bool createSurfaces();
+    // Both send requests on the window: callers guard them against X errors.
+    bool createSurfaces(unsigned long target);
     void destroySurfaces();
+    // Drops the surfaces and the id of a window that no longer exists.
+    void forgetWindow();
 
     unsigned long window = 0;
     CRect frameSize;

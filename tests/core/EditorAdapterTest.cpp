@@ -209,8 +209,7 @@ TEST_F(EditorAdapter, GetRectCreatesTheViewWhichOpenAttachesAndCloseEnds)
     adapter->close();
     EXPECT_FALSE(adapter->isOpen());
     EXPECT_EQ(controller->log.destroyed, 1);
-    std::vector<std::string> expected = {"setFrame", "getSize",       "getSize",
-                                         "attached", "setFrame null", "removed"};
+    std::vector<std::string> expected = {"setFrame", "getSize", "attached", "setFrame null", "removed"};
     EXPECT_EQ(controller->log.calls, expected);
 
     // The next open makes a new view; a failed attach answers false.
@@ -222,7 +221,9 @@ TEST_F(EditorAdapter, GetRectCreatesTheViewWhichOpenAttachesAndCloseEnds)
     EXPECT_EQ(controller->getRefCount(), 1) << "and gives the controller back";
 }
 
-TEST_F(EditorAdapter, WithoutAViewOrWithABadSizeGetRectAndOpenAnswerFalse)
+// Hosts read the rectangle unchecked: without a view, or with a view of no usable size, getRect still
+// hands out the default size.
+TEST_F(EditorAdapter, WithoutAViewOrWithABadSizeGetRectAnswersTheDefaultSizeAndOpenFails)
 {
     struct Case
     {
@@ -246,9 +247,13 @@ TEST_F(EditorAdapter, WithoutAViewOrWithABadSizeGetRectAndOpenAnswerFalse)
         ctrl->config.sizeResult = c.sizeResult;
         ctrl->config.size = c.size;
         TEVEditorWrapper adapter(&effect, c.controllerExists ? ctrl : nullptr, &processor);
-        ERect* rect = reinterpret_cast<ERect*>(0x1);
-        EXPECT_FALSE(adapter.getRect(&rect));
-        EXPECT_EQ(rect, nullptr);
+        ERect* rect = nullptr;
+        EXPECT_TRUE(adapter.getRect(&rect));
+        ASSERT_NE(rect, nullptr);
+        EXPECT_EQ(rect->top, 0);
+        EXPECT_EQ(rect->left, 0);
+        EXPECT_EQ(rect->right, TEVEditorWrapper::kDefaultWidth);
+        EXPECT_EQ(rect->bottom, TEVEditorWrapper::kDefaultHeight);
         if (!c.makeViews || !c.controllerExists)
         {
             EXPECT_FALSE(adapter.open(reinterpret_cast<void*>(0x1234)));
@@ -266,6 +271,19 @@ TEST_F(EditorAdapter, WithoutAViewOrWithABadSizeGetRectAndOpenAnswerFalse)
         ctrl->release();
     }
     EXPECT_TRUE(host.sizeRequests.empty());
+}
+
+// A host that sends effEditOpen twice without effEditClose: the first view is removed, not leaked.
+TEST_F(EditorAdapter, OpeningAgainWithoutCloseEndsTheFirstView)
+{
+    auto adapter = makeAdapter(controller);
+    ASSERT_TRUE(adapter->open(reinterpret_cast<void*>(0x10)));
+    ASSERT_TRUE(adapter->open(reinterpret_cast<void*>(0x20)));
+    EXPECT_EQ(controller->log.created, 2);
+    EXPECT_EQ(controller->log.destroyed, 1);
+    EXPECT_EQ(controller->log.parent, reinterpret_cast<void*>(0x20));
+    adapter->close();
+    EXPECT_EQ(controller->log.destroyed, 2);
 }
 
 TEST_F(EditorAdapter, ResizeViewAsksTheHostOnceAndGetRectThenAnswersTheNewSize)

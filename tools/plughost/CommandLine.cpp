@@ -1,4 +1,5 @@
 #include "tools/plughost/CommandLine.h"
+#include "tools/plughost/Commands.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -81,6 +82,24 @@ bool CommandLine::toInt(const std::string& text, long& number)
     errno = 0;
     number = std::strtol(text.c_str(), &end, 10);
     return errno == 0 && end == text.c_str() + text.size();
+}
+
+bool CommandLine::parameterAssignments(std::vector<std::pair<long, double>>& out) const
+{
+    for (const std::string& param : all("param"))
+    {
+        const size_t equals = param.find('=');
+        long id = 0;
+        double value = 0.0;
+        if (equals == std::string::npos || !toInt(param.substr(0, equals), id) ||
+            !toDouble(param.substr(equals + 1), value) || value < 0.0 || value > 1.0)
+        {
+            complain("--param wants ID=VALUE with a VALUE from 0 to 1, not \"" + param + "\"");
+            return false;
+        }
+        out.emplace_back(id, value);
+    }
+    return true;
 }
 
 } // namespace plughost

@@ -3,6 +3,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace plughost
@@ -29,6 +30,9 @@ class CommandLine
     // Reads a whole decimal number; false when text is not one.
     static bool toDouble(const std::string& text, double& number);
     static bool toInt(const std::string& text, long& number);
+    // Reads every "--param ID=VALUE" (VALUE from 0 to 1) in order; false, after complaining, at the
+    // first malformed one.
+    bool parameterAssignments(std::vector<std::pair<long, double>>& out) const;
 
   private:
     std::vector<std::string> valueNames;

@@ -21,6 +21,8 @@ const char* const editorUsage =
     "usage: plughost editor <plugin> [options]\n"
     "  --seconds S            how long to keep the editor open and idle it (default 2)\n"
     "  --screenshot FILE.png  write what the window shows just before closing\n"
+    "  --param ID=VALUE       set parameter ID to a normalised VALUE from 0 to 1 before the editor\n"
+    "                         opens (repeatable)\n"
     "Needs an X display (DISPLAY); under CI run it through xvfb-run.\n";
 
 int xErrors = 0;
@@ -34,7 +36,7 @@ int countXError(Display*, XErrorEvent*)
 
 int runEditor(const std::vector<std::string>& args)
 {
-    CommandLine cl({"seconds", "screenshot"}, {"help"});
+    CommandLine cl({"seconds", "screenshot", "param"}, {"help"});
     if (!cl.parse(args))
     {
         complain(cl.error());
@@ -59,6 +61,9 @@ int runEditor(const std::vector<std::string>& args)
         return exitUsage;
     }
 
+    std::vector<std::pair<long, double>> params;
+    if (!cl.parameterAssignments(params)) return exitUsage;
+
     Display* display = XOpenDisplay(nullptr);
     if (!display)
     {
@@ -77,6 +82,18 @@ int runEditor(const std::vector<std::string>& args)
         plugin.reset();
         XCloseDisplay(display);
         return exitFailed;
+    }
+    for (const auto& param : params)
+    {
+        if (param.first < 0 || param.first >= plugin->effect()->numParams)
+        {
+            complain("the plug-in has parameters 0 to " + std::to_string(plugin->effect()->numParams - 1) +
+                     ", not " + std::to_string(param.first));
+            plugin.reset();
+            XCloseDisplay(display);
+            return exitUsage;
+        }
+        plugin->setParameter(static_cast<VstInt32>(param.first), static_cast<float>(param.second));
     }
     plugin->setSampleRate(44100.0);
     plugin->setBlockSize(512);

@@ -78,19 +78,7 @@ bool readSettings(const CommandLine& line, Settings& s)
         complain("--program wants a program number from 0, not \"" + line.value("program") + "\"");
         return false;
     }
-    for (const std::string& param : line.all("param"))
-    {
-        const size_t equals = param.find('=');
-        long id = 0;
-        double value = 0.0;
-        if (equals == std::string::npos || !CommandLine::toInt(param.substr(0, equals), id) ||
-            !CommandLine::toDouble(param.substr(equals + 1), value) || value < 0.0 || value > 1.0)
-        {
-            complain("--param wants ID=VALUE with a VALUE from 0 to 1, not \"" + param + "\"");
-            return false;
-        }
-        s.params.emplace_back(id, value);
-    }
+    if (!line.parameterAssignments(s.params)) return false;
     s.doublePrecision = line.has("double");
     s.compensate = !line.has("raw");
     s.outPath = line.value("out");

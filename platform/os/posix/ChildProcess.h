@@ -21,6 +21,11 @@ class ChildProcess
     // kStillRunning after the wait, kNotStarted when it could not be started (for example not on PATH).
     static int run(const std::string& program, const std::vector<std::string>& args, int waitMs);
 
+    // Starts program with args and waits for its exit, collecting what it writes to its standard
+    // output in output (for dialogs that print the user's answer): its exit status, or kNotStarted.
+    static int runForOutput(const std::string& program, const std::vector<std::string>& args,
+                            std::string& output);
+
   private:
     static void reapFinished();
 };

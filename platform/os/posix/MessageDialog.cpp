@@ -14,10 +14,17 @@ void MessageDialog::showNative(void*, const std::string& text, const std::string
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     if ((display && *display) || (wayland && *wayland))
     {
-        // The dialog stays up until the user closes it; we do not wait for it.
-        const int result =
-            ChildProcess::run("zenity", {"--info", "--no-markup", "--title", caption, "--text", text}, 0);
-        if (result != ChildProcess::kNotStarted) return;
+        // The dialog stays up until the user closes it; we do not wait for it. Desktops without
+        // zenity may have kdialog, and X servers mostly come with xmessage.
+        if (ChildProcess::run("zenity", {"--info", "--no-markup", "--title", caption, "--text", text}, 0) !=
+            ChildProcess::kNotStarted)
+            return;
+        if (ChildProcess::run("kdialog", {"--title", caption, "--msgbox", text}, 0) !=
+            ChildProcess::kNotStarted)
+            return;
+        if (ChildProcess::run("xmessage", {"-center", "-title", caption, "-buttons", "OK", " " + text}, 0) !=
+            ChildProcess::kNotStarted)
+            return;
     }
     std::fprintf(stderr, "TEV Oro: %s%s%s\n", caption.c_str(), caption.empty() ? "" : ": ", text.c_str());
 }

@@ -21,6 +21,17 @@ class PressProbe : public CView
     CMouseEventResult onMouseUp(CPoint&, const CButtonState&) override { return kMouseEventHandled; }
     std::vector<CButtonState> presses;
 };
+// The code point of the UTF-8 character at i; i moves past it.
+int32 nextCodePoint(const std::string& s, size_t& i)
+{
+    const auto b = static_cast<unsigned char>(s[i]);
+    const int length = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+    int32 c = length == 1 ? b : b & (0x3F >> (length - 1));
+    for (int k = 1; k < length; ++k)
+        c = (c << 6) | (static_cast<unsigned char>(s[i + static_cast<size_t>(k)]) & 0x3F);
+    i += static_cast<size_t>(length);
+    return c;
+}
 } // namespace
 
 TEST(DoubleClick, ASecondPressSoonAndNearTheFirstIsADoubleClick)
@@ -206,10 +217,9 @@ TEST(StockControls, TextEditCommitsAChangedTextOnceOnEnterOrAClickElsewhere)
 
     fx.window->click(CPoint(20, 15));
     ASSERT_TRUE(edit->isEditingText());
+    press(VKEY_END);
     press(VKEY_BACK);
     type("ty");
-    press(VKEY_ESCAPE); // ignored: the entry stays open
-    EXPECT_TRUE(edit->isEditingText());
     EXPECT_STREQ(edit->getText(), "Init") << "the field keeps its text while typing";
     press(VKEY_RETURN);
     EXPECT_FALSE(edit->isEditingText());
@@ -224,10 +234,109 @@ TEST(StockControls, TextEditCommitsAChangedTextOnceOnEnterOrAClickElsewhere)
     EXPECT_EQ(listener.reports.size(), 3u);
 
     fx.window->click(CPoint(20, 15));
+    press(VKEY_END);
     type("!");
     fx.window->click(CPoint(150, 100));
     EXPECT_STREQ(edit->getText(), "Inity!");
     EXPECT_EQ(listener.reports.size(), 6u);
+}
+
+TEST(StockControls, TheInFrameEntryEditsLikeASingleLineNativeEntry)
+{
+    // Keys: text is typed as is; "<X>" is a named key: B Backspace, D Delete, L Left, R Right, H Home,
+    // E End, S+ Shift held for the next key, C+ Ctrl held for the next key, T Tab, N Enter, X Escape.
+    struct Case
+    {
+        const char* name;
+        const char* start;
+        const char* keys;
+        const char* committed; // the field's text afterwards
+        size_t reports;        // beginEdit, valueChanged, endEdit count 3 for one commit
+    } cases[] = {
+        {"opens with all selected: typing replaces", "Init", "Bass<N>", "Bass", 3},
+        {"Home then typing inserts in front", "Init", "<H>My <N>", "My Init", 3},
+        {"End, Backspace", "Init", "<E><B><N>", "Ini", 3},
+        {"Left collapses the selection to its start, Delete", "Init", "<L><D><N>", "nit", 3},
+        {"Right moves past a character", "Init", "<H><R>-<N>", "I-nit", 3},
+        {"Shift+Home selects back to the start", "Init", "<E><L><S+><H>X<N>", "Xt", 3},
+        {"Shift+Right extends, Delete removes the selection", "Init", "<H><S+><R><S+><R><D><N>", "it", 3},
+        {"Backspace takes a whole UTF-8 character", "Caf\xc3\xa9", "<E><B><N>", "Caf", 3},
+        {"typed code points become UTF-8 (keys given here in UTF-8)", "", "\xc3\xa9\xe2\x82\xac<N>",
+         "\xc3\xa9\xe2\x82\xac", 3},
+        {"Ctrl+A, Ctrl+X, Ctrl+V twice", "ab", "<C+>a<C+>x<C+>v<C+>v<N>", "abab", 3},
+        {"Ctrl+C copies without changing", "ab", "<C+>c<E><C+>v<N>", "abab", 3},
+        {"Tab commits", "Init", "Pad<T>", "Pad", 3},
+        {"Escape cancels", "Init", "Gone<X>", "Init", 0},
+        {"Enter with the text unchanged reports nothing", "Init", "<N>", "Init", 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        OffscreenFixture fx;
+        RecordingListener listener;
+        auto* edit = new CTextEdit(CRect(10, 10, 110, 26), &listener, 1000, c.start);
+        fx.frame->addView(edit);
+        fx.window->click(CPoint(20, 15));
+        ASSERT_TRUE(edit->isEditingText());
+        unsigned char modifier = 0;
+        const std::string keys = c.keys;
+        for (size_t i = 0; i < keys.size();)
+        {
+            VstKeyCode k;
+            k.modifier = 0;
+            if (keys[i] == '<')
+            {
+                const size_t end = keys.find('>', i);
+                const std::string name = keys.substr(i + 1, end - i - 1);
+                i = end + 1;
+                if (name == "S+" || name == "C+")
+                {
+                    modifier = name == "S+" ? MODIFIER_SHIFT : MODIFIER_CONTROL;
+                    continue;
+                }
+                const char n = name[0];
+                k.virt = n == 'B'   ? VKEY_BACK
+                         : n == 'D' ? VKEY_DELETE
+                         : n == 'L' ? VKEY_LEFT
+                         : n == 'R' ? VKEY_RIGHT
+                         : n == 'H' ? VKEY_HOME
+                         : n == 'E' ? VKEY_END
+                         : n == 'T' ? VKEY_TAB
+                         : n == 'N' ? VKEY_RETURN
+                                    : VKEY_ESCAPE;
+            }
+            else
+                k.character = nextCodePoint(keys, i);
+            k.modifier = modifier;
+            modifier = 0;
+            fx.window->keyDown(k);
+        }
+        EXPECT_FALSE(edit->isEditingText());
+        EXPECT_EQ(std::string(edit->getText()), std::string(c.committed));
+        EXPECT_EQ(listener.reports.size(), c.reports) << listener.sequence();
+    }
+}
+
+TEST(StockControls, TheInFrameEntryRefusesTextBeyond255Bytes)
+{
+    OffscreenFixture fx;
+    auto* edit = new CTextEdit(CRect(10, 10, 110, 26), nullptr, 1000, std::string(254, 'a').c_str());
+    fx.frame->addView(edit);
+    fx.window->click(CPoint(20, 15));
+    VstKeyCode k;
+    k.virt = VKEY_END;
+    fx.window->keyDown(k);
+    k.virt = 0;
+    k.character = 0xe9; // two bytes: would make 256
+    fx.window->keyDown(k);
+    k.character = 'b';
+    fx.window->keyDown(k);
+    k.character = 'c';
+    fx.window->keyDown(k);
+    k = VstKeyCode();
+    k.virt = VKEY_RETURN;
+    fx.window->keyDown(k);
+    EXPECT_EQ(std::string(edit->getText()), std::string(254, 'a') + "b");
 }
 
 TEST(StockControls, TheFileSelectorRunsTheInstalledRunnerAndAcceptsOnlyAChoice)

@@ -10,6 +10,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <cairo.h>
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <thread>
@@ -223,6 +224,35 @@ TEST_F(X11FrameTest, AHostThatDestroysItsWindowBeforeClosingTheEditorDoesNotEndT
     EXPECT_EQ(X11Frame::count(), 0);
 }
 
+// The same when the frame hears nothing of it first: every call on a window that is gone, resizing and
+// closing included, passes quietly instead of reaching Xlib's default handler, which ends the process.
+TEST_F(X11FrameTest, CallsOnAWindowTheHostDestroyedUnseenDoNotEndTheProcess)
+{
+    for (const bool resizeFirst : {true, false})
+    {
+        SCOPED_TRACE(resizeFirst ? "resize, then close" : "close");
+        auto* frame = new CFrame(CRect(0, 0, 80, 60), nullptr);
+        ASSERT_TRUE(frame->open(reinterpret_cast<void*>(parent), kX11EmbedWindowID));
+        ASSERT_TRUE(
+            pumpUntil([&] { return frame->getPlatformFrame()->getPlatformRepresentation() != nullptr; }));
+        PlatformRunLoop::pump(); // painted once: the window surface exists on the server
+        XDestroyWindow(display, parent);
+        XSync(display, False);
+        parent = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 300, 200, 0, 0, 0);
+        XMapWindow(display, parent);
+        XSync(display, False);
+        if (resizeFirst)
+        {
+            frame->getPlatformFrame()->setSize(CRect(0, 0, 120, 90));
+            CPoint where;
+            frame->getPlatformFrame()->getCurrentMousePosition(where);
+        }
+        frame->close();
+        PlatformRunLoop::pump();
+        EXPECT_EQ(X11Frame::count(), 0);
+    }
+}
+
 TEST_F(X11FrameTest, AParentWindowThatDoesNotExistFailsTheOpenWithoutEndingTheProcess)
 {
     auto* frame = new CFrame(CRect(0, 0, 50, 50), nullptr);
@@ -232,3 +262,121 @@ TEST_F(X11FrameTest, AParentWindowThatDoesNotExistFailsTheOpenWithoutEndingThePr
 }
 
 } // namespace
+
+TEST_F(X11FrameTest, TypedKeysAndTheDesktopClipboardReachTheTextEntry)
+{
+    // Another client owns CLIPBOARD and answers from its own connection and thread, as a desktop
+    // application would while our editor waits for the paste.
+    const std::string offered = "-caf\xc3\xa9";
+    Display* owner = XOpenDisplay(server->display().c_str());
+    ASSERT_NE(owner, nullptr);
+    const Window ownerWindow = XCreateSimpleWindow(owner, DefaultRootWindow(owner), 0, 0, 1, 1, 0, 0, 0);
+    const Atom clipboard = XInternAtom(owner, "CLIPBOARD", False);
+    const Atom utf8 = XInternAtom(owner, "UTF8_STRING", False);
+    XSetSelectionOwner(owner, clipboard, ownerWindow, CurrentTime);
+    XSync(owner, False);
+    std::atomic<bool> stop{false};
+    std::thread answering(
+        [&]
+        {
+            while (!stop)
+            {
+                while (XPending(owner) > 0)
+                {
+                    XEvent ev;
+                    XNextEvent(owner, &ev);
+                    if (ev.type != SelectionRequest) continue;
+                    const XSelectionRequestEvent& r = ev.xselectionrequest;
+                    XSelectionEvent reply{};
+                    reply.type = SelectionNotify;
+                    reply.requestor = r.requestor;
+                    reply.selection = r.selection;
+                    reply.target = r.target;
+                    reply.time = r.time;
+                    reply.property = None;
+                    if (r.target == utf8)
+                    {
+                        XChangeProperty(owner, r.requestor, r.property, utf8, 8, PropModeReplace,
+                                        reinterpret_cast<const unsigned char*>(offered.data()),
+                                        static_cast<int>(offered.size()));
+                        reply.property = r.property;
+                    }
+                    XSendEvent(owner, r.requestor, False, 0, reinterpret_cast<XEvent*>(&reply));
+                    XFlush(owner);
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+        });
+
+    Recorder recorder;
+    auto* frame = new CFrame(CRect(0, 0, 200, 100), nullptr);
+    auto* edit = new CTextEdit(CRect(10, 10, 190, 30), &recorder, 7, "Init");
+    frame->addView(edit);
+    ASSERT_TRUE(frame->open(reinterpret_cast<void*>(parent), kX11EmbedWindowID));
+    const Window child = reinterpret_cast<Window>(frame->getPlatformFrame()->getPlatformRepresentation());
+    ASSERT_TRUE(pumpUntil([&] { return pixel(child, 5, 5) != 0xdeadbeef; }));
+    auto key = [&](KeySym sym, KeySym held = 0)
+    {
+        const KeyCode code = XKeysymToKeycode(display, sym);
+        const KeyCode heldCode = held ? XKeysymToKeycode(display, held) : 0;
+        if (heldCode) XTestFakeKeyEvent(display, heldCode, True, CurrentTime);
+        XTestFakeKeyEvent(display, code, True, CurrentTime);
+        XTestFakeKeyEvent(display, code, False, CurrentTime);
+        if (heldCode) XTestFakeKeyEvent(display, heldCode, False, CurrentTime);
+        XSync(display, False);
+        PlatformRunLoop::pump();
+    };
+
+    moveTo(child, 50, 20);
+    button(1);
+    ASSERT_TRUE(pumpUntil([&] { return edit->isEditingText(); }));
+    ASSERT_TRUE(frame->getPlatformFrame()->setKeyboardFocus());
+    key(XK_End);
+    key(XK_x);
+    key(XK_v, XK_Control_L);
+    key(XK_Return);
+    ASSERT_TRUE(pumpUntil([&] { return !edit->isEditingText(); }));
+    EXPECT_EQ(std::string(edit->getText()), "Initx" + offered);
+    EXPECT_EQ(recorder.changes, std::vector<int>{7});
+    stop = true;
+    answering.join();
+
+    // Copy: the entry opens with everything selected; Ctrl+C makes our window the owner, and another
+    // client reads the text while the editor's events are pumped.
+    button(1);
+    ASSERT_TRUE(pumpUntil([&] { return edit->isEditingText(); }));
+    key(XK_c, XK_Control_L);
+    key(XK_Escape);
+    EXPECT_FALSE(edit->isEditingText());
+    XConvertSelection(owner, clipboard, utf8, utf8, ownerWindow, CurrentTime);
+    XFlush(owner);
+    XEvent notify;
+    ASSERT_TRUE(
+        pumpUntil([&] { return XCheckTypedWindowEvent(owner, ownerWindow, SelectionNotify, &notify); }));
+    ASSERT_NE(notify.xselection.property, static_cast<Atom>(None));
+    Atom type;
+    int format;
+    unsigned long items, remaining;
+    unsigned char* data = nullptr;
+    XGetWindowProperty(owner, ownerWindow, utf8, 0, 1024, True, AnyPropertyType, &type, &format, &items,
+                       &remaining, &data);
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(data), items), "Initx" + offered);
+    XFree(data);
+
+    // The keyboard focus going to another window (the host's) commits the typed text.
+    button(1);
+    ASSERT_TRUE(pumpUntil([&] { return edit->isEditingText(); }));
+    ASSERT_TRUE(frame->getPlatformFrame()->setKeyboardFocus());
+    key(XK_End);
+    key(XK_y);
+    XSetInputFocus(display, parent, RevertToParent, CurrentTime);
+    XSync(display, False);
+    ASSERT_TRUE(pumpUntil([&] { return !edit->isEditingText(); }));
+    EXPECT_EQ(std::string(edit->getText()), "Initx" + offered + "y");
+    EXPECT_EQ(recorder.changes, (std::vector<int>{7, 7}));
+
+    frame->close();
+    XDestroyWindow(owner, ownerWindow);
+    XCloseDisplay(owner);
+}

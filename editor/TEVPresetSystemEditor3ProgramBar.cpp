@@ -1,0 +1,449 @@
+// The program bar of TEVPresetSystemEditor3: its controls, what they do through the controller, how
+// every open bar follows the controller's notices, and the four file dialogs.
+#include "editor/TEVPresetSystemEditor3.h"
+
+#include "core/PresetPaths.h"
+#include "core/TEVPresetSystemController3.h"
+#include "core/UserManual.h"
+#include "editor/CSaveLoadButton.h"
+#include "editor/CTEVBitmap.h"
+#include "editor/CTEVTextEdit.h"
+#include "editor/CTVKickButton.h"
+#include "editor/CTVRockerSwitch.h"
+#include "editor/EditorLayout.h"
+#include "editor/ImageIds.h"
+#include "editor/ViewHelpers.h"
+#include "platform/vstgui/CFrame.h"
+#include "platform/vstgui/CMenuItem.h"
+#include "platform/vstgui/CNewFileSelector.h"
+#include "platform/vstgui/COptionMenu.h"
+#include "platform/vstgui/IPlatformFrame.h"
+#include "platform/vstgui/CTextLabel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+using namespace VSTGUI;
+
+namespace Steinberg
+{
+namespace Vst
+{
+
+namespace
+{
+constexpr int kPrograms = TEVPresetSystemController3::kNumPrograms;
+constexpr int32 kMenuStyle = 7680; // no text, no frame: only the background shows
+
+// The name field's value for program k: k + 1 twenty-fourths, in single precision.
+float fieldValueFor(int32 k)
+{
+    return static_cast<float>(k + 1) * 0.041666668f;
+}
+
+int32 clampProgram(int32 k)
+{
+    return k < 0 ? 0 : k > kPrograms - 1 ? kPrograms - 1 : k;
+}
+
+} // namespace
+
+TEVPresetSystemController3* TEVPresetSystemEditor3::presetController() const
+{
+    return dynamic_cast<TEVPresetSystemController3*>(getController());
+}
+
+void TEVPresetSystemEditor3::notifyBar(int32 tag, double value)
+{
+    if (auto* c = getController()) c->setParamNormalized(static_cast<ParamID>(tag), value);
+}
+
+void TEVPresetSystemEditor3::buildPresetBar(CFrame* frame)
+{
+    TEVPresetSystemController3* c = presetController();
+    if (!frame || !c) return;
+    namespace B = EditorLayout::ProgramBar;
+    CBitmap* back = frame->getBackground();
+    std::map<int, CBitmap*> images;
+    auto image = [&images](int id)
+    {
+        CBitmap*& b = images[id];
+        if (!b) b = new CTEVBitmap(id);
+        return b;
+    };
+    auto frameHeight = [&](int id, int frames) { return std::trunc(image(id)->getHeight() / frames); };
+    int added = 0;
+    auto place = [&](CControl* control)
+    {
+        barRects[added++] = control->getViewSize();
+        frame->addView(control);
+    };
+    auto kick = [&](const EditorLayout::Rect& r, int32 tag, int id)
+    { return new CTVKickButton(ViewHelpers::toCRect(r), this, tag, frameHeight(id, 3), image(id)); };
+    auto saveLoad = [&](const EditorLayout::Rect& r, int32 tag, int id)
+    { return new CSaveLoadButton(ViewHelpers::toCRect(r), this, tag, frameHeight(id, 3), image(id)); };
+    const int32 current = c->getCurrentProgram();
+    char name[ProgramRecord::kNameSize] = {};
+
+    // The field's rectangle is centred on the font's height (11) about y 496.
+    const CRect nameRect = ViewHelpers::toCRect(B::kNameField);
+    nameField = new CTEVTextEdit(nameRect, this, 1000, nullptr, back);
+    nameField->setBackOffset(CPoint(nameRect.left, nameRect.top));
+    nameField->setBackColor(CColor(209, 227, 238, 255));
+    nameField->setFont(kNormalFontSmall);
+    nameField->setFontColor(textColour);
+    nameField->setFrameColor(textColour);
+    nameField->setHoriAlign(kCenterText);
+    nameField->setWheelSteps(kPrograms);
+    nameField->setValue(fieldValueFor(current));
+    c->getProgramName(name);
+    nameField->setText(name);
+    place(nameField);
+
+    const CRect menuRect = ViewHelpers::toCRect(B::kProgramMenu);
+    programMenu = new COptionMenu(menuRect, this, 1012, back, nullptr, kMenuStyle);
+    programMenu->setBackOffset(CPoint(menuRect.left, menuRect.top));
+    programMenu->setNbItemsPerColumn(12);
+    for (int32 k = 0; k < kPrograms; ++k)
+    {
+        c->getProgramNameIndexed(name, k);
+        programMenu->addEntry(name);
+    }
+    programMenu->setCurrent(current);
+    place(programMenu);
+
+    place(programRocker = new CTVRockerSwitch(
+              ViewHelpers::toCRect(B::kRocker), this, 1001, frameHeight(ImageId::kProgramRocker, 5),
+              image(ImageId::kProgramRocker), CPoint(0, 0), CRockerSwitch::kHorizontal));
+    place(loadBankButton = saveLoad(B::kLoadBank, 1002, ImageId::kLoadButton));
+    place(saveBankButton = saveLoad(B::kSaveBank, 1003, ImageId::kSaveButton));
+    place(defaultBankButton = kick(B::kDefaultBank, 1013, ImageId::kDefaultBankButton));
+    defaultBankButton->setDoubleClickOnly(true);
+    place(loadPresetButton = saveLoad(B::kLoadPreset, 1004, ImageId::kLoadButton));
+    place(savePresetButton = saveLoad(B::kSavePreset, 1005, ImageId::kSaveButton));
+    place(defaultPresetButton = kick(B::kDefaultPreset, 1014, ImageId::kDefaultPresetButton));
+    defaultPresetButton->setDoubleClickOnly(true);
+    place(recallMemoAButton = kick(B::kRecallMemoA, 1017, ImageId::kLoadButton));
+    place(storeMemoAButton = kick(B::kStoreMemoA, 1015, ImageId::kSaveButton));
+    place(recallMemoBButton = kick(B::kRecallMemoB, 1018, ImageId::kLoadButton));
+    place(storeMemoBButton = kick(B::kStoreMemoB, 1016, ImageId::kSaveButton));
+    place(manualButton = kick(B::kManual, 1020, ImageId::kManualButton));
+
+    for (auto& entry : images)
+        entry.second->forget();
+}
+
+void TEVPresetSystemEditor3::showProgram(int32 k, const char* name, bool renameAll)
+{
+    TEVPresetSystemController3* c = presetController();
+    if (programMenu && c)
+    {
+        if (renameAll)
+        {
+            char title[ProgramRecord::kNameSize] = {};
+            for (int32 i = 0; i < kPrograms; ++i)
+                if (CMenuItem* item = programMenu->getEntry(i))
+                {
+                    c->getProgramNameIndexed(title, i);
+                    item->setTitle(title);
+                }
+        }
+        else if (CMenuItem* item = programMenu->getEntry(k))
+            item->setTitle(name);
+        programMenu->setCurrent(k);
+        programMenu->setValue(static_cast<float>(k));
+        programMenu->invalid();
+    }
+    if (nameField)
+    {
+        nameField->setValue(fieldValueFor(k));
+        nameField->setText(name);
+        nameField->invalid();
+    }
+}
+
+void TEVPresetSystemEditor3::refreshPresetBar(int32 tag, double value)
+{
+    if (tag < 1000) return;
+    TEVPresetSystemController3* c = presetController();
+    if (!c) return;
+    const int32 k = c->getCurrentProgram();
+    char name[ProgramRecord::kNameSize] = {};
+    c->getProgramNameIndexed(name, k);
+    switch (tag)
+    {
+    case 1000:
+        showProgram(k, name, false);
+        if (nameField) nameField->setValue(static_cast<float>(value));
+        break;
+    case 1001:
+    case 1012:
+        if (!programMenu) break;
+        if (CMenuItem* item = programMenu->getEntry(k))
+            std::snprintf(name, sizeof(name), "%s", item->getTitle());
+        showProgram(k, name, false);
+        break;
+    case 1002:
+    case 1013:
+    case 1014:
+        showProgram(k, name, true);
+        break;
+    case 1004:
+    case 1017:
+    case 1018:
+        showProgram(k, name, false);
+        break;
+    default:
+        break;
+    }
+}
+
+void TEVPresetSystemEditor3::valueChanged(CControl* control)
+{
+    if (!control) return;
+    const int32 tag = control->getTag();
+    TEVPresetSystemController3* c = presetController();
+    if (tag < 1000 || tag > 1020 || !c) return;
+    const float value = control->getValue();
+    const int32 current = c->getCurrentProgram();
+    char name[ProgramRecord::kNameSize] = {};
+    switch (tag)
+    {
+    case 1000:
+    {
+        if (nameField && nameField->isWheelReport())
+        {
+            // The wheel steps one program per notch; the field's own positions are 23rds, which do
+            // not fall on the programs' 24ths.
+            const int32 step = nameField->getWheelDirection();
+            if (step == 0)
+            {
+                nameField->setValue(fieldValueFor(current));
+                break;
+            }
+            const int32 k = clampProgram(current + step);
+            c->selectProgram(k);
+            notifyBar(1000, fieldValueFor(k));
+            break;
+        }
+        // A committed text: it names the program the field shows.
+        const int32 k = static_cast<int32>(std::trunc(value * 23.f));
+        if (k == current)
+        {
+            if (auto* label = dynamic_cast<CTextLabel*>(control)) c->setProgramName(label->getText());
+        }
+        else
+            c->selectProgram(clampProgram(k));
+        notifyBar(1000, value);
+        break;
+    }
+    case 1001:
+    {
+        if (value == 0.5f) break;
+        const int32 k = clampProgram(value > 0.5f ? current + 1 : current - 1);
+        if (programMenu) programMenu->setCurrent(k);
+        c->getProgramNameIndexed(name, k);
+        if (nameField) nameField->setText(name);
+        c->selectProgram(k);
+        c->setProgramName(name);
+        notifyBar(1001, 0);
+        break;
+    }
+    case 1002:
+        loadBankDialog(value == 0.5f);
+        notifyBar(1002, 0);
+        break;
+    case 1003:
+        saveBankDialog();
+        break;
+    case 1004:
+        loadPresetDialog(value == 0.5f);
+        notifyBar(1004, 0);
+        break;
+    case 1005:
+        savePresetDialog();
+        break;
+    case 1012:
+    {
+        const int32 k = clampProgram(static_cast<int32>(std::trunc(value + 0.5f)));
+        if (programMenu)
+        {
+            programMenu->setCurrent(k);
+            if (CMenuItem* item = programMenu->getEntry(k))
+                std::snprintf(name, sizeof(name), "%s", item->getTitle());
+        }
+        c->selectProgram(k);
+        c->setProgramName(name);
+        if (nameField) nameField->setText(name);
+        notifyBar(1012, 0);
+        break;
+    }
+    case 1013:
+        if (value >= 0.75f)
+            c->storeDefaultBank();
+        else
+            c->deleteDefaultBank();
+        notifyBar(1013, 0);
+        break;
+    case 1014:
+        if (value >= 0.75f)
+            c->storeDefaultPreset();
+        else
+            c->deleteDefaultPreset();
+        notifyBar(1014, 0);
+        break;
+    case 1015:
+        c->storeMemoA();
+        break;
+    case 1016:
+        c->storeMemoB();
+        break;
+    case 1017:
+        c->recallMemoA();
+        notifyBar(1017, 0);
+        break;
+    case 1018:
+        c->recallMemoB();
+        notifyBar(1018, 0);
+        break;
+    case 1020:
+    {
+        CFrame* f = getFrame();
+        UserManual::open(f && f->getPlatformFrame() ? f->getPlatformFrame()->getPlatformRepresentation()
+                                                    : nullptr);
+        // The message box may have taken the button's release.
+        if (manualButton)
+        {
+            manualButton->setPressed(false);
+            manualButton->invalid();
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+namespace
+{
+// path with the extension forced on, in a buffer with room for it; false when it cannot take it.
+bool withExtension(std::string& path, const char* extension)
+{
+    std::vector<char> buffer(path.begin(), path.end());
+    buffer.resize(std::max<size_t>(buffer.size() + 16, TEVPresetSystemController3::kPathBufferSize), 0);
+    if (!PresetPaths::forceFileExtension(buffer.data(), extension, buffer.size())) return false;
+    path = buffer.data();
+    return true;
+}
+
+// Runs a one-file dialog; the chosen path, or empty when the user chose none or more than one.
+std::string choose(CNewFileSelector* selector)
+{
+    if (!selector->runModal() || selector->getNumSelectedFiles() != 1) return {};
+    const char* path = selector->getSelectedFile(0);
+    return path ? path : "";
+}
+} // namespace
+
+std::string TEVPresetSystemEditor3::runFileDialog(bool save, const char* title, const char* description,
+                                                  const char* extension, char* fileName)
+{
+    TEVPresetSystemController3* c = presetController();
+    CFrame* f = getFrame();
+    if (!c || !f) return {};
+    CNewFileSelector* selector =
+        CNewFileSelector::create(f, save ? CNewFileSelector::kSelectSaveFile : CNewFileSelector::kSelectFile);
+    if (!selector) return {};
+    selector->setTitle(title);
+    const CFileExtension type(description, extension);
+    if (save)
+        selector->setDefaultExtension(type);
+    else
+        selector->addFileExtension(type);
+    selector->setInitialDirectory(c->getCurrentDirectory());
+    if (save && fileName)
+    {
+        // The stored name takes the extension before the dialog opens, whatever the user does next.
+        PresetPaths::forceFileExtension(fileName, extension, TEVPresetSystemController3::kPathBufferSize);
+        selector->setDefaultSaveName(fileName);
+    }
+    std::string path = choose(selector);
+    selector->forget();
+    if (save && !path.empty() && !withExtension(path, extension)) path.clear();
+    return path;
+}
+
+void TEVPresetSystemEditor3::loadBankDialog(bool reversed)
+{
+    const std::string path = runFileDialog(false, reversed ? "Load bank (endian-reversed)" : "Load bank",
+                                           "TEV Bank", "teb", nullptr);
+    if (!path.empty()) presetController()->loadBank(path.c_str(), reversed);
+}
+
+void TEVPresetSystemEditor3::saveBankDialog()
+{
+    TEVPresetSystemController3* c = presetController();
+    const std::string path =
+        c ? runFileDialog(true, "Save bank", "TEV Bank", "teb", c->getBankFileName()) : "";
+    if (!path.empty()) c->saveBank(path.c_str());
+}
+
+void TEVPresetSystemEditor3::loadPresetDialog(bool reversed)
+{
+    const std::string path = runFileDialog(false, reversed ? "Load preset (endian-reversed)" : "Load preset",
+                                           "TEV Preset", "tev", nullptr);
+    if (!path.empty()) presetController()->loadPreset(path.c_str(), reversed);
+}
+
+void TEVPresetSystemEditor3::savePresetDialog()
+{
+    TEVPresetSystemController3* c = presetController();
+    const std::string path =
+        c ? runFileDialog(true, "Save preset", "TEV Preset", "tev", c->getPresetFileName()) : "";
+    if (!path.empty()) c->savePreset(path.c_str());
+}
+
+CView* TEVPresetSystemEditor3::barControl(int32 tag) const
+{
+    switch (tag)
+    {
+    case 1000:
+        return nameField;
+    case 1001:
+        return programRocker;
+    case 1002:
+        return loadBankButton;
+    case 1003:
+        return saveBankButton;
+    case 1004:
+        return loadPresetButton;
+    case 1005:
+        return savePresetButton;
+    case 1012:
+        return programMenu;
+    case 1013:
+        return defaultBankButton;
+    case 1014:
+        return defaultPresetButton;
+    case 1015:
+        return storeMemoAButton;
+    case 1016:
+        return storeMemoBButton;
+    case 1017:
+        return recallMemoAButton;
+    case 1018:
+        return recallMemoBButton;
+    case 1020:
+        return manualButton;
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace Vst
+} // namespace Steinberg
