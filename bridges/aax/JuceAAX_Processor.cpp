@@ -315,7 +315,8 @@ void JuceAAX_Processor::algorithmProcessFunction(void* const inInstancesBegin[],
 void JuceAAX_Processor::process(const JuceAlgorithmContext& context) noexcept
 {
     tev::GantryAudioProcessor& processor = *pluginInstance;
-    const int32_t frames = *context.bufferLength;
+    const int32_t frames = context.bufferLength != nullptr ? *context.bufferLength : 0;
+    if (frames <= 0 || context.inputChannels == nullptr || context.outputChannels == nullptr) return;
     const int numIns = processor.getTotalNumInputChannels();
     const int numOuts = processor.getTotalNumOutputChannels();
 
