@@ -26,7 +26,7 @@ int runChunk(const std::vector<std::string>& args)
     if (!session.open(words[1], TypeChoice::stereo, 44100, 1024)) return exitFailed;
     if (words[0] == "save")
     {
-        if (!session.setParameters(line.all("param"))) return exitUsage;
+        if (!session.setParameters(line)) return exitUsage;
         const std::vector<uint8_t> state = session.stateChunk();
         std::ofstream out(words[2], std::ios::binary);
         out.write(reinterpret_cast<const char*>(state.data()), static_cast<std::streamsize>(state.size()));

@@ -132,7 +132,7 @@ int runRender(const std::vector<std::string>& args)
                       static_cast<int32_t>(quantum)))
         return exitFailed;
     IRtasProcess& process = session.process();
-    if (!session.setParameters(line.all("param"))) return exitUsage;
+    if (!session.setParameters(line)) return exitUsage;
     if (line.has("bypass")) setBypass(process, true);
     int32_t latency = 0;
     process.delaySamples(&latency);
@@ -204,7 +204,7 @@ int runAudioSuite(const std::vector<std::string>& args)
     const TypeChoice type = channels == 1 ? TypeChoice::audioSuiteMono : TypeChoice::audioSuiteStereo;
     if (!session.open(line.positional()[0], type, static_cast<int32_t>(input.rate), 1024)) return exitFailed;
     IRtasProcess& process = session.process();
-    if (!session.setParameters(line.all("param"))) return exitUsage;
+    if (!session.setParameters(line)) return exitUsage;
     if (line.has("bypass")) setBypass(process, true);
     int32_t latency = 0;
     process.delaySamples(&latency);

@@ -68,19 +68,16 @@ bool Session::open(const std::string& bridgePath, TypeChoice type, int32_t rate,
     return true;
 }
 
-bool Session::setParameters(const std::vector<std::string>& params)
+bool Session::setParameters(const plughost::CommandLine& line)
 {
-    for (const std::string& param : params)
+    std::vector<std::pair<long, double>> params;
+    if (!line.parameterAssignments(params))
     {
-        const size_t equals = param.find('=');
-        long id = 0;
-        double value = 0.0;
-        if (equals == std::string::npos || !plughost::CommandLine::toInt(param.substr(0, equals), id) ||
-            !plughost::CommandLine::toDouble(param.substr(equals + 1), value) || value < 0.0 || value > 1.0)
-        {
-            complain("--param wants ID=VALUE with a VALUE from 0 to 1, not \"" + param + "\"");
-            return false;
-        }
+        complain(line.error());
+        return false;
+    }
+    for (const auto& [id, value] : params)
+    {
         const int32_t control = controlOf(static_cast<int32_t>(id));
         if (id < 0 || control > instance->numControls())
         {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/rtas/RtasHost.h"
+#include "tools/plughost/CommandLine.h"
 
 #include <memory>
 #include <string>
@@ -42,8 +43,8 @@ class Session
     RtasHost& rtasHost() { return host; }
     // The control of core parameter index (control index + 2).
     static int32_t controlOf(int32_t coreIndex) { return coreIndex + 2; }
-    // Sets core parameters from "ID=VALUE" texts (VALUE from 0 to 1); false after complaining.
-    bool setParameters(const std::vector<std::string>& params);
+    // Sets the core parameters of the line's "--param ID=VALUE" options; false after complaining.
+    bool setParameters(const plughost::CommandLine& line);
     // The whole 'All ' chunk data (the state blob) and loading it back.
     std::vector<uint8_t> stateChunk();
     void loadStateChunk(const std::vector<uint8_t>& data);
