@@ -1,6 +1,7 @@
 #include "platform/rtas/RtasHost.h"
 
 #include <cstring>
+#include <filesystem>
 
 RtasHost::RtasHost()
 {
@@ -23,7 +24,9 @@ RtasHost::~RtasHost()
 
 bool RtasHost::load(const std::string& path)
 {
-    if (!library.open(path))
+    // A bare file name is the file in the current folder, as a user means it, not a library search.
+    const bool bare = path.find('/') == std::string::npos && path.find('\\') == std::string::npos;
+    if (!library.open(bare ? std::filesystem::absolute(path).string() : path))
     {
         problem = library.error();
         return false;
