@@ -1,6 +1,7 @@
 // The built bridges through rtashost, as a user runs it: real-time and AudioSuite audio against the
 // core rendered by plughost, the bypass, the state chunk, and both editions with and without a core.
 #include "tests/platform/os/TemporaryFolder.h"
+#include "tests/support/XvfbServer.h"
 
 #include <gtest/gtest.h>
 
@@ -22,10 +23,10 @@ struct Result
     std::string output;
 };
 
-Result run(const std::string& tool, const std::string& arguments)
+// Without a display unless asked: a bridge without its core reports on standard error, not in a dialog.
+Result run(const std::string& tool, const std::string& arguments, bool display = false)
 {
-    // No display: a bridge without its core reports on standard error instead of a dialog.
-    const std::string command = "env -u DISPLAY '" + tool + "' " + arguments + " 2>&1";
+    const std::string command = (display ? "'" : "env -u DISPLAY '") + tool + "' " + arguments + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     Result result{-1, ""};
     if (!pipe) return result;
@@ -225,4 +226,22 @@ TEST(RtashostEditions, TheReducedEditionWithItsCoreAndWithout)
         run(RTASHOST, "render " + arg(temp / "TEV Orose.vst") +
                           " --signal sine --seconds 0.1 --bypass --out " + arg(temp / "b.wav"));
     EXPECT_EQ(silent.status, 0) << silent.output;
+}
+
+// The core's editor in the bridge's child window of a host window, as rtashost shows it.
+TEST(RtashostView, TheCoresEditorAppearsInTheHostWindow)
+{
+    XvfbServer xvfb;
+    ASSERT_TRUE(xvfb.isRunning()) << xvfb.error();
+    TemporaryFolder temp;
+    const std::string shot = temp / "view.png";
+    const Result view =
+        run(RTASHOST, "view " + arg(TEV_ORO_BRIDGE) + " --seconds 0.5 --screenshot " + arg(shot), true);
+    ASSERT_EQ(view.status, 0) << view.output;
+    EXPECT_NE(view.output.find("CWrapperProcess::GetViewRect x="), std::string::npos) << view.output;
+    EXPECT_NE(view.output.find("CWrapperRTASProcess::SetViewPort"), std::string::npos) << view.output;
+    EXPECT_EQ(view.output.find("view rectangle: 0 x 0"), std::string::npos) << view.output;
+    const std::vector<char> png = bytes(shot);
+    ASSERT_GT(png.size(), 10000u); // a picture with content, not a blank window
+    EXPECT_EQ(std::string(png.begin() + 1, png.begin() + 4), "PNG");
 }
