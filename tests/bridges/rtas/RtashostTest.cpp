@@ -1,6 +1,7 @@
 // The built bridges through rtashost, as a user runs it: real-time and AudioSuite audio against the
 // core rendered by plughost, the bypass, the state chunk, and both editions with and without a core.
 #include "tests/platform/os/TemporaryFolder.h"
+#include "tests/support/ProcessRunner.h"
 #include "tests/support/XvfbServer.h"
 
 #include <gtest/gtest.h>
@@ -10,33 +11,17 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <sys/wait.h>
 
 namespace
 {
 
-struct Result
-{
-    int status;
-    std::string output;
-};
+using Result = ProcessResult;
 
 // Without a display unless asked: a bridge without its core reports on standard error, not in a dialog.
 Result run(const std::string& tool, const std::string& arguments, bool display = false)
 {
-    const std::string command = (display ? "'" : "env -u DISPLAY '") + tool + "' " + arguments + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    Result result{-1, ""};
-    if (!pipe) return result;
-    char buffer[4096];
-    size_t n = 0;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        result.output.append(buffer, n);
-    const int status = pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
+    ScopedEnvironment noDisplay("DISPLAY", display ? std::getenv("DISPLAY") : nullptr);
+    return runProcess(tool, arguments);
 }
 
 std::string arg(const std::string& path)
@@ -44,16 +29,10 @@ std::string arg(const std::string& path)
     return "'" + path + "'";
 }
 
-std::vector<char> bytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<char>(std::istreambuf_iterator<char>(in), {});
-}
-
-// The samples of a 32-bit float WAV file written by our tools (44-byte header... found by "data").
+// The samples of a 32-bit float WAV file written by our tools: everything after its "data" header.
 std::vector<float> samples(const std::string& path)
 {
-    const std::vector<char> file = bytes(path);
+    const std::vector<char> file = fileBytes(path);
     const std::string text(file.begin(), file.end());
     const size_t data = text.find("data");
     if (data == std::string::npos) return {};
@@ -174,12 +153,12 @@ TEST_F(Rtashost, AChunkSavedThroughTheBridgeRestoresTheSameCoreState)
     const Result saved =
         run(RTASHOST, "chunk save " + arg(TEV_ORO_BRIDGE) + " " + arg(file) + " --param 7=0 --param 30=1");
     ASSERT_EQ(saved.status, 0) << saved.output;
-    const std::vector<char> blob = bytes(file);
+    const std::vector<char> blob = fileBytes(file);
     ASSERT_EQ(blob.size(), 48633u);
     EXPECT_EQ(std::string(blob.end() - 8, blob.end()), std::string("\0\0\x30\0\0\0\x30\0", 8));
     const Result fresh = run(RTASHOST, "chunk save " + arg(TEV_ORO_BRIDGE) + " " + arg(temp / "fresh.chunk"));
     ASSERT_EQ(fresh.status, 0);
-    ASSERT_NE(bytes(temp / "fresh.chunk"), blob);
+    ASSERT_NE(fileBytes(temp / "fresh.chunk"), blob);
     const Result loaded = run(RTASHOST, "chunk load " + arg(TEV_ORO_BRIDGE) + " " + arg(file));
     EXPECT_EQ(loaded.status, 0) << loaded.output;
     EXPECT_NE(loaded.output.find("the bridge's chunk now equals the file"), std::string::npos)
@@ -241,7 +220,7 @@ TEST(RtashostView, TheCoresEditorAppearsInTheHostWindow)
     EXPECT_NE(view.output.find("CWrapperProcess::GetViewRect x="), std::string::npos) << view.output;
     EXPECT_NE(view.output.find("CWrapperRTASProcess::SetViewPort"), std::string::npos) << view.output;
     EXPECT_EQ(view.output.find("view rectangle: 0 x 0"), std::string::npos) << view.output;
-    const std::vector<char> png = bytes(shot);
+    const std::vector<char> png = fileBytes(shot);
     ASSERT_GT(png.size(), 10000u); // a picture with content, not a blank window
     EXPECT_EQ(std::string(png.begin() + 1, png.begin() + 4), "PNG");
 }
