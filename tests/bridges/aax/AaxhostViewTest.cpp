@@ -2,7 +2,7 @@
 // size the core's rectangle gives, as plughost opens it.
 #include "editor/EditorLayout.h"
 #include "tests/support/ProcessRunner.h"
-#include "tests/support/XvfbServer.h"
+#include "tests/support/XvfbSuite.h"
 
 #include <cairo.h>
 #include <gtest/gtest.h>
@@ -14,19 +14,7 @@
 namespace
 {
 
-class AaxhostView : public testing::Test
-{
-  protected:
-    static void SetUpTestSuite() { server = new XvfbServer; }
-    static void TearDownTestSuite()
-    {
-        delete server;
-        server = nullptr;
-    }
-    void SetUp() override { ASSERT_TRUE(server->isRunning()) << server->error(); }
-    static XvfbServer* server;
-};
-XvfbServer* AaxhostView::server = nullptr;
+using AaxhostView = XvfbSuite;
 
 // "W x H" after prefix in output, or {0, 0}.
 std::pair<int, int> size(const std::string& output, const std::string& prefix)
