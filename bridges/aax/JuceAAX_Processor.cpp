@@ -271,10 +271,21 @@ AAX_Result JuceAAX_Processor::NotificationReceived(AAX_CTypeID type, const void*
 
 juce::Optional<juce::AudioPlayHead::PositionInfo> JuceAAX_Processor::getPosition() const
 {
+    AAX_TransportState transport;
+    if (AAX_IController* controller = Controller()) controller->GetTransportState(&transport);
+    constexpr double ticksPerQuarter = 960000.0;
     juce::AudioPlayHead::PositionInfo info;
-    info.setTimeSignature(juce::AudioPlayHead::TimeSignature{});
-    info.setIsPlaying(false);
-    info.setPpqPosition(0.0);
+    info.setBpm(transport.hasTempo ? transport.tempo : 0.0);
+    info.setTimeSignature(juce::AudioPlayHead::TimeSignature{transport.meterNumerator, transport.meterDenominator});
+    info.setIsPlaying(transport.playing);
+    const int64_t samples =
+        !transport.playing && transport.hasSelectionStart ? transport.selectionStart : transport.samplePosition;
+    info.setTimeInSamples(samples);
+    info.setTimeInSeconds(sampleRate > 0.0f ? static_cast<double>(samples) / sampleRate : 0.0);
+    info.setPpqPosition(static_cast<double>(transport.tickPosition) / ticksPerQuarter);
+    info.setIsLooping(transport.looping);
+    info.setLoopPoints(juce::AudioPlayHead::LoopPoints{static_cast<double>(transport.loopStartTick) / ticksPerQuarter,
+                                                       static_cast<double>(transport.loopEndTick) / ticksPerQuarter});
     return info;
 }
 

@@ -63,8 +63,7 @@ class JuceAAX_Processor : public AAX_CEffectParameters, public juce::AudioPlayHe
     AAX_Result ResetFieldData(AAX_CFieldIndex field, void* data, uint32_t dataSize) const override;
     AAX_Result NotificationReceived(AAX_CTypeID type, const void* data, uint32_t size) override;
 
-    // juce::AudioPlayHead: this host layer has no transport to report, so the position stays at its
-    // start, stopped, without tempo.
+    // juce::AudioPlayHead: the host's transport, asked once per block from the render callback.
     juce::Optional<juce::AudioPlayHead::PositionInfo> getPosition() const override;
 
     // juce::AudioProcessorListener: the processor's reports to the host.

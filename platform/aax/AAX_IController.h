@@ -5,6 +5,23 @@
 
 #include "platform/aax/AAX.h"
 
+// The host's transport as the effect reads it at each render callback.
+struct AAX_TransportState
+{
+    bool hasTempo = false;
+    double tempo = 0.0; // quarter notes per minute
+    int32_t meterNumerator = 4;
+    int32_t meterDenominator = 4;
+    bool playing = false;
+    int64_t samplePosition = 0;
+    bool hasSelectionStart = false;
+    int64_t selectionStart = 0;   // samples; the position while the transport is stopped
+    int64_t tickPosition = 0;     // 960000 ticks to the quarter note
+    int64_t loopStartTick = 0;
+    int64_t loopEndTick = 0;
+    bool looping = false;
+};
+
 class AAX_IController
 {
   public:
@@ -18,6 +35,8 @@ class AAX_IController
     virtual AAX_Result SetPlugInChanged() = 0;
     // Delivers dataSize bytes to the data port of field before the next render callback.
     virtual AAX_Result PostPacket(AAX_CFieldIndex field, const void* data, uint32_t dataSize) = 0;
+    // The transport now; called from the render callback, so it neither blocks nor allocates.
+    virtual AAX_Result GetTransportState(AAX_TransportState* state) const = 0;
 };
 
 class AAX_IAutomationDelegate

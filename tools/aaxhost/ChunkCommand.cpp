@@ -69,7 +69,7 @@ int runChunk(const std::vector<std::string>& args)
 
     if (save)
     {
-        if (!applyParameters(*instance, line.all("param"))) return exitUsage;
+        if (!applyParameters(*instance, line)) return exitUsage;
         const std::vector<char> chunk = readChunk(parameters);
         std::ofstream out(file, std::ios::binary);
         out.write(chunk.data(), static_cast<std::streamsize>(chunk.size()));

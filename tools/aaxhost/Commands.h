@@ -4,6 +4,7 @@
 
 #include "platform/aax/host/AAXHostInstance.h"
 #include "platform/aax/host/AAXHostPlugIn.h"
+#include "tools/plughost/CommandLine.h"
 
 #include <memory>
 #include <string>
@@ -41,8 +42,8 @@ std::unique_ptr<tev::AAXHostInstance> insertInstance(const tev::AAXHostPlugIn& p
 // The AAX identifier of core parameter index (its decimal digits).
 std::string parameterId(long index);
 
-// Applies "ID=VALUE" settings from the host's thread; false after printing what is wrong.
-bool applyParameters(tev::AAXHostInstance& instance, const std::vector<std::string>& settings);
+// Applies the --param ID=VALUE settings from the host's thread; false after printing what is wrong.
+bool applyParameters(tev::AAXHostInstance& instance, const plughost::CommandLine& line);
 
 // Four characters of a code, as text: 'TORO'.
 std::string fourCC(uint32_t code);

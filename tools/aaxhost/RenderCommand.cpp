@@ -204,7 +204,7 @@ int runRender(const std::vector<std::string>& args)
     if (plugIn == nullptr) return exitFailed;
     auto instance = insertInstance(*plugIn, configuration, static_cast<float>(input.rate));
     if (instance == nullptr) return exitFailed;
-    if (!applyParameters(*instance, line.all("param"))) return exitUsage;
+    if (!applyParameters(*instance, line)) return exitUsage;
     if (line.has("bypass")) instance->parameters().SetParameterNormalizedValue(cDefaultMasterBypassID, 1.0);
 
     const auto latency = static_cast<size_t>(std::max(instance->signalLatency(), 0));

@@ -48,29 +48,22 @@ std::string parameterId(long index)
     return std::to_string(index);
 }
 
-bool applyParameters(tev::AAXHostInstance& instance, const std::vector<std::string>& settings)
+bool applyParameters(tev::AAXHostInstance& instance, const plughost::CommandLine& line)
 {
+    std::vector<std::pair<long, double>> settings;
+    if (!line.parameterAssignments(settings)) return false;
     int32_t count = 0;
     instance.parameters().GetNumberOfParameters(&count);
-    for (const std::string& setting : settings)
+    for (const auto& setting : settings)
     {
-        const size_t equals = setting.find('=');
-        long id = 0;
-        double value = 0.0;
-        if (equals == std::string::npos || !plughost::CommandLine::toInt(setting.substr(0, equals), id) ||
-            !plughost::CommandLine::toDouble(setting.substr(equals + 1), value) || value < 0.0 || value > 1.0)
-        {
-            complain("--param wants ID=VALUE with a VALUE from 0 to 1, not \"" + setting + "\"");
-            return false;
-        }
         // The master bypass is one of the host's parameters but no core parameter.
-        if (id < 0 || id >= count - 1)
+        if (setting.first < 0 || setting.first >= count - 1)
         {
             complain("the plug-in has core parameters 0 to " + std::to_string(count - 2) + ", not " +
-                     std::to_string(id));
+                     std::to_string(setting.first));
             return false;
         }
-        instance.parameters().SetParameterNormalizedValue(parameterId(id).c_str(), value);
+        instance.parameters().SetParameterNormalizedValue(parameterId(setting.first).c_str(), setting.second);
     }
     return true;
 }
@@ -87,6 +80,17 @@ std::string fourCC(uint32_t code)
 }
 
 } // namespace aaxhost
+
+// The command line shared with plughost reports its complaints through this (plughost's Commands.h
+// declares it).
+namespace plughost
+{
+void complain(const std::string& message);
+void complain(const std::string& message)
+{
+    aaxhost::complain(message);
+}
+} // namespace plughost
 
 int main(int argc, char** argv)
 {

@@ -180,6 +180,13 @@ AAX_Result AAXHostInstance::PostPacket(AAX_CFieldIndex field, const void* data, 
     return AAX_SUCCESS;
 }
 
+AAX_Result AAXHostInstance::GetTransportState(AAX_TransportState* state) const
+{
+    if (state == nullptr) return AAX_ERROR_NULL_OBJECT;
+    *state = transport;
+    return AAX_SUCCESS;
+}
+
 AAX_Result AAXHostInstance::PostSetValueRequest(AAX_CParamID id, double normalizedValue)
 {
     std::lock_guard<std::mutex> guard(automationLock);

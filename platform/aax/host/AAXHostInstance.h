@@ -66,6 +66,10 @@ class AAXHostInstance : public AAX_IController, public AAX_IAutomationDelegate
     AAX_Result SetSignalLatency(int32_t samples) override;
     AAX_Result SetPlugInChanged() override;
     AAX_Result PostPacket(AAX_CFieldIndex field, const void* data, uint32_t dataSize) override;
+    AAX_Result GetTransportState(AAX_TransportState* state) const override;
+
+    // The transport the effect reads from the next render callback on (set between callbacks).
+    void setTransport(const AAX_TransportState& state) { transport = state; }
 
     // AAX_IAutomationDelegate
     AAX_Result PostSetValueRequest(AAX_CParamID id, double normalizedValue) override;
@@ -94,6 +98,7 @@ class AAXHostInstance : public AAX_IController, public AAX_IAutomationDelegate
     std::vector<int> inputFields;
     std::vector<int> outputFields;
 
+    AAX_TransportState transport;
     std::atomic<int32_t> latency{0};
     std::atomic<int> changes{0};
     mutable std::mutex automationLock;

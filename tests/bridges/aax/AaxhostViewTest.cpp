@@ -1,7 +1,8 @@
 // aaxhost view on a private Xvfb: the bridge's view opens the core's editor in the host's window at the
 // size the core's rectangle gives, as plughost opens it.
+#include "editor/EditorLayout.h"
 #include "tests/support/ProcessRunner.h"
-#include "tests/support/XvfbServer.h"
+#include "tests/support/XvfbSuite.h"
 
 #include <cairo.h>
 #include <gtest/gtest.h>
@@ -13,19 +14,7 @@
 namespace
 {
 
-class AaxhostView : public testing::Test
-{
-  protected:
-    static void SetUpTestSuite() { server = new XvfbServer; }
-    static void TearDownTestSuite()
-    {
-        delete server;
-        server = nullptr;
-    }
-    void SetUp() override { ASSERT_TRUE(server->isRunning()) << server->error(); }
-    static XvfbServer* server;
-};
-XvfbServer* AaxhostView::server = nullptr;
+using AaxhostView = XvfbSuite;
 
 // "W x H" after prefix in output, or {0, 0}.
 std::pair<int, int> size(const std::string& output, const std::string& prefix)
@@ -66,4 +55,24 @@ TEST_F(AaxhostView, OpensTheCoreEditorAtItsRectangle)
     EXPECT_GT(colours.size(), 50u);
     cairo_surface_destroy(picture);
     std::remove(shot.c_str());
+}
+
+TEST_F(AaxhostView, AnEditorEditResizesTheViewAtTheNextWakeUpAndReachesTheHost)
+{
+    // The main panel's second-equaliser button, in the first layout's editor coordinates.
+    using namespace EditorLayout;
+    const auto button = MainPanel::kSecondEqButton.offset(mainPanelX(0), 0).centre();
+    const std::string at = std::to_string(static_cast<int>(button.x)) + "," + std::to_string(static_cast<int>(button.y));
+    const ProcessResult view = runProcess(AAXHOST, "view '" + std::string(AAX_BRIDGE) + "' --seconds 1 --click " + at);
+    ASSERT_EQ(view.status, 0) << view.output;
+    if (view.output.find("view size: (none") != std::string::npos)
+        GTEST_SKIP() << "the core's editor answers no rectangle yet:\n" << view.output;
+
+    const int height = size(view.output, "view size:").second;
+    EXPECT_EQ(size(view.output, "view size:").first, kEditorWidth[0]) << view.output;
+    // The editor grew to the layout with the second equaliser strips; the view followed once.
+    EXPECT_EQ(size(view.output, "view asked for"), std::make_pair(kEditorWidth[2], height)) << view.output;
+    EXPECT_EQ(view.output.find("view asked for", view.output.find("view asked for") + 1), std::string::npos);
+    // The edit reached the host's parameter 6 (the second equaliser switch).
+    EXPECT_NE(view.output.find("host parameter 6 <- 1"), std::string::npos) << view.output;
 }

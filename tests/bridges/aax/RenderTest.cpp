@@ -1,3 +1,4 @@
+#include "bridges/aax/JuceAAX_Processor.h"
 #include "tests/bridges/aax/BridgeTestSupport.h"
 
 #include <atomic>
@@ -200,4 +201,45 @@ TEST(BridgeRender, NoAllocationAndOnlyTheCallbackLock)
     EXPECT_EQ(blockLocks, 8);
 #endif
     EXPECT_EQ(buffers.out[1][100], 0.5f * 1.5f);
+}
+
+TEST(BridgeRender, TransportReachesTheCoreTimeInfo)
+{
+    auto instance = insert(configStereo);
+    auto& processor = dynamic_cast<AAXClasses::JuceAAX_Processor&>(instance->parameters());
+    const VstTimeInfo& time = *processor.getPluginInstance().getTimeInfo();
+    Buffers buffers(2, 2, 64);
+    struct Step
+    {
+        bool hasTempo;
+        double tempo;
+        int64_t ticks;
+        bool playing;
+        double expectedTempo;
+        double expectedPpq;
+        bool ppqValid;
+        bool transportFlags; // playing and changed set
+    };
+    const Step steps[] = {
+        {true, 140.0, 240000, false, 140.0, 0.25, true, false},
+        {true, 3.0, 0, false, 140.0, 0.0, false, false},      // tempo out of range: kept; position 0: not valid
+        {false, 0.0, 960000, true, 140.0, 1.0, true, true},   // no tempo: kept; starts playing
+        {true, 999.0, 1920000, true, 999.0, 2.0, true, true},
+    };
+    for (const Step& step : steps)
+    {
+        AAX_TransportState transport;
+        transport.hasTempo = step.hasTempo;
+        transport.tempo = step.tempo;
+        transport.tickPosition = step.ticks;
+        transport.playing = step.playing;
+        instance->setTransport(transport);
+        instance->render(buffers.inPointers.data(), buffers.outPointers.data(), 64);
+        EXPECT_EQ(time.tempo, step.expectedTempo) << step.tempo;
+        EXPECT_EQ(time.ppqPos, step.expectedPpq) << step.ticks;
+        EXPECT_EQ((time.flags & kVstPpqPosValid) != 0, step.ppqValid) << step.ticks;
+        EXPECT_EQ((time.flags & (kVstTransportPlaying | kVstTransportChanged)) ==
+                      (kVstTransportPlaying | kVstTransportChanged),
+                  step.transportFlags);
+    }
 }
