@@ -62,7 +62,11 @@ int runEditor(const std::vector<std::string>& args)
     }
 
     std::vector<std::pair<long, double>> params;
-    if (!cl.parameterAssignments(params)) return exitUsage;
+    if (!cl.parameterAssignments(params))
+    {
+        complain(cl.error());
+        return exitUsage;
+    }
 
     Display* display = XOpenDisplay(nullptr);
     if (!display)
