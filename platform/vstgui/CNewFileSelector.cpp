@@ -1,5 +1,9 @@
 #include "platform/vstgui/CNewFileSelector.h"
+#ifdef _WIN32
+#include "platform/vstgui/win32/Win32FileDialog.h"
+#else
 #include "platform/vstgui/LinuxFileChooser.h"
+#endif
 
 namespace VSTGUI
 {
@@ -51,7 +55,11 @@ bool CNewFileSelector::runModal()
 
 bool CNewFileSelector::runPlatform()
 {
+#ifdef _WIN32
+    return Win32FileDialog::run(*this);
+#else
     return LinuxFileChooser::run(*this);
+#endif
 }
 
 } // namespace VSTGUI

@@ -1,14 +1,292 @@
-// The editor command on Windows: the plug-in's editor has no Win32 backend yet, so there is nothing
-// to open; the command says so and fails instead of pretending.
+// plughost editor on Windows: opens a plug-in's editor in a window of its own, runs its message loop
+// and idles it as a host does, writes a screenshot (the window's pixels, the plug-in's child windows
+// included, as PNG) and closes it again.
+#include "tools/plughost/CommandLine.h"
 #include "tools/plughost/Commands.h"
+
+#include <windows.h>
+#include <objidl.h>
+#include <gdiplus.h>
+#include <chrono>
+#include <iostream>
+#include <string>
+#include <vector>
 
 namespace plughost
 {
 
-int runEditor(const std::vector<std::string>&)
+namespace
 {
-    complain("the editor command is not available in the Windows build yet");
-    return exitFailed;
+
+const char* const editorUsage =
+    "usage: plughost editor <plugin> [options]\n"
+    "  --seconds S            how long to keep the editor open and idle it (default 2)\n"
+    "  --screenshot FILE.png  write what the window shows just before closing\n"
+    "  --param ID=VALUE       set parameter ID to a normalised VALUE from 0 to 1 before the editor\n"
+    "                         opens (repeatable)\n";
+
+const wchar_t* const kHostClass = L"PlughostEditorHost";
+const DWORD kTopStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+
+// A top-level window and inside it the child window the plug-in gets: hosts hand plug-ins a child.
+struct HostWindows
+{
+    HWND top = nullptr;
+    HWND area = nullptr;
+
+    bool create(int width, int height)
+    {
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = DefWindowProcW;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+        wc.lpszClassName = kHostClass;
+        RegisterClassW(&wc);
+        top = CreateWindowExW(0, kHostClass, L"plughost editor", kTopStyle, 0, 0, 100, 100, nullptr, nullptr,
+                              GetModuleHandleW(nullptr), nullptr);
+        if (!top) return false;
+        area = CreateWindowExW(0, kHostClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, width, height,
+                               top, nullptr, GetModuleHandleW(nullptr), nullptr);
+        resize(width, height);
+        ShowWindow(top, SW_SHOWNORMAL);
+        return area != nullptr;
+    }
+    void resize(int width, int height)
+    {
+        RECT r{0, 0, width, height};
+        AdjustWindowRectEx(&r, kTopStyle, FALSE, 0);
+        SetWindowPos(top, nullptr, 0, 0, r.right - r.left, r.bottom - r.top, SWP_NOMOVE | SWP_NOZORDER);
+        if (area) SetWindowPos(area, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER);
+    }
+    ~HostWindows()
+    {
+        if (top) DestroyWindow(top);
+    }
+};
+
+void pumpMessages()
+{
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+    {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+}
+
+struct PrintTarget
+{
+    HWND root;
+    HDC dc;
+};
+
+// Paints one descendant of the root into the picture at its place (parents come before children).
+BOOL CALLBACK printChild(HWND child, LPARAM param)
+{
+    auto* target = reinterpret_cast<PrintTarget*>(param);
+    if (!IsWindowVisible(child)) return TRUE;
+    POINT origin{0, 0};
+    MapWindowPoints(child, target->root, &origin, 1);
+    RECT r{};
+    GetClientRect(child, &r);
+    const int saved = SaveDC(target->dc);
+    SetViewportOrgEx(target->dc, origin.x, origin.y, nullptr);
+    IntersectClipRect(target->dc, 0, 0, r.right, r.bottom);
+    SendMessageW(child, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(target->dc), PRF_CLIENT | PRF_ERASEBKGND);
+    RestoreDC(target->dc, saved);
+    return TRUE;
+}
+
+bool pngEncoder(CLSID& clsid)
+{
+    UINT count = 0, bytes = 0;
+    if (Gdiplus::GetImageEncodersSize(&count, &bytes) != Gdiplus::Ok || bytes == 0) return false;
+    std::vector<unsigned char> buffer(bytes);
+    auto* codecs = reinterpret_cast<Gdiplus::ImageCodecInfo*>(buffer.data());
+    if (Gdiplus::GetImageEncoders(count, bytes, codecs) != Gdiplus::Ok) return false;
+    for (UINT i = 0; i < count; ++i)
+        if (std::wstring(codecs[i].MimeType) == L"image/png")
+        {
+            clsid = codecs[i].Clsid;
+            return true;
+        }
+    return false;
+}
+
+// The window's picture, the plug-in's child windows included, as a PNG file.
+bool writeScreenshot(HWND window, int width, int height, const std::string& path)
+{
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP dib = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (!dib) return false;
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, dib);
+    RECT all{0, 0, width, height};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    PrintTarget target{window, dc};
+    EnumChildWindows(window, printChild, reinterpret_cast<LPARAM>(&target));
+    GdiFlush();
+    bool ok = false;
+    {
+        Gdiplus::Bitmap picture(width, height, width * 4, PixelFormat32bppRGB, static_cast<BYTE*>(bits));
+        CLSID png;
+        const int n = MultiByteToWideChar(CP_UTF8, 0, path.c_str(), -1, nullptr, 0);
+        std::wstring wide(n > 0 ? static_cast<size_t>(n) : 1, L'\0');
+        if (n > 0) MultiByteToWideChar(CP_UTF8, 0, path.c_str(), -1, &wide[0], n);
+        ok = pngEncoder(png) && picture.Save(wide.c_str(), &png, nullptr) == Gdiplus::Ok;
+    }
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(dib);
+    return ok;
+}
+
+} // namespace
+
+int runEditor(const std::vector<std::string>& args)
+{
+    CommandLine cl({"seconds", "screenshot", "param"}, {"help"});
+    if (!cl.parse(args))
+    {
+        complain(cl.error());
+        std::cerr << editorUsage;
+        return exitUsage;
+    }
+    if (cl.has("help"))
+    {
+        std::cout << editorUsage;
+        return exitOk;
+    }
+    if (cl.positional().size() != 1)
+    {
+        std::cerr << editorUsage;
+        return exitUsage;
+    }
+    double seconds = 2.0;
+    if (cl.has("seconds") &&
+        (!CommandLine::toDouble(cl.value("seconds"), seconds) || seconds < 0.0 || seconds > 3600.0))
+    {
+        complain("--seconds takes a number of seconds from 0 to 3600");
+        return exitUsage;
+    }
+    std::vector<std::pair<long, double>> params;
+    if (!cl.parameterAssignments(params)) return exitUsage;
+
+    auto plugin = openPlugin(cl.positional()[0]);
+    if (!plugin) return exitFailed;
+    if (!(plugin->effect()->flags & effFlagsHasEditor))
+    {
+        complain("the plug-in has no editor");
+        return exitFailed;
+    }
+    for (const auto& param : params)
+    {
+        if (param.first < 0 || param.first >= plugin->effect()->numParams)
+        {
+            complain("the plug-in has parameters 0 to " + std::to_string(plugin->effect()->numParams - 1) +
+                     ", not " + std::to_string(param.first));
+            return exitUsage;
+        }
+        plugin->setParameter(static_cast<VstInt32>(param.first), static_cast<float>(param.second));
+    }
+    plugin->setSampleRate(44100.0);
+    plugin->setBlockSize(512);
+    plugin->resume();
+
+    Gdiplus::GdiplusStartupInput gdiplusInput;
+    ULONG_PTR gdiplusToken = 0;
+    if (Gdiplus::GdiplusStartup(&gdiplusToken, &gdiplusInput, nullptr) != Gdiplus::Ok)
+    {
+        complain("GDI+ did not start");
+        return exitFailed;
+    }
+    int status = exitOk;
+    {
+        ERect rect{};
+        int width = 0, height = 0;
+        if (plugin->getEditorRect(rect))
+        {
+            width = rect.right - rect.left;
+            height = rect.bottom - rect.top;
+        }
+        const bool sizeKnown = width > 0 && height > 0;
+        if (!sizeKnown)
+        {
+            width = 640;
+            height = 480;
+        }
+        HostWindows host;
+        if (!host.create(width, height))
+        {
+            complain("could not create the host window");
+            status = exitFailed;
+        }
+        else if (plugin->clearRequests(), !plugin->openEditor(host.area))
+        {
+            complain("the plug-in did not open its editor");
+            status = exitFailed;
+        }
+        else
+        {
+            if (!sizeKnown && plugin->getEditorRect(rect) && rect.right > rect.left && rect.bottom > rect.top)
+            {
+                width = rect.right - rect.left;
+                height = rect.bottom - rect.top;
+                host.resize(width, height);
+            }
+            // Idle at about 60 Hz, follow the plug-in's resize requests, run the message loop.
+            long idles = 0;
+            size_t resizesSeen = 0;
+            const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+            do
+            {
+                pumpMessages();
+                plugin->idleEditor();
+                ++idles;
+                auto resizes = plugin->requestsOf(audioMasterSizeWindow);
+                for (; resizesSeen < resizes.size(); ++resizesSeen)
+                {
+                    const auto& r = resizes[resizesSeen];
+                    if (r.index > 0 && r.value > 0)
+                    {
+                        width = r.index;
+                        height = static_cast<int>(r.value);
+                        host.resize(width, height);
+                    }
+                }
+                MsgWaitForMultipleObjects(0, nullptr, FALSE, 16, QS_ALLINPUT);
+            } while (std::chrono::steady_clock::now() < end);
+            pumpMessages();
+
+            std::cout << "editor: " << width << " x " << height << ", " << idles << " idle calls";
+            if (resizesSeen) std::cout << ", " << resizesSeen << " resize requests";
+            if (cl.has("screenshot"))
+            {
+                const std::string path = cl.value("screenshot");
+                if (writeScreenshot(host.area, width, height, path))
+                    std::cout << ", screenshot " << path;
+                else
+                {
+                    std::cout << "\n";
+                    complain("could not write the screenshot " + path);
+                    status = exitFailed;
+                }
+            }
+            std::cout << "\n";
+            plugin->closeEditor();
+        }
+        plugin->suspend();
+        plugin.reset();
+    }
+    Gdiplus::GdiplusShutdown(gdiplusToken);
+    return status;
 }
 
 } // namespace plughost
