@@ -71,7 +71,10 @@ class OroEditorOnWin32 : public ::testing::Test
                 return done();
             });
     }
-    void post(UINT message, WPARAM wParam, int x, int y) { PostMessageW(frame, message, wParam, MAKELPARAM(x, y)); }
+    void post(UINT message, WPARAM wParam, int x, int y)
+    {
+        PostMessageW(frame, message, wParam, MAKELPARAM(x, y));
+    }
     void click(int x, int y)
     {
         post(WM_MOUSEMOVE, 0, x, y);
@@ -91,7 +94,8 @@ class OroEditorOnWin32 : public ::testing::Test
     {
         POINT screen{x, y};
         ClientToScreen(frame, &screen);
-        PostMessageW(frame, WM_MOUSEWHEEL, MAKEWPARAM(0, notches * WHEEL_DELTA), MAKELPARAM(screen.x, screen.y));
+        PostMessageW(frame, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(notches * WHEEL_DELTA)),
+                     MAKELPARAM(screen.x, screen.y));
         idleFor(30);
     }
     int automations(int index, float value)
@@ -207,7 +211,8 @@ TEST_F(OroEditorOnWin32, ClosingAndReopeningLeavesNoWindowGdiObjectOrTimerBehind
         ASSERT_TRUE(idleUntil([&] { return nameBox() != nullptr; }));
         idleFor(150);
         host->closeEditor();
-        EXPECT_EQ(FindWindowExW(window->area, nullptr, nullptr, nullptr), nullptr) << "no window left in the host's";
+        EXPECT_EQ(FindWindowExW(window->area, nullptr, nullptr, nullptr), nullptr)
+            << "no window left in the host's";
         std::set<UINT_PTR> timers;
         tevtest::pumpFor(150, &timers);
         if (round == 0)

@@ -18,7 +18,8 @@ CRect targetBounds(GdiplusBitmap* b)
 Gdiplus::RectF rectF(const CRect& r)
 {
     return Gdiplus::RectF(static_cast<Gdiplus::REAL>(r.left), static_cast<Gdiplus::REAL>(r.top),
-                          static_cast<Gdiplus::REAL>(r.getWidth()), static_cast<Gdiplus::REAL>(r.getHeight()));
+                          static_cast<Gdiplus::REAL>(r.getWidth()),
+                          static_cast<Gdiplus::REAL>(r.getHeight()));
 }
 } // namespace
 
@@ -58,7 +59,10 @@ Gdiplus::GraphicsState GdiplusDrawContext::prepare()
 Gdiplus::Color GdiplusDrawContext::colour(const CColor& c) const
 {
     const double a = c.alpha * static_cast<double>(globalAlpha);
-    return Gdiplus::Color(static_cast<BYTE>(std::lround(a < 0 ? 0 : a > 255 ? 255 : a)), c.red, c.green, c.blue);
+    return Gdiplus::Color(static_cast<BYTE>(std::lround(a < 0     ? 0
+                                                        : a > 255 ? 255
+                                                                  : a)),
+                          c.red, c.green, c.blue);
 }
 
 void GdiplusDrawContext::clear(const CRect& rect, const CColor& c)
@@ -86,7 +90,8 @@ void GdiplusDrawContext::drawRect(const CRect& rect, CDrawStyle style)
         graphics->SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
         Gdiplus::Pen pen(colour(frameColor), static_cast<Gdiplus::REAL>(lineWidth));
         const CCoord h = lineWidth / 2;
-        graphics->DrawRectangle(&pen, rectF(CRect(rect.left + h, rect.top + h, rect.right - h, rect.bottom - h)));
+        graphics->DrawRectangle(&pen,
+                                rectF(CRect(rect.left + h, rect.top + h, rect.right - h, rect.bottom - h)));
     }
     graphics->Restore(state);
 }
@@ -127,22 +132,22 @@ Gdiplus::Font* GdiplusDrawContext::makeFont() const
     if (f->getStyle() & kBoldFace) style |= Gdiplus::FontStyleBold;
     if (f->getStyle() & kItalicFace) style |= Gdiplus::FontStyleItalic;
     const std::wstring name = tev::WideText::fromUtf8(f->getName());
-    auto* result = new Gdiplus::Font(name.c_str(), static_cast<Gdiplus::REAL>(f->getSize()), style,
-                                     Gdiplus::UnitPixel);
+    auto* result =
+        new Gdiplus::Font(name.c_str(), static_cast<Gdiplus::REAL>(f->getSize()), style, Gdiplus::UnitPixel);
     if (result->GetLastStatus() == Gdiplus::Ok) return result;
     delete result;
     // A font the system lacks: its generic sans serif in place.
     Gdiplus::FontFamily family(L"Arial");
-    const Gdiplus::FontFamily* fallback = family.GetLastStatus() == Gdiplus::Ok
-                                              ? &family
-                                              : Gdiplus::FontFamily::GenericSansSerif();
+    const Gdiplus::FontFamily* fallback =
+        family.GetLastStatus() == Gdiplus::Ok ? &family : Gdiplus::FontFamily::GenericSansSerif();
     result = new Gdiplus::Font(fallback, static_cast<Gdiplus::REAL>(f->getSize()), style, Gdiplus::UnitPixel);
     if (result->GetLastStatus() == Gdiplus::Ok) return result;
     delete result;
     return nullptr;
 }
 
-void GdiplusDrawContext::drawString(UTF8StringPtr text, const CRect& rect, CHoriTxtAlign align, bool antialias)
+void GdiplusDrawContext::drawString(UTF8StringPtr text, const CRect& rect, CHoriTxtAlign align,
+                                    bool antialias)
 {
     if (!graphics || !text || !*text) return;
     std::unique_ptr<Gdiplus::Font> f(makeFont());
@@ -156,8 +161,8 @@ void GdiplusDrawContext::drawString(UTF8StringPtr text, const CRect& rect, CHori
     format.SetFormatFlags(format.GetFormatFlags() | Gdiplus::StringFormatFlagsMeasureTrailingSpaces |
                           Gdiplus::StringFormatFlagsNoWrap);
     Gdiplus::RectF extent;
-    graphics->MeasureString(wide.c_str(), static_cast<INT>(wide.size()), f.get(), Gdiplus::PointF(0, 0), &format,
-                            &extent);
+    graphics->MeasureString(wide.c_str(), static_cast<INT>(wide.size()), f.get(), Gdiplus::PointF(0, 0),
+                            &format, &extent);
     Gdiplus::FontFamily family;
     f->GetFamily(&family);
     const INT fontStyle = f->GetStyle();
@@ -188,8 +193,8 @@ CCoord GdiplusDrawContext::getStringWidth(UTF8StringPtr text)
     Gdiplus::StringFormat format(Gdiplus::StringFormat::GenericTypographic());
     format.SetFormatFlags(format.GetFormatFlags() | Gdiplus::StringFormatFlagsMeasureTrailingSpaces);
     Gdiplus::RectF extent;
-    graphics->MeasureString(wide.c_str(), static_cast<INT>(wide.size()), f.get(), Gdiplus::PointF(0, 0), &format,
-                            &extent);
+    graphics->MeasureString(wide.c_str(), static_cast<INT>(wide.size()), f.get(), Gdiplus::PointF(0, 0),
+                            &format, &extent);
     return extent.Width;
 }
 
@@ -211,7 +216,8 @@ void GdiplusDrawContext::drawBitmap(CBitmap* bitmap, const CRect& dest, const CP
     Gdiplus::ImageAttributes attributes;
     if (a < 1.f)
     {
-        Gdiplus::ColorMatrix m = {{{1, 0, 0, 0, 0}, {0, 1, 0, 0, 0}, {0, 0, 1, 0, 0}, {0, 0, 0, a, 0}, {0, 0, 0, 0, 1}}};
+        Gdiplus::ColorMatrix m = {
+            {{1, 0, 0, 0, 0}, {0, 1, 0, 0, 0}, {0, 0, 1, 0, 0}, {0, 0, 0, a, 0}, {0, 0, 0, 0, 1}}};
         attributes.SetColorMatrix(&m);
     }
     graphics->DrawImage(pb->getBitmap(), rectF(to), static_cast<Gdiplus::REAL>(src.left),

@@ -30,15 +30,21 @@ TEVSystemBoxWin32::TEVSystemBoxWin32(HWND parent, IPlatformTextEditCallback* cb)
     DWORD style = WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL;
     switch (cb->platformGetHoriTxtAlign())
     {
-    case kLeftText: style |= ES_LEFT; break;
-    case kRightText: style |= ES_RIGHT; break;
-    default: style |= ES_CENTER; break;
+    case kLeftText:
+        style |= ES_LEFT;
+        break;
+    case kRightText:
+        style |= ES_RIGHT;
+        break;
+    default:
+        style |= ES_CENTER;
+        break;
     }
     const std::wstring wide = tev::WideText::fromUtf8(text);
     auto* instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(parent, GWLP_HINSTANCE));
     editWindow = CreateWindowExW(0, L"EDIT", wide.c_str(), style, whole(boxRect.left), whole(boxRect.top),
-                                 whole(boxRect.getWidth()), whole(boxRect.getHeight()), parent, nullptr, instance,
-                                 nullptr);
+                                 whole(boxRect.getWidth()), whole(boxRect.getHeight()), parent, nullptr,
+                                 instance, nullptr);
     if (!editWindow) return;
 
     LOGFONTW lf{};
@@ -59,8 +65,8 @@ TEVSystemBoxWin32::TEVSystemBoxWin32(HWND parent, IPlatformTextEditCallback* cb)
     SendMessageW(editWindow, EM_SETSEL, 0, -1);
     SendMessageW(editWindow, EM_LIMITTEXT, kMaxTypedCharacters, 0);
     SetFocus(editWindow);
-    previousEditProc = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrW(editWindow, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TEVSystemBoxWin32::editProc)));
+    previousEditProc = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
+        editWindow, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TEVSystemBoxWin32::editProc)));
 
     makeBackgroundBrush();
 
@@ -174,8 +180,8 @@ LRESULT CALLBACK TEVSystemBoxWin32::parentProc(HWND hwnd, UINT message, WPARAM w
 {
     if (message == WM_CTLCOLOREDIT)
     {
-        auto* box = reinterpret_cast<TEVSystemBoxWin32*>(GetWindowLongPtrW(reinterpret_cast<HWND>(lParam),
-                                                                             GWLP_USERDATA));
+        auto* box = reinterpret_cast<TEVSystemBoxWin32*>(
+            GetWindowLongPtrW(reinterpret_cast<HWND>(lParam), GWLP_USERDATA));
         if (box && box->editWindow == reinterpret_cast<HWND>(lParam))
         {
             auto dc = reinterpret_cast<HDC>(wParam);

@@ -47,8 +47,7 @@ std::vector<std::string> chosenPaths(const wchar_t* buffer)
     for (const wchar_t* p = buffer; *p; p += parts.back().size() + 1)
         parts.emplace_back(p);
     std::vector<std::string> paths;
-    if (parts.size() == 1)
-        paths.push_back(tev::WideText::toUtf8(parts[0].c_str()));
+    if (parts.size() == 1) paths.push_back(tev::WideText::toUtf8(parts[0].c_str()));
     for (size_t i = 1; i < parts.size(); ++i)
         paths.push_back(tev::WideText::toUtf8((parts[0] + L"\\" + parts[i]).c_str()));
     return paths;

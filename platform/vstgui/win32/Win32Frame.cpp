@@ -24,7 +24,6 @@ HINSTANCE ownModule()
     return module;
 }
 
-
 unsigned char keyModifiers()
 {
     unsigned char m = 0;
@@ -39,25 +38,44 @@ unsigned char virtualKey(WPARAM vk)
 {
     switch (vk)
     {
-    case VK_BACK: return VKEY_BACK;
-    case VK_TAB: return VKEY_TAB;
-    case VK_CLEAR: return VKEY_CLEAR;
-    case VK_RETURN: return VKEY_RETURN;
-    case VK_PAUSE: return VKEY_PAUSE;
-    case VK_ESCAPE: return VKEY_ESCAPE;
-    case VK_SPACE: return VKEY_SPACE;
-    case VK_END: return VKEY_END;
-    case VK_HOME: return VKEY_HOME;
-    case VK_LEFT: return VKEY_LEFT;
-    case VK_UP: return VKEY_UP;
-    case VK_RIGHT: return VKEY_RIGHT;
-    case VK_DOWN: return VKEY_DOWN;
-    case VK_PRIOR: return VKEY_PAGEUP;
-    case VK_NEXT: return VKEY_PAGEDOWN;
-    case VK_INSERT: return VKEY_INSERT;
-    case VK_DELETE: return VKEY_DELETE;
-    case VK_HELP: return VKEY_HELP;
-    default: return 0;
+    case VK_BACK:
+        return VKEY_BACK;
+    case VK_TAB:
+        return VKEY_TAB;
+    case VK_CLEAR:
+        return VKEY_CLEAR;
+    case VK_RETURN:
+        return VKEY_RETURN;
+    case VK_PAUSE:
+        return VKEY_PAUSE;
+    case VK_ESCAPE:
+        return VKEY_ESCAPE;
+    case VK_SPACE:
+        return VKEY_SPACE;
+    case VK_END:
+        return VKEY_END;
+    case VK_HOME:
+        return VKEY_HOME;
+    case VK_LEFT:
+        return VKEY_LEFT;
+    case VK_UP:
+        return VKEY_UP;
+    case VK_RIGHT:
+        return VKEY_RIGHT;
+    case VK_DOWN:
+        return VKEY_DOWN;
+    case VK_PRIOR:
+        return VKEY_PAGEUP;
+    case VK_NEXT:
+        return VKEY_PAGEDOWN;
+    case VK_INSERT:
+        return VKEY_INSERT;
+    case VK_DELETE:
+        return VKEY_DELETE;
+    case VK_HELP:
+        return VKEY_HELP;
+    default:
+        return 0;
     }
 }
 
@@ -98,15 +116,16 @@ int Win32Frame::count()
 Win32Frame::Win32Frame(IPlatformFrameCallback* cb, const CRect& size, HWND parent) : IPlatformFrame(cb)
 {
     if (!parent || !IsWindow(parent) || !registerClass()) return;
-    frameSize = CRect(0, 0, size.getWidth() < 1 ? 1 : size.getWidth(), size.getHeight() < 1 ? 1 : size.getHeight());
+    frameSize =
+        CRect(0, 0, size.getWidth() < 1 ? 1 : size.getWidth(), size.getHeight() < 1 ? 1 : size.getHeight());
     if (!makeBackBuffer())
     {
         unregisterClass();
         return;
     }
     window = CreateWindowExW(0, windowClassName(), L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0,
-                             static_cast<int>(frameSize.getWidth()), static_cast<int>(frameSize.getHeight()), parent,
-                             nullptr, ownModule(), nullptr);
+                             static_cast<int>(frameSize.getWidth()), static_cast<int>(frameSize.getHeight()),
+                             parent, nullptr, ownModule(), nullptr);
     if (!window)
     {
         unregisterClass();
@@ -135,8 +154,8 @@ Win32Frame::~Win32Frame()
 
 bool Win32Frame::makeBackBuffer()
 {
-    auto* b = new GdiplusBitmap(static_cast<int>(frameSize.getWidth()), static_cast<int>(frameSize.getHeight()),
-                                false);
+    auto* b = new GdiplusBitmap(static_cast<int>(frameSize.getWidth()),
+                                static_cast<int>(frameSize.getHeight()), false);
     if (!b->isValid())
     {
         b->forget();
@@ -230,8 +249,8 @@ void Win32Frame::paint(HDC dc, const RECT& area)
     HDC memory = CreateCompatibleDC(dc);
     if (!memory) return;
     HGDIOBJ old = SelectObject(memory, backBuffer->getDib());
-    BitBlt(dc, area.left, area.top, area.right - area.left, area.bottom - area.top, memory, area.left, area.top,
-           SRCCOPY);
+    BitBlt(dc, area.left, area.top, area.right - area.left, area.bottom - area.top, memory, area.left,
+           area.top, SRCCOPY);
     SelectObject(memory, old);
     DeleteDC(memory);
 }

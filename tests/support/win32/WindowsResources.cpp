@@ -90,8 +90,8 @@ HostWindow::HostWindow(int width, int height)
     RegisterClassW(&wc); // fails harmlessly when registered before
     top = CreateWindowExW(0, wc.lpszClassName, L"host", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 10, 10,
                           width + 40, height + 60, nullptr, nullptr, wc.hInstance, nullptr);
-    area = CreateWindowExW(0, wc.lpszClassName, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, width, height,
-                           top, nullptr, wc.hInstance, nullptr);
+    area = CreateWindowExW(0, wc.lpszClassName, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, width,
+                           height, top, nullptr, wc.hInstance, nullptr);
     ShowWindow(top, SW_SHOWNORMAL);
     SetForegroundWindow(top);
 }

@@ -45,8 +45,8 @@ struct HostWindows
         top = CreateWindowExW(0, kHostClass, L"plughost editor", kTopStyle, 0, 0, 100, 100, nullptr, nullptr,
                               GetModuleHandleW(nullptr), nullptr);
         if (!top) return false;
-        area = CreateWindowExW(0, kHostClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, width, height,
-                               top, nullptr, GetModuleHandleW(nullptr), nullptr);
+        area = CreateWindowExW(0, kHostClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, width,
+                               height, top, nullptr, GetModuleHandleW(nullptr), nullptr);
         resize(width, height);
         ShowWindow(top, SW_SHOWNORMAL);
         return area != nullptr;
