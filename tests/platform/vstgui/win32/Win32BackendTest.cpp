@@ -432,6 +432,19 @@ TEST_F(NativeBoxFixture, OpensOverTheFieldWithTheTextSelectedAndPaintsWithTheFie
     EXPECT_EQ(GetBkMode(dc), TRANSPARENT);
     ReleaseDC(box, dc);
     EXPECT_NE(GetWindowLongPtrW(hwnd, GWLP_WNDPROC), frameProc);
+
+    // The box paints the field's background behind the text, not the system's white.
+    SetWindowTextW(box, L"");
+    GdiplusBitmap picture(r.right - r.left, r.bottom - r.top, false);
+    ASSERT_TRUE(picture.isValid());
+    HDC memory = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(memory, picture.getDib());
+    SendMessageW(box, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory), PRF_CLIENT | PRF_ERASEBKGND);
+    SelectObject(memory, old);
+    DeleteDC(memory);
+    CColor corner = picture.getPixel(3, 3);
+    corner.alpha = 255;
+    EXPECT_TRUE(closeTo(corner, CColor(230, 220, 180, 255)));
 }
 
 TEST_F(NativeBoxFixture, EnterFocusLossAndTabCommitOnceEscapeStaysOpen)
