@@ -1,6 +1,6 @@
 #include "core/ChannelParameter.h"
 
-#include "core/ParameterTable.h"
+#include "core/ParameterFactory.h"
 
 using namespace Steinberg;
 using namespace Steinberg::Vst;
@@ -9,15 +9,15 @@ ChannelParameter::ChannelParameter(const char* title)
 {
     ParameterTable::widenAscii(title, info.title);
     info.id = ParameterTable::kChannel;
-    info.stepCount = 4;
-    info.defaultNormalizedValue = valueNormalized = 0.5;
+    info.stepCount = ParameterTable::stepCount(ParameterTable::kChannel);
+    info.defaultNormalizedValue = valueNormalized = ParameterTable::defaultValue(ParameterTable::kChannel);
     info.flags = ParameterInfo::kCanAutomate;
 }
 
 void ChannelParameter::toString(ParamValue value, String128 text) const
 {
     static const char* const kModes[5] = {"Middle", "Left", "Stereo", "Right", "Side"};
-    const int k = ParameterTable::truncateToInt(value * 4 + 0.5);
+    const int k = ParameterTable::truncateToInt(value * ParameterTable::kChannelSteps + 0.5);
     ParameterTable::widenAscii(k >= 0 && k < 5 ? kModes[k] : "", text);
 }
 

@@ -1,6 +1,6 @@
 #include "core/DriveParameter.h"
 
-#include "core/ParameterTable.h"
+#include "core/ParameterFactory.h"
 
 using namespace Steinberg;
 using namespace Steinberg::Vst;

@@ -1,6 +1,6 @@
 #include "core/TEVPresetSystemController3.h"
 
-#include "core/ParameterTable.h"
+#include "params/ParameterTable.h"
 
 #include <cstring>
 #include <mutex>
@@ -250,15 +250,6 @@ const FactoryProgram kFactoryPrograms[] = {
 constexpr int kListedPrograms = static_cast<int>(sizeof kFactoryPrograms / sizeof kFactoryPrograms[0]);
 static_assert(kListedPrograms == TEVPresetSystemController3::kNumPrograms - 1, "23 programs after Default");
 
-// Program 0: every value 0 except these.
-const FactoryValue kDefaultValues[] = {
-    {kPower, 1.0f},   {kChannel, 0.5f}, {kLink, 1.0f},    {kDriveL, 0.5f},  {kDriveR, 0.5f},
-    {kOutputL, 0.5f}, {kOutputR, 0.5f}, {kProcL, 1.0f},   {kProcR, 1.0f},   {kLGainL, 0.5f},
-    {kLGainR, 0.5f},  {kMGainL, 0.5f},  {kMGainR, 0.5f},  {kHGainL, 0.5f},  {kHGainR, 0.5f},
-    {kProcL2, 1.0f},  {kProcR2, 1.0f},  {kLGainL2, 0.5f}, {kLGainR2, 0.5f}, {kMGainL2, 0.5f},
-    {kMGainR2, 0.5f}, {kHGainL2, 0.5f}, {kHGainR2, 0.5f},
-};
-
 } // namespace
 
 void TEVPresetSystemController3::buildFactoryPrograms()
@@ -267,8 +258,9 @@ void TEVPresetSystemController3::buildFactoryPrograms()
     if (!programTable) return;
     ProgramRecord defaults{};
     copyProgramName(defaults.name, "Default");
-    for (const FactoryValue& v : kDefaultValues)
-        defaults.values[v.id] = v.value;
+    // Program 0 holds every parameter's default.
+    for (int id = 0; id < kNumHostParameters; ++id)
+        defaults.values[id] = static_cast<float>(defaultValue(id));
     programTable[0] = defaults;
     for (int p = 0; p < kListedPrograms; ++p)
     {

@@ -1,6 +1,6 @@
 #include "core/FilterFreqParameter.h"
 
-#include "core/ParameterTable.h"
+#include "core/ParameterFactory.h"
 
 #include <cmath>
 #include <cstdio>
@@ -15,7 +15,7 @@ FilterFreqParameter::FilterFreqParameter(const char* title, int id, const double
     ParameterTable::widenAscii("Hz", info.units);
     info.id = static_cast<ParamID>(id);
     info.stepCount = length - 1;
-    info.defaultNormalizedValue = valueNormalized = 0.0;
+    info.defaultNormalizedValue = valueNormalized = ParameterTable::defaultValue(id);
     info.flags = ParameterInfo::kCanAutomate;
 }
 

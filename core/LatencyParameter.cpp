@@ -1,6 +1,6 @@
 #include "core/LatencyParameter.h"
 
-#include "core/ParameterTable.h"
+#include "core/ParameterFactory.h"
 
 #include <cstdio>
 
@@ -9,11 +9,11 @@ using namespace Steinberg::Vst;
 
 LatencyParameter::LatencyParameter()
 {
-    ParameterTable::widenAscii("Latency", info.title);
+    ParameterTable::widenAscii(ParameterTable::title(ParameterTable::kLatency), info.title);
     ParameterTable::widenAscii("ms", info.units);
     info.id = ParameterTable::kLatency;
-    info.stepCount = 0;
-    info.defaultNormalizedValue = valueNormalized = 0.0;
+    info.stepCount = ParameterTable::stepCount(ParameterTable::kLatency);
+    info.defaultNormalizedValue = valueNormalized = ParameterTable::defaultValue(ParameterTable::kLatency);
     info.flags = ParameterInfo::kIsReadOnly;
 }
 

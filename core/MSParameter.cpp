@@ -1,6 +1,6 @@
 #include "core/MSParameter.h"
 
-#include "core/ParameterTable.h"
+#include "core/ParameterFactory.h"
 
 using namespace Steinberg;
 using namespace Steinberg::Vst;
@@ -9,8 +9,8 @@ MSParameter::MSParameter(const char* title)
 {
     ParameterTable::widenAscii(title, info.title);
     info.id = ParameterTable::kMS;
-    info.stepCount = 1;
-    info.defaultNormalizedValue = valueNormalized = 0.0;
+    info.stepCount = ParameterTable::stepCount(ParameterTable::kMS);
+    info.defaultNormalizedValue = valueNormalized = ParameterTable::defaultValue(ParameterTable::kMS);
     info.flags = ParameterInfo::kCanAutomate;
 }
 

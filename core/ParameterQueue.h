@@ -1,5 +1,7 @@
 #pragma once
 
+#include "params/ParameterTable.h"
+
 #include <atomic>
 #include <cmath>
 
@@ -14,7 +16,7 @@
 class ParameterQueue
 {
   public:
-    static constexpr int kNumSlots = 62;
+    static constexpr int kNumSlots = ParameterTable::kNumQueueSlots;
     static constexpr float kEmpty = -1.0f;
 
     // An empty queue.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "params/ParameterTable.h"
+
 #include <cstdint>
 
 // One program: a name of at most 23 characters with its terminator and zero fill, then the 58
@@ -7,7 +9,7 @@
 struct ProgramRecord
 {
     static constexpr int kNameSize = 24;
-    static constexpr int kNumValues = 58;
+    static constexpr int kNumValues = ParameterTable::kNumHostParameters;
 
     char name[kNameSize];
     float values[kNumValues];

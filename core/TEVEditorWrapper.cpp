@@ -1,6 +1,7 @@
 #include "core/TEVEditorWrapper.h"
 #include "core/ParameterUpdateTarget.h"
 #include "dsp/TemplateProcessor.h"
+#include "params/ParameterTable.h"
 #include "platform/os/NativeWindow.h"
 #include "platform/vst2/AudioEffectX.h"
 #include "platform/vstgui/PlatformRunLoop.h"
@@ -71,14 +72,18 @@ bool TEVEditorWrapper::getRect(ERect** out)
 
 bool TEVEditorWrapper::open(void* window)
 {
+    // A host that opens again without closing gets a fresh view, not a second attachment.
+    if (viewAttached) close();
     parentWindow = window;
     systemWindow = window;
     ensureView();
-    return view && view->attached(window, kHostWindowType) == kResultOk;
+    viewAttached = view && view->attached(window, kHostWindowType) == kResultOk;
+    return viewAttached;
 }
 
 void TEVEditorWrapper::close()
 {
+    viewAttached = false;
     parentWindow = nullptr;
     if (view)
     {
@@ -97,7 +102,7 @@ void TEVEditorWrapper::idle()
     {
         const double latency = processor->pollLatencyChange();
         if (latency != -1.0)
-            controller->setParamNormalized(kLatencyParameter, latency);
+            controller->setParamNormalized(ParameterTable::kLatency, latency);
         else
             processor->latencyChanged.store(false);
     }

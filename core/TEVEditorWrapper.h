@@ -14,7 +14,6 @@ class TemplateProcessor;
 class TEVEditorWrapper : public AEffEditor, public Steinberg::IPlugFrame
 {
   public:
-    static constexpr Steinberg::Vst::ParamID kLatencyParameter = 59;
     // The size getRect answers while neither the view nor a resize has told one (the editor's
     // narrowest layout), and the largest side an ERect carries.
     static constexpr int kDefaultWidth = 394;
@@ -60,6 +59,7 @@ class TEVEditorWrapper : public AEffEditor, public Steinberg::IPlugFrame
 
     Steinberg::Vst::IEditController* controller;
     Steinberg::IPlugView* view = nullptr;
+    bool viewAttached = false; // the view's attach succeeded and no close followed
     ERect rect{};
     void* parentWindow = nullptr;
     int width = -1;

@@ -1,6 +1,6 @@
 #include "core/TEVEffectWrapper.h"
 
-#include "core/ParameterTable.h"
+#include "params/ParameterTable.h"
 #include "core/TEVEditorWrapper.h"
 #include "platform/vst2/AEffEditor.h"
 
@@ -36,38 +36,6 @@ void copyText(char* out, const char* text, size_t size)
     const size_t length = strnlen(text, size - 1);
     std::memcpy(out, text, length);
     out[length] = 0;
-}
-
-bool isSwitchId(int id)
-{
-    return (id >= 0 && id <= 2) || (id >= 4 && id <= 7) || (id >= 14 && id <= 25) || id == 34 || id == 35 ||
-           (id >= 40 && id <= 43) || id == 52 || id == 53;
-}
-
-bool isGainId(int id)
-{
-    switch (id)
-    {
-    case 8:
-    case 9:
-    case 12:
-    case 13:
-    case 28:
-    case 29:
-    case 32:
-    case 33:
-    case 38:
-    case 39:
-    case 46:
-    case 47:
-    case 50:
-    case 51:
-    case 56:
-    case 57:
-        return true;
-    default:
-        return false;
-    }
 }
 
 bool fillPin(VstInt32 index, VstPinProperties* properties, const char* direction)
@@ -246,31 +214,33 @@ bool TEVEffectWrapper::canParameterBeAutomated(VstInt32 index)
 bool TEVEffectWrapper::getParameterProperties(VstInt32 index, VstParameterProperties* properties)
 {
     if (!properties || index < 0 || index >= kNumParameters) return false;
+    // Hosts step switches, the channel selection and the high-pass by position, gains by 1 dB with
+    // 0.1 dB fine steps; the band frequencies get no steps.
+    using ParameterTable::ParameterClass;
+    const ParameterTable::ParameterSpec& parameter = ParameterTable::kParameters[index];
+    const int steps = ParameterTable::stepCount(index);
     float step;
     float smallStep;
     float largeStep;
     VstInt32 flags = kVstParameterUsesFloatStep;
-    if (isSwitchId(index))
+    if (steps == 1)
     {
         step = smallStep = largeStep = 1.0f;
         flags |= kVstParameterIsSwitch;
     }
-    else if (index == ParameterTable::kChannel)
+    else if (parameter.kind == ParameterClass::Channel ||
+             parameter.control == ParameterTable::Control::HighPass)
     {
-        step = smallStep = largeStep = 0.25f;
+        step = smallStep = largeStep = static_cast<float>(1.0 / steps);
     }
-    else if (isGainId(index))
+    else if (parameter.kind == ParameterClass::Gain || parameter.kind == ParameterClass::Drive)
     {
-        step = largeStep = 0.03125f;
-        smallStep = 0.003125f;
-    }
-    else if (index == ParameterTable::kHpfL || index == ParameterTable::kHpfR)
-    {
-        step = smallStep = largeStep = static_cast<float>(1.0 / 11.0);
+        step = largeStep = static_cast<float>(10.0 / steps);
+        smallStep = static_cast<float>(1.0 / steps);
     }
     else
     {
-        return false; // the stepped frequencies
+        return false; // the stepped band frequencies
     }
     properties->stepFloat = step;
     properties->smallStepFloat = smallStep;

@@ -2,6 +2,7 @@
 
 #include "core/ParameterQueue.h"
 #include "core/TemplateController3.h"
+#include "params/ParameterTable.h"
 #include "dsp/TemplateProcessor.h"
 #include "platform/vst2/AudioEffectX.h"
 
@@ -16,7 +17,7 @@
 class TEVEffectWrapper : public AudioEffectX, public TemplateController3, public TemplateProcessor
 {
   public:
-    static constexpr VstInt32 kNumParameters = 58;
+    static constexpr VstInt32 kNumParameters = ParameterTable::kNumHostParameters;
     static constexpr VstInt32 kVendorVersion = 1500;
 
     // Builds the effect for a host and runs the controller's start-up (program 0 selected).

@@ -1,6 +1,6 @@
 #include "core/TEVPresetSystemController3.h"
 
-#include "core/ParameterTable.h"
+#include "params/ParameterTable.h"
 
 #include <cmath>
 #include <cstring>

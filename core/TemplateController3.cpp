@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "core/ParameterTable.h"
+#include "core/ParameterFactory.h"
 #include "core/ParameterUpdateTarget.h"
 
 #include "pluginterfaces/gui/iplugview.h"
@@ -18,40 +18,6 @@ using namespace Steinberg::Vst;
 
 namespace
 {
-
-struct LinkPair
-{
-    int left;
-    int right;
-};
-
-// Continuous pairs: the partner keeps the offset captured when Link was last set.
-const LinkPair kContinuousPairs[TemplateController3::kNumContinuousPairs] = {
-    {8, 9},   {10, 11}, {12, 13}, {26, 27}, {28, 29}, {30, 31}, {32, 33}, {36, 37},
-    {38, 39}, {44, 45}, {46, 47}, {48, 49}, {50, 51}, {54, 55}, {56, 57},
-};
-
-// Switch pairs: the partner takes the same value.
-const LinkPair kSwitchPairs[TemplateController3::kNumSwitchPairs] = {
-    {14, 15}, {16, 17}, {18, 19}, {20, 21}, {22, 23}, {24, 25}, {34, 35}, {40, 41}, {42, 43}, {52, 53},
-};
-
-int continuousPairOf(ParamID id)
-{
-    for (int i = 0; i < TemplateController3::kNumContinuousPairs; ++i)
-        if (static_cast<int>(id) == kContinuousPairs[i].left ||
-            static_cast<int>(id) == kContinuousPairs[i].right)
-            return i;
-    return -1;
-}
-
-int switchPairOf(ParamID id)
-{
-    for (int i = 0; i < TemplateController3::kNumSwitchPairs; ++i)
-        if (static_cast<int>(id) == kSwitchPairs[i].left || static_cast<int>(id) == kSwitchPairs[i].right)
-            return i;
-    return -1;
-}
 
 double clampUnit(double value)
 {
@@ -145,55 +111,29 @@ ParamValue PLUGIN_API TemplateController3::getParamNormalized(ParamID id)
     return TEVPresetSystemController3::getParamNormalized(id);
 }
 
-void TemplateController3::applyChannelLink(ParamID id, ParamValue value)
-{
-    Mirror mirror;
-    {
-        std::lock_guard<std::mutex> guard(stateLock);
-        mirror = linkLocked(id, value);
-    }
-    if (mirror.pending)
-    {
-        performEdit(mirror.partner, mirror.value);
-        updateOpenEditors(mirror.partner, mirror.value);
-    }
-}
-
 TemplateController3::Mirror TemplateController3::linkLocked(ParamID id, ParamValue value)
 {
     Mirror mirror;
     if (id == static_cast<ParamID>(ParameterTable::kLink))
     {
         linkState = ParameterTable::truncateToInt(value + 0.5);
-        for (int i = 0; i < kNumContinuousPairs; ++i)
+        for (int pair = 0; pair < ParameterTable::kNumLinkPairs; ++pair)
         {
-            const ParamValue left = TEVPresetSystemController3::getParamNormalized(kContinuousPairs[i].left);
-            const ParamValue right =
-                TEVPresetSystemController3::getParamNormalized(kContinuousPairs[i].right);
-            linkOffsets[i] = left - right;
+            if (!ParameterTable::isContinuousPair(pair)) continue;
+            const int left = ParameterTable::leftOfPair(pair);
+            linkOffsets[pair] = TEVPresetSystemController3::getParamNormalized(left) -
+                                TEVPresetSystemController3::getParamNormalized(left + 1);
         }
         return mirror;
     }
-    if (linkState == 0) return mirror;
+    const int pair = ParameterTable::linkPairOf(static_cast<int>(id));
+    if (linkState == 0 || pair < 0) return mirror;
 
-    double partnerValue;
-    int partner;
-    const int continuous = continuousPairOf(id);
-    if (continuous >= 0)
-    {
-        const LinkPair& pair = kContinuousPairs[continuous];
-        const bool isLeft = static_cast<int>(id) == pair.left;
-        partner = isLeft ? pair.right : pair.left;
-        partnerValue = isLeft ? value - linkOffsets[continuous] : value + linkOffsets[continuous];
-    }
-    else
-    {
-        const int toggle = switchPairOf(id);
-        if (toggle < 0) return mirror;
-        const LinkPair& pair = kSwitchPairs[toggle];
-        partner = static_cast<int>(id) == pair.left ? pair.right : pair.left;
-        partnerValue = value;
-    }
+    const bool isLeft = static_cast<int>(id) == ParameterTable::leftOfPair(pair);
+    double partnerValue = value;
+    if (ParameterTable::isContinuousPair(pair))
+        partnerValue = isLeft ? value - linkOffsets[pair] : value + linkOffsets[pair];
+    const int partner = ParameterTable::linkPartner(static_cast<int>(id));
     mirror.pending = true;
     mirror.partner = static_cast<ParamID>(partner);
     mirror.value = clampUnit(partnerValue);
@@ -326,8 +266,8 @@ void TemplateController3::selectProgram(int32 index)
 
 void TemplateController3::clearLinkOffset(ParamID id)
 {
-    const int pair = continuousPairOf(id);
-    if (pair < 0) return;
+    const int pair = ParameterTable::linkPairOf(static_cast<int>(id));
+    if (pair < 0 || !ParameterTable::isContinuousPair(pair)) return;
     std::lock_guard<std::mutex> guard(stateLock);
     linkOffsets[pair] = 0.0;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/TEVPresetSystemController3.h"
+#include "params/ParameterTable.h"
 
 #include <mutex>
 #include <vector>
@@ -20,9 +21,6 @@ class ParameterUpdateTarget;
 class TemplateController3 : public TEVPresetSystemController3
 {
   public:
-    static constexpr int kNumContinuousPairs = 15;
-    static constexpr int kNumSwitchPairs = 10;
-
     TemplateController3();
     ~TemplateController3() override;
 
@@ -62,8 +60,6 @@ class TemplateController3 : public TEVPresetSystemController3
     int getOpenEditorCount();
 
   protected:
-    // Mirrors a stored value to the partner of id's pair (or captures the offsets when id is Link).
-    void applyChannelLink(Steinberg::Vst::ParamID id, Steinberg::Vst::ParamValue value);
     // Pushes one value to every open editor, without holding a lock.
     void updateOpenEditors(Steinberg::Vst::ParamID id, Steinberg::Vst::ParamValue value);
 
@@ -86,7 +82,7 @@ class TemplateController3 : public TEVPresetSystemController3
 
     std::mutex stateLock;
     int linkState = 0;
-    double linkOffsets[kNumContinuousPairs] = {};
+    double linkOffsets[ParameterTable::kNumLinkPairs] = {}; // left minus right; 0 for switch pairs
 
     // Gives back the references of removed editors that no thread is updating; user-interface thread.
     void releaseRetiredEditors();

@@ -5,12 +5,12 @@
 #include "dsp/BellPairKernel.h"
 #include "dsp/Quantise.h"
 #include "dsp/SectionPipeline.h"
+#include "params/ParameterTable.h"
 
 namespace
 {
 // High-pass steps in Hz; entry 0 switches the filter off.
-constexpr double highPassTable[12] = {-1.0,  20.0,  30.0,  50.0,  70.0,  100.0,
-                                      140.0, 200.0, 280.0, 400.0, 560.0, 800.0};
+constexpr const double (&highPassTable)[12] = ParameterTable::kHighPassTable;
 
 template <typename M, typename... Rest> M& firstOf(M& first, Rest&...) noexcept
 {

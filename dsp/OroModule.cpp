@@ -16,13 +16,13 @@
 #include "dsp/Quantise.h"
 #include "dsp/SectionPipeline.h"
 #include "dsp/Voicing.h"
+#include "params/ParameterTable.h"
 
 namespace
 {
-constexpr double lowTable[10] = {-1.0, 550.0, 430.0, 370.0, 300.0, 200.0, 120.0, 82.0, 63.0, 33.0};
-constexpr double midTable[10] = {-1.0, 5600.0, 4600.0, 3800.0, 3000.0, 2500.0, 1800.0, 1200.0, 800.0, 680.0};
-constexpr double highTable[10] = {-1.0,    28000.0, 24000.0, 20000.0, 17500.0,
-                                  14000.0, 12000.0, 10000.0, 8200.0,  6800.0};
+constexpr const double (&lowTable)[10] = ParameterTable::kLowBandTable;
+constexpr const double (&midTable)[10] = ParameterTable::kMidBandTable;
+constexpr const double (&highTable)[10] = ParameterTable::kHighBandTable;
 
 constexpr int lowShelfBit = 1, highShelfBit = 2, lowBellBit = 4, midBellBit = 8, highBellBit = 16;
 

@@ -2,6 +2,7 @@
 
 #include "dsp/KeloModule.h"
 #include "dsp/OroModule.h"
+#include "params/ParameterTable.h"
 
 #include <cmath>
 #include <cstring>
@@ -26,6 +27,78 @@ int truncToInt(float x) noexcept
     if (x >= 2147483520.0f) return 2147483647;
     if (x <= -2147483648.0f) return -2147483647 - 1;
     return static_cast<int>(x);
+}
+
+// One value for a drive module's own control.
+void applyToDrive(KeloModule& kelo, ParameterTable::Control control, float value) noexcept
+{
+    using ParameterTable::Control;
+    const double v = value;
+    switch (control)
+    {
+    case Control::Drive:
+        kelo.setDrive(v);
+        break;
+    case Control::HighPass:
+        kelo.setHighPass(v);
+        break;
+    case Control::Output:
+    {
+        // Steps of 0.01 dB from -16 to +16 dB.
+        const double db = truncToInt(value * 3200.0f + 0.5f) * 0.01 - 16.0;
+        kelo.outputGain = std::pow(10.0, db * 0.05);
+        break;
+    }
+    case Control::Air:
+        kelo.set28k(v);
+        break;
+    case Control::Polarity:
+        kelo.polarityFlipPending = truncToInt(value + 0.5f) != kelo.polarityInverted ? 1 : 0;
+        break;
+    default:
+        break;
+    }
+}
+
+// One value for an equaliser module's control.
+void applyToEq(OroModule& oro, ParameterTable::Control control, float value) noexcept
+{
+    using ParameterTable::Control;
+    const double v = value;
+    switch (control)
+    {
+    case Control::Proc:
+        oro.proc = truncToInt(value + 0.5f);
+        oro.updateCoefficients();
+        break;
+    case Control::LowShelf:
+        oro.setLowShelf(v);
+        break;
+    case Control::LowFrequency:
+        oro.setLowFrequency(v);
+        break;
+    case Control::LowGain:
+        oro.setLowGain(v);
+        break;
+    case Control::MidFrequency:
+        oro.setMidFrequency(v);
+        break;
+    case Control::MidGain:
+        oro.setMidGain(v);
+        break;
+    case Control::HighShelf:
+        oro.highShelf = truncToInt(value + 0.5f);
+        oro.updateCoefficients();
+        break;
+    case Control::HighFrequency:
+        oro.setHighFrequency(v);
+        break;
+    case Control::HighGain:
+        oro.setHighGain(v);
+        break;
+    default:
+        break;
+    }
 }
 } // namespace
 
@@ -148,122 +221,57 @@ void TemplateProcessor::updateRouting() noexcept
 
 void TemplateProcessor::setParameter(int id, float value) noexcept
 {
-    if (static_cast<unsigned>(id) > 57u) return;
-    const double v = value;
+    using ParameterTable::Control;
+    using ParameterTable::Section;
+    if (!ParameterTable::isHostParameter(id)) return;
+    const ParameterTable::ParameterSpec& parameter = ParameterTable::kParameters[id];
+    const bool left = parameter.side == ParameterTable::Side::Left;
     const int b = truncToInt(value + 0.5f);
-    if (id < 8)
+    switch (parameter.control)
     {
-        switch (id)
-        {
-        case 0:
-            power = b;
-            break;
-        case 1:
-            channelOnLeft = 1 - b;
-            break;
-        case 2:
-            channelOnRight = 1 - b;
-            break;
-        case 3:
-            channelMode = truncToInt(value * 4.0f + 0.5f);
-            break;
-        case 4:
-            midSide = b;
-            break;
-        case 5:
-            keloOn = b;
-            updateRouting();
-            break;
-        case 6:
-            secondOroOn = b;
-            updateRouting();
-            break;
-        default:
-            break; // 7, "Link": the controller links the channels
-        }
+    case Control::Power:
+        power = b;
         return;
-    }
-
-    const bool left = (id & 1) == 0;
-    if (id < 22)
-    {
-        if (id == 18 || id == 19)
-        {
-            transformerDisable = b;
-            updateRouting();
-            return;
-        }
-        if (id == 20 || id == 21)
-        {
-            ampDisable = b;
-            updateRouting();
-            return;
-        }
-        KeloModule* const kelo = left ? keloLeft : keloRight;
-        if (!kelo) return;
-        switch (id >> 1)
-        {
-        case 4:
-            kelo->setDrive(v);
-            break;
-        case 5:
-            kelo->setHighPass(v);
-            break;
-        case 6:
-        {
-            const double db = truncToInt(value * 3200.0f + 0.5f) * 0.01 - 16.0;
-            kelo->outputGain = std::pow(10.0, db * 0.05);
-            break;
-        }
-        case 7:
-            kelo->set28k(v);
-            break;
-        case 8:
-            kelo->polarityFlipPending = b != kelo->polarityInverted ? 1 : 0;
-            break;
-        default:
-            break;
-        }
+    case Control::Bypass:
+        (left ? channelOnLeft : channelOnRight) = 1 - b;
         return;
-    }
-
-    const bool second = id >= 40;
-    OroModule* const oro = second ? (left ? secondOroLeft : secondOroRight) : (left ? oroLeft : oroRight);
-    if (!oro) return;
-    switch ((id - (second ? 40 : 22)) >> 1)
-    {
-    case 0:
-        oro->proc = b;
-        oro->updateCoefficients();
-        break;
-    case 1:
-        oro->setLowShelf(v);
-        break;
-    case 2:
-        oro->setLowFrequency(v);
-        break;
-    case 3:
-        oro->setLowGain(v);
-        break;
-    case 4:
-        oro->setMidFrequency(v);
-        break;
-    case 5:
-        oro->setMidGain(v);
-        break;
-    case 6:
-        oro->highShelf = b;
-        oro->updateCoefficients();
-        break;
-    case 7:
-        oro->setHighFrequency(v);
-        break;
-    case 8:
-        oro->setHighGain(v);
-        break;
+    case Control::ChannelMode:
+        channelMode = truncToInt(value * static_cast<float>(ParameterTable::kChannelSteps) + 0.5f);
+        return;
+    case Control::MidSide:
+        midSide = b;
+        return;
+    case Control::DriveOn:
+        keloOn = b;
+        updateRouting();
+        return;
+    case Control::SecondEqOn:
+        secondOroOn = b;
+        updateRouting();
+        return;
+    case Control::Link:
+        return;                       // the controller links the channels
+    case Control::TransformerDisable: // one setting for both channels
+        transformerDisable = b;
+        updateRouting();
+        return;
+    case Control::AmpDisable:
+        ampDisable = b;
+        updateRouting();
+        return;
     default:
         break;
     }
+
+    if (parameter.section == Section::Drive)
+    {
+        if (KeloModule* const kelo = left ? keloLeft : keloRight)
+            applyToDrive(*kelo, parameter.control, value);
+        return;
+    }
+    OroModule* const oro = parameter.section == Section::SecondEq ? (left ? secondOroLeft : secondOroRight)
+                                                                  : (left ? oroLeft : oroRight);
+    if (oro) applyToEq(*oro, parameter.control, value);
 }
 
 template <typename Sample>

@@ -30,7 +30,7 @@ class TemplateProcessor
 
     // Set-up for a host rate in Hz: oversampling mode, module rates, filter reset, latency report.
     void setSampleRate(double sampleRate) noexcept;
-    // Applies one normalised value (0..1) to parameter id 0..57; other ids and id 7 are ignored.
+    // Applies one normalised value (0..1) to a host parameter; other ids and Link are ignored.
     void setParameter(int id, float value) noexcept;
     // Called from the editor's idle while latencyChanged is set: -1.0 when there is nothing to
     // report, else the latency in seconds.

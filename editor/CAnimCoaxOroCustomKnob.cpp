@@ -10,9 +10,9 @@ constexpr float kStepValue = 0.1111111111f; // one of the nine steps of the ring
 } // namespace
 
 CAnimCoaxOroCustomKnob::CAnimCoaxOroCustomKnob(const CRect& size, IControlListener* listener, int32 tag,
-                                               int32 innerFrameHeight, CBitmap* background, const CPoint& offset,
-                                               CCoord leftMargin, CCoord topMargin, CCoord rightMargin,
-                                               CCoord bottomMargin)
+                                               int32 innerFrameHeight, CBitmap* background,
+                                               const CPoint& offset, CCoord leftMargin, CCoord topMargin,
+                                               CCoord rightMargin, CCoord bottomMargin)
     : CAnimCoaxOroKnob(size, listener, tag, innerFrameHeight, background, offset, leftMargin, topMargin,
                        rightMargin, bottomMargin),
       labels(EditorLayout::EqStrip::kBandLabels, kLabels)

@@ -25,11 +25,13 @@ CAnimCoaxOroKnob::CAnimCoaxOroKnob(const CRect& size, IControlListener* listener
 {
 }
 
-CAnimCoaxOroKnob::CAnimCoaxOroKnob(const CRect& size, IControlListener* listener, int32 tag, int32 frameHeight,
-                                   CBitmap* background, const CPoint& offset, CCoord leftMargin,
-                                   CCoord topMargin, CCoord rightMargin, CCoord bottomMargin)
+CAnimCoaxOroKnob::CAnimCoaxOroKnob(const CRect& size, IControlListener* listener, int32 tag,
+                                   int32 frameHeight, CBitmap* background, const CPoint& offset,
+                                   CCoord leftMargin, CCoord topMargin, CCoord rightMargin,
+                                   CCoord bottomMargin)
     : CKnob(size, listener, tag, background, nullptr, offset),
-      spriteRect(size.left + leftMargin, size.top + topMargin, size.right - rightMargin, size.bottom - bottomMargin),
+      spriteRect(size.left + leftMargin, size.top + topMargin, size.right - rightMargin,
+                 size.bottom - bottomMargin),
       innerFrames(kCustomInnerFrames), innerFrameHeight(frameHeight)
 {
     center = spriteRect.getCenter();

@@ -6,7 +6,8 @@
 
 using namespace VSTGUI;
 
-CTEVOnOffButton::CTEVOnOffButton(const CRect& size, IControlListener* listener, int32 tag, CBitmap* background)
+CTEVOnOffButton::CTEVOnOffButton(const CRect& size, IControlListener* listener, int32 tag,
+                                 CBitmap* background)
     : CControl(size, listener, tag, background)
 {
 }
@@ -25,7 +26,8 @@ CBaseObject* CTEVOnOffButton::newCopy() const
 
 void CTEVOnOffButton::draw(CDrawContext* context)
 {
-    if (background) background->draw(context, size, CPoint(0, value >= 0.5f ? background->getHeight() / 2 : 0));
+    if (background)
+        background->draw(context, size, CPoint(0, value >= 0.5f ? background->getHeight() / 2 : 0));
     setDirty(false);
 }
 

@@ -5,27 +5,20 @@
 #include "editor/CTEVBitmap.h"
 #include "editor/CTVKickButton2.h"
 #include "editor/EditorLayout.h"
-#include "editor/EditorTags.h"
 #include "editor/ImageIds.h"
+#include "editor/ViewHelpers.h"
+#include "params/ParameterTable.h"
 #include "platform/vstgui/CMovieBitmap.h"
 #include "platform/vstgui/CViewContainer.h"
 
 using namespace VSTGUI;
+using ViewHelpers::switchState;
+using ViewHelpers::toCRect;
 namespace M = EditorLayout::MainPanel;
 namespace P = ParameterTable;
 
 namespace
 {
-CRect rectOf(const EditorLayout::Rect& r)
-{
-    return CRect(r.left, r.top, r.right, r.bottom);
-}
-
-int switchState(double value)
-{
-    return static_cast<int>(value + 0.5);
-}
-
 // Blink: rise towards 1.1 by 36 % of the distance, turn above 1.03; fall by 14 %, turn below 0.3.
 constexpr double kRiseTarget = 1.1, kRiseRate = 0.36, kRiseTurn = 1.03;
 constexpr double kFallRate = 0.14, kFallTurn = 0.3;
@@ -46,33 +39,32 @@ bool MainPanel::attach(CFrame* f, const CPoint& origin)
     setBackgroundImage(ImageId::kMainPanel);
 
     auto* power = new CTEVBitmap(ImageId::kPowerSwitch);
-    powerButton = add(new CTEVOnOffButton(rectOf(M::kPowerButton), listener, P::kPower, power));
+    powerButton = add(new CTEVOnOffButton(toCRect(M::kPowerButton), listener, P::kPower, power));
     power->forget();
 
     auto* led = new CTEVBitmap(ImageId::kLed);
-    powerLed = add(new CMovieBitmap(rectOf(M::kPowerLed), nullptr, 0, 2, led->getHeight() / 2, led));
+    powerLed = add(new CMovieBitmap(toCRect(M::kPowerLed), nullptr, 0, 2, led->getHeight() / 2, led));
     led->forget();
 
     auto* mode = new CTEVBitmap(ImageId::kChannelModeSwitch);
     channelSwitch =
-        add(new CPoweredVerticalSwitch(rectOf(M::kChannelModeSwitch), listener, P::kChannel, mode));
+        add(new CPoweredVerticalSwitch(toCRect(M::kChannelModeSwitch), listener, P::kChannel, mode));
     channelSwitch->setValue(0.5f);
     mode->forget();
 
     auto* button = new CTEVBitmap(ImageId::kMainPanelButton);
-    midSideButton = add(new CPoweredButton(rectOf(M::kMidSideButton), listener, P::kMS, button, false));
-    soraButton = add(new CPoweredResizeButton(rectOf(M::kSoraButton), listener, P::kSora, button, false));
-    linkButton = add(new CPoweredButton(rectOf(M::kLinkButton), listener, P::kLink, button, false));
+    midSideButton = add(new CPoweredButton(toCRect(M::kMidSideButton), listener, P::kMS, button, false));
+    soraButton = add(new CPoweredResizeButton(toCRect(M::kSoraButton), listener, P::kSora, button, false));
+    linkButton = add(new CPoweredButton(toCRect(M::kLinkButton), listener, P::kLink, button, false));
     secondEqButton =
-        add(new CPoweredResizeButton(rectOf(M::kSecondEqButton), listener, P::k2x, button, false));
-    bypassRight = add(new CBlinkLEDButton(rectOf(M::kBypassRight), listener, P::kBpsCh2, button, false));
-    bypassLeft = add(new CBlinkLEDButton(rectOf(M::kBypassLeft), listener, P::kBpsCh1, button, false));
+        add(new CPoweredResizeButton(toCRect(M::kSecondEqButton), listener, P::k2x, button, false));
+    bypassRight = add(new CBlinkLEDButton(toCRect(M::kBypassRight), listener, P::kBpsCh2, button, false));
+    bypassLeft = add(new CBlinkLEDButton(toCRect(M::kBypassLeft), listener, P::kBpsCh1, button, false));
     button->forget();
-    bothBypasses =
-        add(new CPoweredButton(rectOf(M::kBypassBoth), listener, EditorTags::kBothBypasses, nullptr, false));
+    bothBypasses = add(new CPoweredButton(toCRect(M::kBypassBoth), listener, P::kBypassBoth, nullptr, false));
 
     auto* info = new CTEVBitmap(ImageId::kInfoButton);
-    infoButton = add(new CTVKickButton2(rectOf(M::kInfoButton), listener, EditorTags::kInfo,
+    infoButton = add(new CTVKickButton2(toCRect(M::kInfoButton), listener, P::kInfo,
                                         static_cast<CCoord>(static_cast<int>(info->getHeight() / 3)), info));
     info->forget();
 
@@ -130,7 +122,7 @@ void MainPanel::setParameter(int id, double value)
     case P::kLink:
         show(linkButton, value);
         break;
-    case EditorTags::kInfo:
+    case P::kInfo:
         show(infoButton, value);
         break;
     default:

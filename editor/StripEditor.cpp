@@ -1,4 +1,5 @@
 #include "editor/StripEditor.h"
+#include "editor/CPoweredButton.h"
 #include "editor/CTEVBitmap.h"
 #include "editor/EditorLayout.h"
 #include "platform/vstgui/CControl.h"
@@ -37,6 +38,15 @@ void StripEditor::setBackgroundImage(int imageId)
     auto* bitmap = new CTEVBitmap(imageId);
     container->setBackground(bitmap);
     bitmap->forget();
+}
+
+CPoweredButton* StripEditor::addStripButton(const EditorLayout::Rect& r, int tag, int imageId)
+{
+    auto* bitmap = new CTEVBitmap(imageId);
+    auto* button =
+        add(new CPoweredButton(CRect(r.left, r.top, r.right, r.bottom), listener, tag, bitmap, true));
+    bitmap->forget();
+    return button;
 }
 
 void StripEditor::addToContainer(CControl* control)

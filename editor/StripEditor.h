@@ -5,6 +5,7 @@
 // UI thread only.
 #pragma once
 
+#include "editor/EditorLayout.h"
 #include "platform/vstgui/CPoint.h"
 
 namespace VSTGUI
@@ -14,6 +15,7 @@ class CFrame;
 class CViewContainer;
 class IControlListener;
 } // namespace VSTGUI
+class CPoweredButton;
 
 class StripEditor
 {
@@ -41,6 +43,8 @@ class StripEditor
     bool attachContainer(VSTGUI::CFrame* frame, const VSTGUI::CPoint& origin, const VSTGUI::CPoint& size);
     // Sets the container's background to a compiled-in image.
     void setBackgroundImage(int imageId);
+    // Adds a channel strip's three-frame button with its own compiled-in image and returns it.
+    CPoweredButton* addStripButton(const EditorLayout::Rect& rect, int tag, int imageId);
     // Adds a control to the container and returns it.
     template <typename Control> Control* add(Control* control);
     // The value written to a control (as float), followed by a redraw request.

@@ -4,21 +4,18 @@
 #include "editor/CPoweredButton.h"
 #include "editor/CTEVBitmap.h"
 #include "editor/EditorLayout.h"
-#include "core/ParameterTable.h"
+#include "params/ParameterTable.h"
 #include "editor/ImageIds.h"
+#include "editor/ViewHelpers.h"
 #include "platform/vstgui/CViewContainer.h"
 
 using namespace VSTGUI;
+using ViewHelpers::toCRect;
 namespace D = EditorLayout::DriveStrip;
 namespace P = ParameterTable;
 
 namespace
 {
-CRect rectOf(const EditorLayout::Rect& r)
-{
-    return CRect(r.left, r.top, r.right, r.bottom);
-}
-
 // Offsets of the strip's ids from its drive id.
 constexpr int kHighPass = P::kHpfL - P::kDriveL;
 constexpr int kOutput = P::kOutputL - P::kDriveL;
@@ -54,40 +51,29 @@ bool StripEditorKelo::attach(CFrame* f, const CPoint& origin)
     auto* gain = new CTEVBitmap(ImageId::kGainKnob);
     const int gainHeight = static_cast<int>(gain->getHeight() / kGainFrames);
     driveKnob =
-        add(new CAnimDriveKnob(rectOf(D::kDriveKnob), listener, baseId, kGainFrames, gainHeight, gain));
+        add(new CAnimDriveKnob(toCRect(D::kDriveKnob), listener, baseId, kGainFrames, gainHeight, gain));
     configureGainKnob(driveKnob);
 
     auto* hp = new CTEVBitmap(ImageId::kHighPassKnob);
     auto* hpLabels = new CTEVBitmap(ImageId::kHighPassLabels);
     highPassKnob =
-        add(new CAnimFreqKnob(rectOf(D::kHighPassKnob), listener, baseId + kHighPass, kHighPassFrames,
+        add(new CAnimFreqKnob(toCRect(D::kHighPassKnob), listener, baseId + kHighPass, kHighPassFrames,
                               static_cast<int>(hp->getHeight() / kHighPassFrames), hp));
     highPassKnob->setLabelBitmap(hpLabels);
     highPassKnob->setRadius(static_cast<float>(D::kHighPassKnobRadius));
     hp->forget();
     hpLabels->forget();
 
-    outputKnob = add(
-        new CAnimGainKnob(rectOf(D::kOutputKnob), listener, baseId + kOutput, kGainFrames, gainHeight, gain));
+    outputKnob = add(new CAnimGainKnob(toCRect(D::kOutputKnob), listener, baseId + kOutput, kGainFrames,
+                                       gainHeight, gain));
     configureGainKnob(outputKnob);
     gain->forget();
 
-    struct Button
-    {
-        CPoweredButton** slot;
-        int image;
-        const EditorLayout::Rect& rect;
-        int offset;
-    } buttons[] = {{&airButton, ImageId::kAirButton, D::kAirButton, kAir},
-                   {&transformerButton, ImageId::kTransformerButton, D::kTransformerButton, kTransformer},
-                   {&amplifierButton, ImageId::kAmplifierButton, D::kAmplifierButton, kAmplifier},
-                   {&polarityButton, ImageId::kPolarityButton, D::kPolarityButton, kPolarity}};
-    for (const Button& b : buttons)
-    {
-        auto* bitmap = new CTEVBitmap(b.image);
-        *b.slot = add(new CPoweredButton(rectOf(b.rect), listener, baseId + b.offset, bitmap, true));
-        bitmap->forget();
-    }
+    airButton = addStripButton(D::kAirButton, baseId + kAir, ImageId::kAirButton);
+    transformerButton =
+        addStripButton(D::kTransformerButton, baseId + kTransformer, ImageId::kTransformerButton);
+    amplifierButton = addStripButton(D::kAmplifierButton, baseId + kAmplifier, ImageId::kAmplifierButton);
+    polarityButton = addStripButton(D::kPolarityButton, baseId + kPolarity, ImageId::kPolarityButton);
     return true;
 }
 

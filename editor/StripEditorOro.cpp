@@ -4,21 +4,18 @@
 #include "editor/CPoweredButton.h"
 #include "editor/CTEVBitmap.h"
 #include "editor/EditorLayout.h"
-#include "core/ParameterTable.h"
+#include "params/ParameterTable.h"
 #include "editor/ImageIds.h"
+#include "editor/ViewHelpers.h"
 #include "platform/vstgui/CViewContainer.h"
 
 using namespace VSTGUI;
+using ViewHelpers::toCRect;
 namespace E = EditorLayout::EqStrip;
 namespace P = ParameterTable;
 
 namespace
 {
-CRect rectOf(const EditorLayout::Rect& r)
-{
-    return CRect(r.left, r.top, r.right, r.bottom);
-}
-
 // Offsets of the strip's ids from its module-on id.
 constexpr int kLowShelf = P::kLShelfL - P::kProcL;
 constexpr int kLowFreq = P::kLFreqL - P::kProcL;
@@ -64,7 +61,7 @@ bool StripEditorOro::attach(CFrame* f, const CPoint& origin)
     for (const Knob& k : knobs)
     {
         auto* knob = add(new CAnimCoaxOroCustomKnob(
-            rectOf(k.rect), listener, baseId + k.gainOffset, gainHeight, gain, CPoint(0, 0),
+            toCRect(k.rect), listener, baseId + k.gainOffset, gainHeight, gain, CPoint(0, 0),
             E::kKnobMarginLeft, E::kKnobMarginTop, E::kKnobMarginRight, E::kKnobMarginBottom));
         knob->setOuterBitmap(ring, E::kRingFrames);
         auto* labels = new CTEVBitmap(k.labelImage);
@@ -77,24 +74,12 @@ bool StripEditorOro::attach(CFrame* f, const CPoint& origin)
     gain->forget();
     ring->forget();
 
-    struct Button
-    {
-        CPoweredButton** slot;
-        int image;
-        const EditorLayout::Rect& rect;
-        int offset;
-    } buttons[] = {{&lowShelfButton, ImageId::kLowShelfButton, E::kLowShelfButton, kLowShelf},
-                   {&highShelfButton, ImageId::kHighShelfButton, E::kHighShelfButton, kHighShelf},
-                   {&moduleButton, ImageId::kEqModuleButton, E::kModuleButton, 0}};
-    for (const Button& b : buttons)
-    {
-        auto* bitmap = new CTEVBitmap(b.image);
-        *b.slot = add(new CPoweredButton(rectOf(b.rect), listener, baseId + b.offset, bitmap, true));
-        bitmap->forget();
-    }
+    lowShelfButton = addStripButton(E::kLowShelfButton, baseId + kLowShelf, ImageId::kLowShelfButton);
+    highShelfButton = addStripButton(E::kHighShelfButton, baseId + kHighShelf, ImageId::kHighShelfButton);
+    moduleButton = addStripButton(E::kModuleButton, baseId, ImageId::kEqModuleButton);
 
     auto* led = new CTEVBitmap(ImageId::kLed);
-    moduleLed = add(new CPowerLED(rectOf(E::kModuleLed), nullptr, 0, 2, led->getHeight() / 2, led));
+    moduleLed = add(new CPowerLED(toCRect(E::kModuleLed), nullptr, 0, 2, led->getHeight() / 2, led));
     led->forget();
     return true;
 }

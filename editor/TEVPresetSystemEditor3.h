@@ -110,7 +110,8 @@ class TEVPresetSystemEditor3 : public VSTGUIEditor, public IParameterFinder, pub
     // Shows program k with name in the menu and the field; renameAll retitles all menu entries.
     void showProgram(int32 k, const char* name, bool renameAll);
     // Runs an open or save dialog for one file type; the chosen path, or empty for none. A save
-    // dialog first gives the stored file name the extension and suggests it.
+    // dialog first gives the stored file name the extension and suggests it, and its path takes the
+    // extension too.
     std::string runFileDialog(bool save, const char* title, const char* description, const char* extension,
                               char* storedFileName);
 };

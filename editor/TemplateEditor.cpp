@@ -1,5 +1,5 @@
 #include "editor/TemplateEditor.h"
-#include "core/ParameterTable.h"
+#include "params/ParameterTable.h"
 #include "core/TemplateController3.h"
 #include "editor/CAnimCoaxOroKnob.h"
 #include "editor/CBlinkLEDButton.h"
@@ -7,10 +7,11 @@
 #include "editor/CChannelLabel.h"
 #include "editor/CInfo.h"
 #include "editor/CTEVBitmap.h"
+#include "editor/CTEVTextEdit.h"
 #include "editor/CTVKickButton2.h"
 #include "editor/EditorLayout.h"
-#include "editor/EditorTags.h"
 #include "editor/ImageIds.h"
+#include "editor/ViewHelpers.h"
 #include "editor/MainPanel.h"
 #include "editor/StripEditorKelo.h"
 #include "editor/StripEditorOro.h"
@@ -28,10 +29,11 @@
 #endif
 
 using namespace VSTGUI;
+using ViewHelpers::switchState;
+using ViewHelpers::toCRect;
 using namespace Steinberg;
 namespace L = EditorLayout;
 namespace P = ParameterTable;
-namespace T = EditorTags;
 
 namespace
 {
@@ -55,32 +57,25 @@ enum BarTag : int
     kManual = 1020,
 };
 
-int switchState(double value)
-{
-    return static_cast<int>(value + 0.5);
-}
-
-CRect rectOf(const L::Rect& r)
-{
-    return CRect(r.left, r.top, r.right, r.bottom);
-}
-
-// Frequency ids: sent by the band knob of the matching gain id (two above).
+// Band frequency ids: sent by the band knob of the matching gain id (two above).
 bool isBandFrequency(int id)
 {
-    static const int ids[] = {P::kLFreqL,  P::kLFreqR,  P::kMFreqL,  P::kMFreqR,  P::kHFreqL,  P::kHFreqR,
-                              P::kLFreqL2, P::kLFreqR2, P::kMFreqL2, P::kMFreqR2, P::kHFreqL2, P::kHFreqR2};
-    return std::find(std::begin(ids), std::end(ids), id) != std::end(ids);
+    if (!P::isHostParameter(id)) return false;
+    const P::Control c = P::kParameters[id].control;
+    return c == P::Control::LowFrequency || c == P::Control::MidFrequency || c == P::Control::HighFrequency;
 }
 
 bool isBandGain(int id)
 {
-    return isBandFrequency(id - (P::kLGainL - P::kLFreqL));
+    if (!P::isHostParameter(id)) return false;
+    const P::Control c = P::kParameters[id].control;
+    return c == P::Control::LowGain || c == P::Control::MidGain || c == P::Control::HighGain;
 }
+
 } // namespace
 
 const int TemplateEditor::kHoverOrder[kHoverCount] = {
-    T::kInfo,    kSaveBank, kDefaultBank, kLoadBank,    kSavePreset, kDefaultPreset,
+    P::kInfo,    kSaveBank, kDefaultBank, kLoadBank,    kSavePreset, kDefaultPreset,
     kLoadPreset, kRocker,   kStoreMemoA,  kRecallMemoA, kStoreMemoB, kRecallMemoB,
     kManual,     P::k2x,    P::kSora,     P::kBpsCh1,   P::kBpsCh2};
 
@@ -114,6 +109,8 @@ const CRect& TemplateEditor::getHoverRect(int id) const
 
 bool PLUGIN_API TemplateEditor::open(void* parent, const PlatformType& type)
 {
+    // A second open without a close first ends the first window.
+    if (frame) close();
     windowThread.store(std::this_thread::get_id());
     pending.clear();
 
@@ -126,7 +123,7 @@ bool PLUGIN_API TemplateEditor::open(void* parent, const PlatformType& type)
 
     auto* label = new CTEVBitmap(ImageId::kChannelLabel);
     const int rows = static_cast<int>(label->getHeight() / L::ChannelLabel::kRowHeight);
-    channelLabel = new CChannelLabel(rectOf(L::ChannelLabel::kInitialRect), this, P::kMS, rows,
+    channelLabel = new CChannelLabel(toCRect(L::ChannelLabel::kInitialRect), this, P::kMS, rows,
                                      L::ChannelLabel::kRowHeight, label);
     label->forget();
     channelLabel->setValue(0.f);
@@ -140,8 +137,9 @@ bool PLUGIN_API TemplateEditor::open(void* parent, const PlatformType& type)
     eqStrip2[1] = new StripEditorOro(this, P::kProcR2);
 
     buildPresetBar(frame);
+    if (nameField) nameField->setEditOffset(CPoint(0, 0));
 
-    statusLabel = new CTextLabel(rectOf(L::ProgramBar::kStatusLine), kVendorText);
+    statusLabel = new CTextLabel(toCRect(L::ProgramBar::kStatusLine), kVendorText);
     statusLabel->setFont(kNormalFontSmall);
     statusLabel->setFontColor(CColor(223, 222, 223, 255));
     statusLabel->setBackColor(CColor(255, 255, 255, 0));
@@ -159,8 +157,8 @@ bool PLUGIN_API TemplateEditor::open(void* parent, const PlatformType& type)
         applyUpdate(id, getController() ? getController()->getParamNormalized(id) : 0.0);
     layoutCode = -1;
     updateLayout();
-    previousHoverId = T::kNoHover;
-    hoverId = T::kNoHover;
+    previousHoverId = kNoHover;
+    hoverId = kNoHover;
     // The controller sends changes only once the view is attached, after open: whatever changed since
     // the values above were read is shown at the first idle.
     for (int id = 0; id < P::kNumHostParameters; ++id)
@@ -213,7 +211,7 @@ void TemplateEditor::valueChanged(CControl* control)
     TEVPresetSystemEditor3::valueChanged(control);
     if (!control) return;
     const int tag = control->getTag();
-    if (tag < 0 || tag > T::kBothBypasses) return;
+    if (tag < 0 || tag > P::kBypassBoth) return;
     holdUntilTick(control);
     const double v = control->getValue();
 
@@ -242,7 +240,7 @@ void TemplateEditor::valueChanged(CControl* control)
         clearLinkIfControl(control, tag);
         setAndPerform(tag, v);
     }
-    else if (isBandFrequency(tag) || tag == T::kNoHover || tag == P::kLatency)
+    else if (isBandFrequency(tag) || tag == kNoHover || tag == P::kLatency)
     {
         // Frequencies come with the knob of their gain; 58 and 59 are no editor controls.
     }
@@ -255,11 +253,11 @@ void TemplateEditor::valueChanged(CControl* control)
         clearLinkIfControl(control, id);
         setAndPerform(id, x);
     }
-    else if (tag == T::kInfo)
+    else if (tag == P::kInfo)
     {
         toggleAboutBox();
     }
-    else if (tag == T::kBothBypasses)
+    else if (tag == P::kBypassBoth)
     {
         setAndPerform(P::kBpsCh1, v);
         setAndPerform(P::kBpsCh2, v);
@@ -299,7 +297,7 @@ void TemplateEditor::toggleAboutBox()
     {
         frame->removeView(aboutBox, false);
     }
-    if (mainPanel) mainPanel->setParameter(T::kInfo, aboutShown);
+    if (mainPanel) mainPanel->setParameter(P::kInfo, aboutShown);
 }
 
 void TemplateEditor::setPowerAll(int powered)
@@ -407,14 +405,14 @@ void TemplateEditor::updateLayout()
     }
     if (CView* manual = barControl(kManual))
     {
-        const CRect r = width == L::kEditorWidth[0] ? rectOf(L::ProgramBar::kManual)
+        const CRect r = width == L::kEditorWidth[0] ? toCRect(L::ProgramBar::kManual)
                                                     : CRect(width - 22, 488, width - 10, 503);
         manual->setViewSize(r, true);
         manual->setMouseableArea(r);
     }
     if (statusLabel)
         statusLabel->setViewSize(
-            rectOf(code == 3 ? L::ProgramBar::kStatusLineWide : L::ProgramBar::kStatusLine), true);
+            toCRect(code == 3 ? L::ProgramBar::kStatusLineWide : L::ProgramBar::kStatusLine), true);
     collectHoverRects();
 
     for (int id = 0; id < P::kNumHostParameters; ++id)
@@ -447,7 +445,7 @@ CView* TemplateEditor::hoverControl(int id) const
     if (!mainPanel) return nullptr;
     switch (id)
     {
-    case T::kInfo:
+    case P::kInfo:
         return mainPanel->getInfoButton();
     case P::kSora:
         return mainPanel->getSoraButton();
@@ -474,7 +472,7 @@ CMessageResult TemplateEditor::notify(CBaseObject*, IdStringPtr message)
 
     CPoint where;
     frame->getCurrentMouseLocation(where);
-    hoverId = T::kNoHover;
+    hoverId = kNoHover;
     for (int i = 0; i < kHoverCount; ++i)
     {
         const CRect& r = hoverRects[i];
@@ -496,7 +494,7 @@ CMessageResult TemplateEditor::notify(CBaseObject*, IdStringPtr message)
 
 void TemplateEditor::leaveHover(int id, const CPoint& where)
 {
-    if (id == T::kNoHover) return;
+    if (id == kNoHover) return;
     if (id == P::kBpsCh1 || id == P::kBpsCh2 || id == P::kSora || id == P::k2x)
     {
         if (statusLabel) statusLabel->setText(kVendorText);
@@ -514,7 +512,7 @@ void TemplateEditor::enterHover(int id, const CPoint& where)
     const char* hint = nullptr;
     switch (id)
     {
-    case T::kNoHover:
+    case kNoHover:
         return;
     case P::kBpsCh1:
         hint = "Turns off left channel processing.";

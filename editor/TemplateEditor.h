@@ -35,6 +35,8 @@ class TemplateEditor : public Steinberg::Vst::TEVPresetSystemEditor3, public Par
   public:
     // Hover ids in the order the timer tests them; each has one hover rectangle.
     static constexpr int kHoverCount = 17;
+    // Hover id for "none": the pointer is over no hinted control.
+    static constexpr int kNoHover = 58;
     static const int kHoverOrder[kHoverCount];
 
     // An editor of controller (a TemplateController3 for the link clearing), 394 x 505.

@@ -266,6 +266,11 @@ bool CFrame::platformOnKeyDown(VstKeyCode& keyCode)
     return onKeyDown(keyCode) == 1;
 }
 
+void CFrame::platformOnActivate(bool active)
+{
+    if (!active) setFocusView(nullptr);
+}
+
 bool CFrame::platformOnKeyUp(VstKeyCode& keyCode)
 {
     CBaseObjectGuard guard(this);

@@ -64,6 +64,8 @@ class CFrame : public CViewContainer, public IPlatformFrameCallback
                               const CButtonState& buttons) override;
     bool platformOnKeyDown(VstKeyCode& keyCode) override;
     bool platformOnKeyUp(VstKeyCode& keyCode) override;
+    // Losing the window system's focus ends the focus view's editing (a text entry commits).
+    void platformOnActivate(bool active) override;
 
     bool isTypeOf(IdStringPtr s) const override;
 

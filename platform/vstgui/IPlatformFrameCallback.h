@@ -22,6 +22,8 @@ class IPlatformFrameCallback
                                       const CButtonState& buttons) = 0;
     virtual bool platformOnKeyDown(VstKeyCode& keyCode) = 0;
     virtual bool platformOnKeyUp(VstKeyCode& keyCode) = 0;
+    // The window gained or lost the keyboard focus of the window system.
+    virtual void platformOnActivate(bool) {}
 };
 
 } // namespace VSTGUI

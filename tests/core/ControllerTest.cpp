@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <limits>
 
 using namespace Steinberg;
@@ -97,6 +99,53 @@ TEST(ChannelLink, CasesFromOffsetsSwitchesAndClamping)
                 << c.name << ", id " << e.id;
         EXPECT_EQ(linked->getLinkState(), c.linkState) << c.name;
         linked->release();
+    }
+}
+
+TEST(ChannelLink, EveryPairAndNoOtherId)
+{
+    // Each id is set to 0.6 with Link off, its partner to 0.5, Link on (offset 0.1), then the id to
+    // 0.9: a continuous partner follows to 0.8, a switch partner to 0.9, and no other id moves.
+    const int continuous[][2] = {{8, 9},   {10, 11}, {12, 13}, {26, 27}, {28, 29},
+                                 {30, 31}, {32, 33}, {36, 37}, {38, 39}, {44, 45},
+                                 {46, 47}, {48, 49}, {50, 51}, {54, 55}, {56, 57}};
+    const int switches[][2] = {{14, 15}, {16, 17}, {18, 19}, {20, 21}, {22, 23},
+                               {24, 25}, {34, 35}, {40, 41}, {42, 43}, {52, 53}};
+    int partner[58];
+    double followed[58] = {};
+    std::fill(std::begin(partner), std::end(partner), -1);
+    for (const auto& pair : continuous)
+    {
+        partner[pair[0]] = pair[1], partner[pair[1]] = pair[0];
+        followed[pair[0]] = followed[pair[1]] = 0.8;
+    }
+    for (const auto& pair : switches)
+    {
+        partner[pair[0]] = pair[1], partner[pair[1]] = pair[0];
+        followed[pair[0]] = followed[pair[1]] = 0.9;
+    }
+
+    for (int id = 0; id < 58; ++id)
+    {
+        if (id == 7) continue; // Link itself
+        auto* c = new RecordingController;
+        ASSERT_EQ(c->initialize(nullptr), kResultOk);
+        c->setParamNormalized(7, 0.0);
+        c->setParamNormalized(static_cast<ParamID>(id), 0.6);
+        if (partner[id] >= 0) c->setParamNormalized(static_cast<ParamID>(partner[id]), 0.5);
+        c->setParamNormalized(7, 1.0);
+        double before[58];
+        for (int other = 0; other < 58; ++other)
+            before[other] = c->getParamNormalized(static_cast<ParamID>(other));
+        c->setParamNormalized(static_cast<ParamID>(id), 0.9);
+        for (int other = 0; other < 58; ++other)
+        {
+            if (other == id) continue;
+            const double expected = other == partner[id] ? followed[id] : before[other];
+            EXPECT_NEAR(c->getParamNormalized(static_cast<ParamID>(other)), expected, 1e-12)
+                << "set " << id << ", read " << other;
+        }
+        c->release();
     }
 }
 

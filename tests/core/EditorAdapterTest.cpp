@@ -273,6 +273,19 @@ TEST_F(EditorAdapter, WithoutAViewOrWithABadSizeGetRectAnswersTheDefaultSizeAndO
     EXPECT_TRUE(host.sizeRequests.empty());
 }
 
+// A host that sends effEditOpen twice without effEditClose: the first view is removed, not leaked.
+TEST_F(EditorAdapter, OpeningAgainWithoutCloseEndsTheFirstView)
+{
+    auto adapter = makeAdapter(controller);
+    ASSERT_TRUE(adapter->open(reinterpret_cast<void*>(0x10)));
+    ASSERT_TRUE(adapter->open(reinterpret_cast<void*>(0x20)));
+    EXPECT_EQ(controller->log.created, 2);
+    EXPECT_EQ(controller->log.destroyed, 1);
+    EXPECT_EQ(controller->log.parent, reinterpret_cast<void*>(0x20));
+    adapter->close();
+    EXPECT_EQ(controller->log.destroyed, 2);
+}
+
 TEST_F(EditorAdapter, ResizeViewAsksTheHostOnceAndGetRectThenAnswersTheNewSize)
 {
     auto adapter = makeAdapter(controller);

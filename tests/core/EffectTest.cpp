@@ -188,6 +188,47 @@ TEST(EffectAudio, OutputArrangementChoosesTheStereoOrMonoPath)
     }
 }
 
+TEST(EffectParameters, PropertiesOfEveryIndex)
+{
+    enum Kind
+    {
+        kNone,
+        kSwitch,
+        kChannelMode,
+        kGain,
+        kHighPass
+    };
+    Kind kinds[62] = {}; // the band frequencies and 58 on have none
+    for (int id : {0,  1,  2,  4,  5,  6,  7,  14, 15, 16, 17, 18, 19, 20,
+                   21, 22, 23, 24, 25, 34, 35, 40, 41, 42, 43, 52, 53})
+        kinds[id] = kSwitch;
+    kinds[3] = kChannelMode;
+    for (int id : {8, 9, 12, 13, 28, 29, 32, 33, 38, 39, 46, 47, 50, 51, 56, 57})
+        kinds[id] = kGain;
+    kinds[10] = kinds[11] = kHighPass;
+
+    HostedProbe probe;
+    const float eleventh = static_cast<float>(1.0 / 11.0);
+    for (VstInt32 index = 0; index < 62; ++index)
+    {
+        SCOPED_TRACE(testing::Message() << "index " << index);
+        VstParameterProperties p{};
+        const bool answered = probe.host->getParameterProperties(index, p);
+        ASSERT_EQ(answered, kinds[index] != kNone);
+        if (!answered) continue;
+        const bool isSwitch = kinds[index] == kSwitch;
+        EXPECT_EQ(p.flags, kVstParameterUsesFloatStep | (isSwitch ? kVstParameterIsSwitch : 0));
+        const float step = isSwitch                       ? 1.0f
+                           : kinds[index] == kChannelMode ? 0.25f
+                           : kinds[index] == kGain        ? 0.03125f
+                                                          : eleventh;
+        const float smallStep = kinds[index] == kGain ? 0.003125f : step;
+        EXPECT_EQ(p.stepFloat, step);
+        EXPECT_EQ(p.largeStepFloat, step);
+        EXPECT_EQ(p.smallStepFloat, smallStep);
+    }
+}
+
 TEST(EffectBadInput, EveryOpcodeSurvivesNullPointersAndWildIndices)
 {
     HostedProbe probe;

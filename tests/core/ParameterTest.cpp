@@ -1,7 +1,7 @@
 // Parameter classes and the parameter table: display texts, steps, defaults and flags.
 #include "CoreTestSupport.h"
 
-#include "core/ParameterTable.h"
+#include "core/ParameterFactory.h"
 
 #include <gtest/gtest.h>
 

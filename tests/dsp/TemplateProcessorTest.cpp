@@ -161,6 +161,75 @@ TEST(ProcessorParameters, ModuleParametersReachTheirChannelAndModule)
     EXPECT_EQ(p.secondOroLeft->highShelf, 0);
 }
 
+// Every id from 8 to 57 is set away from its default and read back from every module of its kind:
+// only the module of its channel and place in the chain may change. Ids 8-17 set the drive modules
+// and 22-39 the first equaliser modules, 40-57 the second ones, in the control order below; even ids
+// the left channel, odd ones the right.
+TEST(ProcessorParameters, EveryModuleIdReachesOnlyItsModuleAndChannel)
+{
+    using ReadDrive = double (*)(const KeloModule&);
+    const struct
+    {
+        int id;
+        float value;
+        ReadDrive read;
+    } drive[] = {
+        {8, 1.0f, [](const KeloModule& m) { return m.driveGain; }},
+        {10, 1.0f, [](const KeloModule& m) { return m.highPass.frequency + m.highPass.enabled; }},
+        {12, 1.0f, [](const KeloModule& m) { return m.outputGain; }},
+        {14, 1.0f, [](const KeloModule& m) { return static_cast<double>(m.airOn); }},
+        {16, 1.0f, [](const KeloModule& m) { return static_cast<double>(m.polarityFlipPending); }},
+    };
+    for (const auto& c : drive)
+    {
+        for (int side = 0; side < 2; ++side)
+        {
+            TemplateProcessor fresh, p;
+            p.setParameter(c.id + side, c.value);
+            const KeloModule* const before[2] = {fresh.keloLeft, fresh.keloRight};
+            const KeloModule* const after[2] = {p.keloLeft, p.keloRight};
+            for (int m = 0; m < 2; ++m)
+                EXPECT_EQ(c.read(*after[m]) != c.read(*before[m]), m == side)
+                    << "id " << c.id + side << " drive module " << m;
+        }
+    }
+
+    using ReadEq = double (*)(const OroModule&);
+    const struct
+    {
+        float value;
+        ReadEq read;
+    } eq[] = {
+        {0.0f, [](const OroModule& m) { return static_cast<double>(m.proc); }},
+        {1.0f, [](const OroModule& m) { return static_cast<double>(m.lowShelf); }},
+        {1.0f, [](const OroModule& m) { return m.lowFrequency; }},
+        {1.0f, [](const OroModule& m) { return m.lowGainDb; }},
+        {1.0f, [](const OroModule& m) { return m.midFrequency; }},
+        {1.0f, [](const OroModule& m) { return m.midGainDb; }},
+        {1.0f, [](const OroModule& m) { return static_cast<double>(m.highShelf); }},
+        {1.0f, [](const OroModule& m) { return m.highFrequency; }},
+        {1.0f, [](const OroModule& m) { return m.highGainDb; }},
+    };
+    for (int place = 0; place < 2; ++place)
+    {
+        for (int k = 0; k < 9; ++k)
+        {
+            for (int side = 0; side < 2; ++side)
+            {
+                const int id = 22 + 18 * place + 2 * k + side;
+                TemplateProcessor fresh, p;
+                p.setParameter(id, eq[k].value);
+                const OroModule* const before[4] = {fresh.oroLeft, fresh.oroRight, fresh.secondOroLeft,
+                                                    fresh.secondOroRight};
+                const OroModule* const after[4] = {p.oroLeft, p.oroRight, p.secondOroLeft, p.secondOroRight};
+                for (int m = 0; m < 4; ++m)
+                    EXPECT_EQ(eq[k].read(*after[m]) != eq[k].read(*before[m]), m == 2 * place + side)
+                        << "id " << id << " equaliser module " << m;
+            }
+        }
+    }
+}
+
 TEST(ProcessorParameters, PolaritySwitchIsPendingOnlyForTheOtherPolarity)
 {
     TemplateProcessor p;

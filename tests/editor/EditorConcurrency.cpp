@@ -1,7 +1,7 @@
 // A host thread automating parameters (module switches and program-bar notices included) while the
 // window thread ticks the editor, clicks it, and closes and reopens it: no race, no crash, and after
 // one idle every control shows the controller's last value. Runs under ThreadSanitizer.
-#include "core/ParameterTable.h"
+#include "params/ParameterTable.h"
 #include "editor/CAnimCoaxOroCustomKnob.h"
 #include "editor/CPoweredButton.h"
 #include "editor/MainPanel.h"

@@ -1,7 +1,7 @@
 // The editor on the offscreen backend, driven as a user and a host drive it: the four layouts and the
 // window size, what each control sends to the controller, Power's unpowered behaviour, hover hints,
 // the bypass LEDs' blink, which panel shows which id, values from other threads, and reopening.
-#include "core/ParameterTable.h"
+#include "params/ParameterTable.h"
 #include "editor/CAnimCoaxOroCustomKnob.h"
 #include "editor/CAnimDriveKnob.h"
 #include "editor/CBlinkLEDButton.h"
@@ -90,7 +90,10 @@ TEST_F(TemplateEditorTest, EachLayoutPlacesThePanelsAndResizesTheWindowOnce)
         for (int i = 0; i < 7; ++i)
         {
             EXPECT_EQ(panelX(panels[i]), c.x[i]) << "panel " << i;
-            if (panels[i]->isAttached()) EXPECT_EQ(panels[i]->getContainer()->getViewSize().top, 7);
+            if (panels[i]->isAttached())
+            {
+                EXPECT_EQ(panels[i]->getContainer()->getViewSize().top, 7);
+            }
         }
         EXPECT_EQ(panelX(editor->getMainPanel()), c.width - 89);
         EXPECT_EQ(editor->getStatusLabel()->getViewSize().left, c.statusLeft);
@@ -371,7 +374,10 @@ TEST_F(TemplateEditorTest, EachPanelShowsOnlyItsOwnIds)
         EXPECT_EQ(c.control(editor)->getValue(), 0.875f);
         EXPECT_NE(before, 0.875f);
         for (const Case& other : cases)
-            if (&other != &c) EXPECT_NE(other.control(editor)->getValue(), 0.875f) << other.name;
+            if (&other != &c)
+            {
+                EXPECT_NE(other.control(editor)->getValue(), 0.875f) << other.name;
+            }
         c.control(editor)->setValue(before);
     }
     // The band frequencies go to the ring of their knob.

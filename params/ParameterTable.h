@@ -1,0 +1,370 @@
+// The effect's parameters, declared once: ids, titles, classes, defaults, steps, what each one
+// controls, the left/right link pairs and the frequency tables. The core builds its parameter objects
+// and host properties from it, the engine routes values by it and the editor tags its controls with
+// its ids. Standard C++ only: every layer may include it.
+//
+// Ids 0 to 57 are the host parameters, 58 is free, 59 is the read-only latency in seconds; 60 and
+// 61 are editor-only tags. All of them travel through the parameter queue.
+#pragma once
+
+namespace ParameterTable
+{
+
+enum ParameterId : int
+{
+    kPower = 0,
+    kBpsCh1,
+    kBpsCh2,
+    kChannel,
+    kMS,
+    kSora,
+    k2x,
+    kLink,
+    kDriveL,
+    kDriveR,
+    kHpfL,
+    kHpfR,
+    kOutputL,
+    kOutputR,
+    k28kL,
+    k28kR,
+    kPhaseL,
+    kPhaseR,
+    kTrfoDsL,
+    kTrfoDsR,
+    kAmpDsbL,
+    kAmpDsbR,
+    kProcL,
+    kProcR,
+    kLShelfL,
+    kLShelfR,
+    kLFreqL,
+    kLFreqR,
+    kLGainL,
+    kLGainR,
+    kMFreqL,
+    kMFreqR,
+    kMGainL,
+    kMGainR,
+    kHShelfL,
+    kHShelfR,
+    kHFreqL,
+    kHFreqR,
+    kHGainL,
+    kHGainR,
+    kProcL2,
+    kProcR2,
+    kLShlfL2,
+    kLShlfR2,
+    kLFreqL2,
+    kLFreqR2,
+    kLGainL2,
+    kLGainR2,
+    kMFreqL2,
+    kMFreqR2,
+    kMGainL2,
+    kMGainR2,
+    kHShlfL2,
+    kHShlfR2,
+    kHFreqL2,
+    kHFreqR2,
+    kHGainL2,
+    kHGainR2,
+    kLatency = 59,
+    kInfo = 60,       // editor tag: the info button and the about box it shows
+    kBypassBoth = 61, // editor tag: the main panel's area that bypasses both channels
+};
+
+constexpr int kNumHostParameters = 58; // ids 0..57: automatable, stored in programs
+constexpr int kNumQueueSlots = 62;     // ids 0..61 travel through the parameter queue
+constexpr int kNumRegistered = 59;     // 58 host parameters and the latency, in this order
+
+// The parameter object's class, which fixes its steps, units and display text.
+enum class ParameterClass
+{
+    Switch,    // two positions, "Off"/"On"
+    Channel,   // output selection, five positions
+    MidSide,   // "Stereo"/"MidSide"
+    Drive,     // 321 positions, -16 to +16 dB
+    Gain,      // 321 positions, -16 to +16 dB
+    Frequency, // a position in one of the frequency tables, the first one "Off"
+    Latency,   // read-only, seconds
+};
+
+// The module a parameter sets: the processor itself, a drive module or an equaliser module.
+enum class Section
+{
+    Global,
+    Drive,
+    FirstEq,
+    SecondEq,
+};
+
+// The channel a parameter addresses; Both for the global ones.
+enum class Side
+{
+    Both,
+    Left,
+    Right,
+};
+
+// What a parameter does to the signal.
+enum class Control
+{
+    Power,
+    Bypass,
+    ChannelMode,
+    MidSide,
+    DriveOn,
+    SecondEqOn,
+    Link,
+    Drive,
+    HighPass,
+    Output,
+    Air,
+    Polarity,
+    TransformerDisable,
+    AmpDisable,
+    Proc,
+    LowShelf,
+    LowFrequency,
+    LowGain,
+    MidFrequency,
+    MidGain,
+    HighShelf,
+    HighFrequency,
+    HighGain,
+};
+
+struct ParameterSpec
+{
+    const char* title;
+    ParameterClass kind;
+    double defaultValue; // normalised
+    Section section;
+    Control control;
+    Side side;
+};
+
+// Frequency tables in Hz by position; -1 is the "Off" position. The high-pass table rises with the
+// value, the three band tables fall.
+inline constexpr double kHighPassTable[12] = {-1, 20, 30, 50, 70, 100, 140, 200, 280, 400, 560, 800};
+inline constexpr double kLowBandTable[10] = {-1, 550, 430, 370, 300, 200, 120, 82, 63, 33};
+inline constexpr double kMidBandTable[10] = {-1, 5600, 4600, 3800, 3000, 2500, 1800, 1200, 800, 680};
+inline constexpr double kHighBandTable[10] = {-1,    28000, 24000, 20000, 17500,
+                                              14000, 12000, 10000, 8200,  6800};
+
+// A gain or drive value v in 0..1 is the position (int)(v * kGainSteps + 0.5), 0.1 dB apart.
+constexpr int kGainSteps = 320;
+constexpr int kChannelSteps = 4;
+
+namespace detail
+{
+using C = ParameterClass;
+using S = Section;
+using K = Control;
+constexpr Side L = Side::Left;
+constexpr Side R = Side::Right;
+constexpr Side B = Side::Both;
+
+// The host parameters by id. Ids 40 to 57 repeat ids 22 to 39 for the second equaliser module.
+inline constexpr ParameterSpec kRows[kNumHostParameters] = {
+    // clang-format off
+    {"Power",   C::Switch,    1.0, S::Global,   K::Power,              B},
+    {"BpsCh1",  C::Switch,    0.0, S::Global,   K::Bypass,             L},
+    {"BpsCh2",  C::Switch,    0.0, S::Global,   K::Bypass,             R},
+    {"Channel", C::Channel,   0.5, S::Global,   K::ChannelMode,        B},
+    {"MS",      C::MidSide,   0.0, S::Global,   K::MidSide,            B},
+    {"Sora",    C::Switch,    0.0, S::Global,   K::DriveOn,            B},
+    {"2x",      C::Switch,    0.0, S::Global,   K::SecondEqOn,         B},
+    {"Link",    C::Switch,    1.0, S::Global,   K::Link,               B},
+    {"DriveL",  C::Drive,     0.5, S::Drive,    K::Drive,              L},
+    {"DriveR",  C::Drive,     0.5, S::Drive,    K::Drive,              R},
+    {"HpfL",    C::Frequency, 0.0, S::Drive,    K::HighPass,           L},
+    {"HpfR",    C::Frequency, 0.0, S::Drive,    K::HighPass,           R},
+    {"OutputL", C::Gain,      0.5, S::Drive,    K::Output,             L},
+    {"OutputR", C::Gain,      0.5, S::Drive,    K::Output,             R},
+    {"28kL",    C::Switch,    0.0, S::Drive,    K::Air,                L},
+    {"28kR",    C::Switch,    0.0, S::Drive,    K::Air,                R},
+    {"PhaseL",  C::Switch,    0.0, S::Drive,    K::Polarity,           L},
+    {"PhaseR",  C::Switch,    0.0, S::Drive,    K::Polarity,           R},
+    {"TrfoDsL", C::Switch,    0.0, S::Drive,    K::TransformerDisable, L},
+    {"TrfoDsR", C::Switch,    0.0, S::Drive,    K::TransformerDisable, R},
+    {"AmpDsbL", C::Switch,    0.0, S::Drive,    K::AmpDisable,         L},
+    {"AmpDsbR", C::Switch,    0.0, S::Drive,    K::AmpDisable,         R},
+    {"ProcL",   C::Switch,    1.0, S::FirstEq,  K::Proc,               L},
+    {"ProcR",   C::Switch,    1.0, S::FirstEq,  K::Proc,               R},
+    {"LShelfL", C::Switch,    0.0, S::FirstEq,  K::LowShelf,           L},
+    {"LShelfR", C::Switch,    0.0, S::FirstEq,  K::LowShelf,           R},
+    {"LFreqL",  C::Frequency, 0.0, S::FirstEq,  K::LowFrequency,       L},
+    {"LFreqR",  C::Frequency, 0.0, S::FirstEq,  K::LowFrequency,       R},
+    {"LGainL",  C::Gain,      0.5, S::FirstEq,  K::LowGain,            L},
+    {"LGainR",  C::Gain,      0.5, S::FirstEq,  K::LowGain,            R},
+    {"MFreqL",  C::Frequency, 0.0, S::FirstEq,  K::MidFrequency,       L},
+    {"MFreqR",  C::Frequency, 0.0, S::FirstEq,  K::MidFrequency,       R},
+    {"MGainL",  C::Gain,      0.5, S::FirstEq,  K::MidGain,            L},
+    {"MGainR",  C::Gain,      0.5, S::FirstEq,  K::MidGain,            R},
+    {"HShelfL", C::Switch,    0.0, S::FirstEq,  K::HighShelf,          L},
+    {"HShelfR", C::Switch,    0.0, S::FirstEq,  K::HighShelf,          R},
+    {"HFreqL",  C::Frequency, 0.0, S::FirstEq,  K::HighFrequency,      L},
+    {"HFreqR",  C::Frequency, 0.0, S::FirstEq,  K::HighFrequency,      R},
+    {"HGainL",  C::Gain,      0.5, S::FirstEq,  K::HighGain,           L},
+    {"HGainR",  C::Gain,      0.5, S::FirstEq,  K::HighGain,           R},
+    {"ProcL2",  C::Switch,    1.0, S::SecondEq, K::Proc,               L},
+    {"ProcR2",  C::Switch,    1.0, S::SecondEq, K::Proc,               R},
+    {"LShlfL2", C::Switch,    0.0, S::SecondEq, K::LowShelf,           L},
+    {"LShlfR2", C::Switch,    0.0, S::SecondEq, K::LowShelf,           R},
+    {"LFreqL2", C::Frequency, 0.0, S::SecondEq, K::LowFrequency,       L},
+    {"LFreqR2", C::Frequency, 0.0, S::SecondEq, K::LowFrequency,       R},
+    {"LGainL2", C::Gain,      0.5, S::SecondEq, K::LowGain,            L},
+    {"LGainR2", C::Gain,      0.5, S::SecondEq, K::LowGain,            R},
+    {"MFreqL2", C::Frequency, 0.0, S::SecondEq, K::MidFrequency,       L},
+    {"MFreqR2", C::Frequency, 0.0, S::SecondEq, K::MidFrequency,       R},
+    {"MGainL2", C::Gain,      0.5, S::SecondEq, K::MidGain,            L},
+    {"MGainR2", C::Gain,      0.5, S::SecondEq, K::MidGain,            R},
+    {"HShlfL2", C::Switch,    0.0, S::SecondEq, K::HighShelf,          L},
+    {"HShlfR2", C::Switch,    0.0, S::SecondEq, K::HighShelf,          R},
+    {"HFreqL2", C::Frequency, 0.0, S::SecondEq, K::HighFrequency,      L},
+    {"HFreqR2", C::Frequency, 0.0, S::SecondEq, K::HighFrequency,      R},
+    {"HGainL2", C::Gain,      0.5, S::SecondEq, K::HighGain,           L},
+    {"HGainR2", C::Gain,      0.5, S::SecondEq, K::HighGain,           R},
+    // clang-format on
+};
+} // namespace detail
+
+inline constexpr const ParameterSpec (&kParameters)[kNumHostParameters] = detail::kRows;
+
+constexpr bool isHostParameter(int id)
+{
+    return id >= 0 && id < kNumHostParameters;
+}
+
+// The title of host parameter id or of the latency; null for any other id.
+constexpr const char* title(int id)
+{
+    if (isHostParameter(id)) return kParameters[id].title;
+    return id == kLatency ? "Latency" : nullptr;
+}
+
+// The normalised default of host parameter id; 0 for the latency and any other id.
+constexpr double defaultValue(int id)
+{
+    return isHostParameter(id) ? kParameters[id].defaultValue : 0.0;
+}
+
+struct FrequencyTable
+{
+    const double* entries; // null for a parameter without a table
+    int length;
+};
+
+// The table a frequency parameter steps through.
+constexpr FrequencyTable frequencyTable(int id)
+{
+    if (!isHostParameter(id) || kParameters[id].kind != ParameterClass::Frequency) return {nullptr, 0};
+    switch (kParameters[id].control)
+    {
+    case Control::HighPass:
+        return {kHighPassTable, 12};
+    case Control::LowFrequency:
+        return {kLowBandTable, 10};
+    case Control::MidFrequency:
+        return {kMidBandTable, 10};
+    default:
+        return {kHighBandTable, 10};
+    }
+}
+
+// The parameter's step count: 0 continuous, 1 a switch, n for n + 1 positions; -1 for no parameter.
+constexpr int stepCount(int id)
+{
+    if (id == kLatency) return 0;
+    if (!isHostParameter(id)) return -1;
+    switch (kParameters[id].kind)
+    {
+    case ParameterClass::Switch:
+    case ParameterClass::MidSide:
+        return 1;
+    case ParameterClass::Channel:
+        return kChannelSteps;
+    case ParameterClass::Drive:
+    case ParameterClass::Gain:
+        return kGainSteps;
+    case ParameterClass::Frequency:
+        return frequencyTable(id).length - 1;
+    default:
+        return 0;
+    }
+}
+
+// Left and right parameters of ids 8 to 57 come in pairs (even id left, the next one right) that Link
+// keeps together: switch pairs take the same value, the others keep an offset.
+constexpr int kFirstLinked = kDriveL;
+constexpr int kNumLinkPairs = (kNumHostParameters - kFirstLinked) / 2;
+
+constexpr bool isLinked(int id)
+{
+    return id >= kFirstLinked && id < kNumHostParameters;
+}
+
+// The pair that holds id, 0 .. kNumLinkPairs - 1; -1 for an id in no pair.
+constexpr int linkPairOf(int id)
+{
+    return isLinked(id) ? (id - kFirstLinked) / 2 : -1;
+}
+
+constexpr int leftOfPair(int pair)
+{
+    return kFirstLinked + 2 * pair;
+}
+
+// The other parameter of id's pair; -1 for an id in no pair.
+constexpr int linkPartner(int id)
+{
+    return isLinked(id) ? id ^ 1 : -1;
+}
+
+// A continuous pair keeps the offset captured when Link was set; a switch pair takes the same value.
+constexpr bool isContinuousPair(int pair)
+{
+    return kParameters[leftOfPair(pair)].kind != ParameterClass::Switch;
+}
+
+namespace detail
+{
+constexpr bool pairsAreConsistent()
+{
+    for (int pair = 0; pair < kNumLinkPairs; ++pair)
+    {
+        const ParameterSpec& left = kParameters[leftOfPair(pair)];
+        const ParameterSpec& right = kParameters[leftOfPair(pair) + 1];
+        if (left.side != Side::Left || right.side != Side::Right || left.kind != right.kind ||
+            left.control != right.control || left.section != right.section ||
+            left.defaultValue != right.defaultValue)
+            return false;
+    }
+    for (int id = 0; id < kFirstLinked; ++id)
+        if (kParameters[id].section != Section::Global) return false;
+    return true;
+}
+
+// Second equaliser ids repeat the first ones' controls in the same order.
+constexpr bool secondEqRepeatsFirst()
+{
+    for (int id = kProcL; id < kProcL2; ++id)
+    {
+        const ParameterSpec& first = kParameters[id];
+        const ParameterSpec& second = kParameters[id + (kProcL2 - kProcL)];
+        if (first.section != Section::FirstEq || second.section != Section::SecondEq ||
+            first.control != second.control || first.side != second.side || first.kind != second.kind)
+            return false;
+    }
+    return true;
+}
+} // namespace detail
+
+static_assert(kHGainR2 == kNumHostParameters - 1, "the ids run without a gap to the last host parameter");
+static_assert(detail::pairsAreConsistent(), "ids from 8 on are left/right pairs of one control");
+static_assert(detail::secondEqRepeatsFirst(), "ids 40..57 repeat ids 22..39 for the second module");
+
+} // namespace ParameterTable
