@@ -2,7 +2,7 @@
 // keyboard messages as the system delivers them: the module buttons resize the host's window,
 // clicks, the wheel and double clicks change parameters, the native box renames the program, and
 // closing and reopening leaves no window, GDI object or timer behind.
-#include "core/ParameterTable.h"
+#include "params/ParameterTable.h"
 #include "platform/vst2/HostedEffect.h"
 #include "tests/support/win32/WindowsResources.h"
 
