@@ -77,7 +77,6 @@ enum ParameterId : int
 
 constexpr int kNumHostParameters = 58; // ids 0..57: automatable, stored in programs
 constexpr int kNumQueueSlots = 62;     // ids 0..61 travel through the parameter queue
-constexpr int kNumRegistered = 59;     // 58 host parameters and the latency, in this order
 
 // The parameter object's class, which fixes its steps, units and display text.
 enum class ParameterClass
@@ -244,6 +243,13 @@ constexpr const char* title(int id)
 {
     if (isHostParameter(id)) return kParameters[id].title;
     return id == kLatency ? "Latency" : nullptr;
+}
+
+// A normalised value held to 0..1, as parameters and programs keep it; a value that is not a number
+// gives 0.
+constexpr double clampNormalised(double value)
+{
+    return !(value >= 0.0) ? 0.0 : (value > 1.0 ? 1.0 : value);
 }
 
 // The normalised default of host parameter id; 0 for the latency and any other id.
