@@ -2,8 +2,6 @@
 // two library hooks some hosts call.
 #include "core/TEVEffectWrapper.h"
 
-#include <new>
-
 #if defined(_WIN32)
 #define TEV_EXPORT extern "C" __declspec(dllexport)
 #else
@@ -11,16 +9,17 @@
 #endif
 
 // Creates one effect for the host; null when the host answers 0 to audioMasterVersion or the effect
-// cannot be built.
+// cannot be built. Nothing unwinds into the host: any failure, the host's own included, answers null.
 TEV_EXPORT AEffect* VSTPluginMain(audioMasterCallback audioMaster)
 {
-    if (!audioMaster || audioMaster(nullptr, audioMasterVersion, 0, 0, nullptr, 0.0f) == 0) return nullptr;
     try
     {
+        if (!audioMaster || audioMaster(nullptr, audioMasterVersion, 0, 0, nullptr, 0.0f) == 0)
+            return nullptr;
         auto* effect = new TEVEffectWrapper(audioMaster);
         return effect->getAeffect();
     }
-    catch (const std::bad_alloc&)
+    catch (...)
     {
         return nullptr;
     }

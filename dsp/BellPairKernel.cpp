@@ -12,9 +12,10 @@ void BellPairKernel::allowWideVectors(bool allowed) noexcept
     wideVectorsAllowed.store(allowed, std::memory_order_relaxed);
 }
 
-// 256-bit registers on 64-bit x86 outside Windows (whose compilers do not align the stack for
-// spilled 256-bit values), chosen at run time.
-#if (defined(__x86_64__) || defined(_M_X64)) && defined(__GNUC__) && !defined(_WIN32)
+// 256-bit registers on 64-bit x86, on Windows only where aligned vector moves are assembled as
+// unaligned ones (its compilers do not align the stack for spilled 256-bit values); chosen at run time.
+#if (defined(__x86_64__) || defined(_M_X64)) && defined(__GNUC__) &&                                         \
+    (!defined(_WIN32) || defined(TEV_UNALIGNED_VECTOR_MOVES))
 #define TEV_BELL_PAIR 1
 #include <immintrin.h>
 #endif

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <cstring>
 
-// 256-bit vectors on x86 with GCC or Clang; not on Windows, where GCC does not align the stack for
-// spilled 256-bit registers.
+// 256-bit vectors on x86 with GCC or Clang; on Windows only where aligned vector moves are assembled
+// as unaligned ones (GCC does not align its stack for spilled 256-bit registers).
 #if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__)) &&               \
-    !defined(_WIN32)
+    (!defined(_WIN32) || defined(TEV_UNALIGNED_VECTOR_MOVES))
 #define TEV_WIDE_VECTORS 1
 #endif
 

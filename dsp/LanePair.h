@@ -23,8 +23,9 @@
 constexpr int kMaxLaneBlock = 512;
 
 // Where code built for 256-bit registers may run, after a check for AVX: 64-bit x86 with GCC or
-// Clang, outside Windows (whose compilers do not align the stack for spilled 256-bit values).
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(_WIN32)
+// Clang, on Windows only where aligned vector moves are assembled as unaligned ones (its compilers do
+// not align the stack for spilled 256-bit values).
+#if defined(__x86_64__) && defined(__GNUC__) && (!defined(_WIN32) || defined(TEV_UNALIGNED_VECTOR_MOVES))
 #define TEV_WIDE_REGISTERS 1
 #endif
 

@@ -31,5 +31,12 @@ enum : int
     kSeparator = 10024,
     kInfoButton = 10025,
     kTransformerButton = 10026,
+    // The program bar.
+    kManualButton = 989,
+    kLoadButton = 990,
+    kSaveButton = 991,
+    kDefaultBankButton = 992,
+    kDefaultPresetButton = 993,
+    kProgramRocker = 995,
 };
 } // namespace ImageId

@@ -10,6 +10,9 @@
 #include "editor/CTEVTextEdit.h"
 #include "editor/CTVKickButton.h"
 #include "editor/CTVRockerSwitch.h"
+#include "editor/EditorLayout.h"
+#include "editor/ImageIds.h"
+#include "editor/ViewHelpers.h"
 #include "platform/vstgui/CFrame.h"
 #include "platform/vstgui/CMenuItem.h"
 #include "platform/vstgui/CNewFileSelector.h"
@@ -47,6 +50,7 @@ int32 clampProgram(int32 k)
 {
     return k < 0 ? 0 : k > kPrograms - 1 ? kPrograms - 1 : k;
 }
+
 } // namespace
 
 TEVPresetSystemController3* TEVPresetSystemEditor3::presetController() const
@@ -63,6 +67,7 @@ void TEVPresetSystemEditor3::buildPresetBar(CFrame* frame)
 {
     TEVPresetSystemController3* c = presetController();
     if (!frame || !c) return;
+    namespace B = EditorLayout::ProgramBar;
     CBitmap* back = frame->getBackground();
     std::map<int, CBitmap*> images;
     auto image = [&images](int id)
@@ -71,19 +76,22 @@ void TEVPresetSystemEditor3::buildPresetBar(CFrame* frame)
         if (!b) b = new CTEVBitmap(id);
         return b;
     };
-    auto frames = [&](int id, int count) { return std::trunc(image(id)->getHeight() / count); };
+    auto frameHeight = [&](int id, int frames) { return std::trunc(image(id)->getHeight() / frames); };
+    int added = 0;
+    auto place = [&](CControl* control)
+    {
+        barRects[added++] = control->getViewSize();
+        frame->addView(control);
+    };
+    auto kick = [&](const EditorLayout::Rect& r, int32 tag, int id)
+    { return new CTVKickButton(ViewHelpers::toCRect(r), this, tag, frameHeight(id, 3), image(id)); };
+    auto saveLoad = [&](const EditorLayout::Rect& r, int32 tag, int id)
+    { return new CSaveLoadButton(ViewHelpers::toCRect(r), this, tag, frameHeight(id, 3), image(id)); };
     const int32 current = c->getCurrentProgram();
     char name[ProgramRecord::kNameSize] = {};
-    int i = 0;
-    auto place = [&](CControl* control, const CRect& r) -> CControl*
-    {
-        barRects[i++] = r;
-        frame->addView(control);
-        return control;
-    };
 
-    // The field is 139..255 wide and centred on the font's height about y 496.
-    const CRect nameRect(139, 496 - 5.5 - 2, 255, 496 + 5.5 + 2);
+    // The field's rectangle is centred on the font's height (11) about y 496.
+    const CRect nameRect = ViewHelpers::toCRect(B::kNameField);
     nameField = new CTEVTextEdit(nameRect, this, 1000, nullptr, back);
     nameField->setBackOffset(CPoint(nameRect.left, nameRect.top));
     nameField->setBackColor(CColor(209, 227, 238, 255));
@@ -95,11 +103,11 @@ void TEVPresetSystemEditor3::buildPresetBar(CFrame* frame)
     nameField->setValue(fieldValueFor(current));
     c->getProgramName(name);
     nameField->setText(name);
-    place(nameField, nameRect);
+    place(nameField);
 
-    const CRect menuRect(258, 488, 270, 500);
+    const CRect menuRect = ViewHelpers::toCRect(B::kProgramMenu);
     programMenu = new COptionMenu(menuRect, this, 1012, back, nullptr, kMenuStyle);
-    programMenu->setBackOffset(CPoint(258, 488));
+    programMenu->setBackOffset(CPoint(menuRect.left, menuRect.top));
     programMenu->setNbItemsPerColumn(12);
     for (int32 k = 0; k < kPrograms; ++k)
     {
@@ -107,35 +115,24 @@ void TEVPresetSystemEditor3::buildPresetBar(CFrame* frame)
         programMenu->addEntry(name);
     }
     programMenu->setCurrent(current);
-    place(programMenu, menuRect);
+    place(programMenu);
 
-    programRocker = new CTVRockerSwitch(CRect(271, 489, 302, 503), this, 1001, frames(995, 5), image(995),
-                                        CPoint(0, 0), CRockerSwitch::kHorizontal);
-    place(programRocker, programRocker->getViewSize());
-    loadBankButton = new CSaveLoadButton(CRect(53, 489, 65, 503), this, 1002, frames(990, 3), image(990));
-    place(loadBankButton, loadBankButton->getViewSize());
-    saveBankButton = new CSaveLoadButton(CRect(2, 489, 14, 503), this, 1003, frames(991, 3), image(991));
-    place(saveBankButton, saveBankButton->getViewSize());
-    defaultBankButton = new CTVKickButton(CRect(15, 488, 51, 503), this, 1013, frames(992, 3), image(992));
+    place(programRocker = new CTVRockerSwitch(
+              ViewHelpers::toCRect(B::kRocker), this, 1001, frameHeight(ImageId::kProgramRocker, 5),
+              image(ImageId::kProgramRocker), CPoint(0, 0), CRockerSwitch::kHorizontal));
+    place(loadBankButton = saveLoad(B::kLoadBank, 1002, ImageId::kLoadButton));
+    place(saveBankButton = saveLoad(B::kSaveBank, 1003, ImageId::kSaveButton));
+    place(defaultBankButton = kick(B::kDefaultBank, 1013, ImageId::kDefaultBankButton));
     defaultBankButton->setDoubleClickOnly(true);
-    place(defaultBankButton, defaultBankButton->getViewSize());
-    loadPresetButton = new CSaveLoadButton(CRect(120, 489, 132, 503), this, 1004, frames(990, 3), image(990));
-    place(loadPresetButton, loadPresetButton->getViewSize());
-    savePresetButton = new CSaveLoadButton(CRect(68, 489, 80, 503), this, 1005, frames(991, 3), image(991));
-    place(savePresetButton, savePresetButton->getViewSize());
-    defaultPresetButton = new CTVKickButton(CRect(79, 488, 121, 503), this, 1014, frames(993, 3), image(993));
+    place(loadPresetButton = saveLoad(B::kLoadPreset, 1004, ImageId::kLoadButton));
+    place(savePresetButton = saveLoad(B::kSavePreset, 1005, ImageId::kSaveButton));
+    place(defaultPresetButton = kick(B::kDefaultPreset, 1014, ImageId::kDefaultPresetButton));
     defaultPresetButton->setDoubleClickOnly(true);
-    place(defaultPresetButton, defaultPresetButton->getViewSize());
-    recallMemoAButton = new CTVKickButton(CRect(327, 489, 339, 503), this, 1017, frames(990, 3), image(990));
-    place(recallMemoAButton, recallMemoAButton->getViewSize());
-    storeMemoAButton = new CTVKickButton(CRect(304, 489, 316, 503), this, 1015, frames(991, 3), image(991));
-    place(storeMemoAButton, storeMemoAButton->getViewSize());
-    recallMemoBButton = new CTVKickButton(CRect(366, 489, 378, 503), this, 1018, frames(990, 3), image(990));
-    place(recallMemoBButton, recallMemoBButton->getViewSize());
-    storeMemoBButton = new CTVKickButton(CRect(344, 489, 356, 503), this, 1016, frames(991, 3), image(991));
-    place(storeMemoBButton, storeMemoBButton->getViewSize());
-    manualButton = new CTVKickButton(CRect(378, 488, 390, 503), this, 1020, frames(989, 3), image(989));
-    place(manualButton, manualButton->getViewSize());
+    place(recallMemoAButton = kick(B::kRecallMemoA, 1017, ImageId::kLoadButton));
+    place(storeMemoAButton = kick(B::kStoreMemoA, 1015, ImageId::kSaveButton));
+    place(recallMemoBButton = kick(B::kRecallMemoB, 1018, ImageId::kLoadButton));
+    place(storeMemoBButton = kick(B::kStoreMemoB, 1016, ImageId::kSaveButton));
+    place(manualButton = kick(B::kManual, 1020, ImageId::kManualButton));
 
     for (auto& entry : images)
         entry.second->forget();

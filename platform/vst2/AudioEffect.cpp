@@ -12,11 +12,49 @@ AudioEffect* effectOf(AEffect* record)
     return record ? static_cast<AudioEffect*>(record->object) : nullptr;
 }
 
+// The host is C: no exception may leave an entry. One that would answers the entry's neutral value.
+template <typename Result, typename Call> Result guarded(Result neutral, Call call) noexcept
+{
+    try
+    {
+        return call();
+    }
+    catch (...)
+    {
+        return neutral;
+    }
+}
+
+// The same for entries without an answer: false when the call did not complete.
+template <typename Call> bool completed(Call call) noexcept
+{
+    try
+    {
+        call();
+        return true;
+    }
+    catch (...)
+    {
+        return false;
+    }
+}
+
+// A block that failed leaves silence, not what was in the host's buffers.
+template <typename Sample> void silence(AEffect* record, Sample** outputs, VstInt32 frames) noexcept
+{
+    if (!outputs || frames <= 0) return;
+    for (VstInt32 channel = 0; channel < record->numOutputs; ++channel)
+        if (outputs[channel])
+            for (VstInt32 i = 0; i < frames; ++i)
+                outputs[channel][i] = 0;
+}
+
 VstIntPtr VSTCALLBACK dispatchEntry(AEffect* record, VstInt32 opcode, VstInt32 index, VstIntPtr value,
                                     void* ptr, float opt)
 {
     AudioEffect* effect = effectOf(record);
-    return effect ? effect->dispatcher(opcode, index, value, ptr, opt) : 0;
+    return effect ? guarded<VstIntPtr>(0, [&] { return effect->dispatcher(opcode, index, value, ptr, opt); })
+                  : 0;
 }
 
 // The accumulating process of VST 1 is gone from 2.4: a host that still calls it gets nothing added.
@@ -24,24 +62,28 @@ void VSTCALLBACK processEntry(AEffect*, float**, float**, VstInt32) {}
 
 void VSTCALLBACK processReplacingEntry(AEffect* record, float** inputs, float** outputs, VstInt32 frames)
 {
-    if (AudioEffect* effect = effectOf(record)) effect->processReplacing(inputs, outputs, frames);
+    AudioEffect* effect = effectOf(record);
+    if (effect && !completed([&] { effect->processReplacing(inputs, outputs, frames); }))
+        silence(record, outputs, frames);
 }
 
 void VSTCALLBACK processDoubleReplacingEntry(AEffect* record, double** inputs, double** outputs,
                                              VstInt32 frames)
 {
-    if (AudioEffect* effect = effectOf(record)) effect->processDoubleReplacing(inputs, outputs, frames);
+    AudioEffect* effect = effectOf(record);
+    if (effect && !completed([&] { effect->processDoubleReplacing(inputs, outputs, frames); }))
+        silence(record, outputs, frames);
 }
 
 void VSTCALLBACK setParameterEntry(AEffect* record, VstInt32 index, float value)
 {
-    if (AudioEffect* effect = effectOf(record)) effect->setParameter(index, value);
+    if (AudioEffect* effect = effectOf(record)) completed([&] { effect->setParameter(index, value); });
 }
 
 float VSTCALLBACK getParameterEntry(AEffect* record, VstInt32 index)
 {
     AudioEffect* effect = effectOf(record);
-    return effect ? effect->getParameter(index) : 0.0f;
+    return effect ? guarded(0.0f, [&] { return effect->getParameter(index); }) : 0.0f;
 }
 
 } // namespace

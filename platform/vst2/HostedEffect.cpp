@@ -12,6 +12,21 @@ namespace
 // point carry a record whose resvd1 is not set yet.
 thread_local HostedEffect* enteringHost = nullptr;
 
+// What separates folders in a library path; Windows takes both slashes and a drive ("C:") as well.
+#if defined(_WIN32)
+constexpr const char* folderSeparators = "/\\:";
+#else
+constexpr const char* folderSeparators = "/";
+#endif
+
+// The folder of a library path that names one; a root ("/", "C:\\") keeps its separator.
+std::string folderOf(const std::string& path)
+{
+    const size_t slash = path.find_last_of(folderSeparators);
+    const bool root = slash == 0 || path[slash] == ':' || (slash == 2 && path[1] == ':');
+    return path.substr(0, root ? slash + 1 : slash);
+}
+
 // Texts are read into buffers far larger than the 8, 24 or 64 bytes the interface allows, because
 // effects overrun those limits; the last byte always stays a terminator.
 constexpr size_t textBufferSize = 512;
@@ -52,9 +67,8 @@ std::unique_ptr<HostedEffect> HostedEffect::load(const std::string& path, std::s
 {
     std::unique_ptr<HostedEffect> host(new HostedEffect());
     // A bare file name would make the loader search the system's library path instead of this folder.
-    host->libraryPath = path.find('/') == std::string::npos ? "./" + path : path;
-    const size_t slash = host->libraryPath.rfind('/');
-    host->libraryDirectory = host->libraryPath.substr(0, slash == 0 ? 1 : slash);
+    host->libraryPath = path.find_first_of(folderSeparators) == std::string::npos ? "./" + path : path;
+    host->libraryDirectory = folderOf(host->libraryPath);
     if (!host->library.open(host->libraryPath))
     {
         error = "cannot load " + path + ": " + host->library.error();
@@ -86,10 +100,24 @@ std::unique_ptr<HostedEffect> HostedEffect::start(std::unique_ptr<HostedEffect> 
     HostedEffect* const outer = enteringHost;
     enteringHost = host.get();
     host->inEntry = true;
-    AEffect* effect = entry(&HostedEffect::hostCallback);
+    AEffect* effect = nullptr;
+    bool threw = false;
+    try
+    {
+        effect = entry(&HostedEffect::hostCallback);
+    }
+    catch (...)
+    {
+        threw = true; // a C entry that throws anyway: the host carries on without it
+    }
     host->inEntry = false;
     enteringHost = outer;
     const std::string name = host->libraryPath.empty() ? std::string("the effect") : host->libraryPath;
+    if (threw)
+    {
+        error = name + ": the entry point failed with an exception";
+        return nullptr;
+    }
     if (effect == nullptr)
     {
         error = name + ": the entry point returned no effect";
@@ -459,14 +487,26 @@ void HostedEffect::record(VstInt32 opcode, VstInt32 index, VstIntPtr value, floa
 VstIntPtr VSTCALLBACK HostedEffect::hostCallback(AEffect* effect, VstInt32 opcode, VstInt32 index,
                                                  VstIntPtr value, void* ptr, float opt)
 {
-    HostedEffect* host = nullptr;
-    if (effect != nullptr && effect->resvd1 != 0)
-        host = reinterpret_cast<HostedEffect*>(effect->resvd1);
-    else
-        host = enteringHost;
-    if (host != nullptr) return host->answer(effect, opcode, index, value, ptr, opt);
+    // A C entry: nothing may unwind into the effect that called it.
+    try
+    {
+        HostedEffect* host = nullptr;
+        if (effect != nullptr && effect->resvd1 != 0)
+            host = reinterpret_cast<HostedEffect*>(effect->resvd1);
+        else
+            host = enteringHost;
+        if (host != nullptr) return host->answer(effect, opcode, index, value, ptr, opt);
+        return defaultAnswer(opcode, ptr);
+    }
+    catch (...)
+    {
+        return 0;
+    }
+}
 
-    // No host object to ask: the answers a host gives before it knows the effect.
+VstIntPtr HostedEffect::defaultAnswer(VstInt32 opcode, void* ptr)
+{
+    // The answers a host gives before it knows the effect, and to requests it does not record.
     switch (opcode)
     {
     case audioMasterVersion:
@@ -486,14 +526,13 @@ VstIntPtr VSTCALLBACK HostedEffect::hostCallback(AEffect* effect, VstInt32 opcod
     case audioMasterGetLanguage:
         return 1; // English
     case audioMasterCanDo:
-        break; // same table as with a host, below
+        if (ptr == nullptr) return 0;
+        for (const HostCapability& capability : hostCapabilities)
+            if (std::strcmp(static_cast<const char*>(ptr), capability.name) == 0) return capability.answer;
+        return 0;
     default:
         return 0;
     }
-    for (const HostCapability& capability : hostCapabilities)
-        if (ptr != nullptr && std::strcmp(static_cast<const char*>(ptr), capability.name) == 0)
-            return capability.answer;
-    return 0;
 }
 
 VstIntPtr HostedEffect::answer(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr,
@@ -537,7 +576,7 @@ VstIntPtr HostedEffect::answer(AEffect* effect, VstInt32 opcode, VstInt32 index,
     case audioMasterGetDirectory:
         return libraryDirectory.empty() ? 0 : reinterpret_cast<VstIntPtr>(libraryDirectory.c_str());
     default:
-        return hostCallback(nullptr, opcode, index, value, ptr, opt);
+        return defaultAnswer(opcode, ptr);
     }
 }
 

@@ -176,6 +176,8 @@ class HostedEffect
     static std::unique_ptr<HostedEffect> start(std::unique_ptr<HostedEffect> host, VstEntryProc entry,
                                                std::string& error);
     VstIntPtr answer(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt);
+    // The answers that need no host object: before the effect is known and for unrecorded requests.
+    static VstIntPtr defaultAnswer(VstInt32 opcode, void* ptr);
     void record(VstInt32 opcode, VstInt32 index, VstIntPtr value, float opt);
     std::string text(VstInt32 opcode, VstInt32 index);
 

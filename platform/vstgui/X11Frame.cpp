@@ -235,17 +235,33 @@ X11Frame::X11Frame(IPlatformFrameCallback* cb, const CRect& size, unsigned long 
         if (created) withoutXErrors(c.display, [&] { XDestroyWindow(c.display, created); });
         return;
     }
+    // From here on the window can vanish with the host's at any moment: every request on it is guarded.
+    if (!withoutXErrors(c.display, [&] { createSurfaces(created); }))
+    {
+        withoutXErrors(c.display,
+                       [&]
+                       {
+                           destroySurfaces();
+                           XDestroyWindow(c.display, created);
+                       });
+        return;
+    }
     window = created;
     c.frames.push_back(this);
-    createSurfaces();
     invalid = frameSize;
 }
 
 X11Frame::~X11Frame()
 {
     Connection& c = connection();
-    destroySurfaces();
-    if (window) withoutXErrors(c.display, [&] { XDestroyWindow(c.display, static_cast<Window>(window)); });
+    // The host may have destroyed its window, and ours with it, without our having seen it yet.
+    if (c.display)
+        withoutXErrors(c.display,
+                       [&]
+                       {
+                           destroySurfaces();
+                           if (window) XDestroyWindow(c.display, static_cast<Window>(window));
+                       });
     c.frames.erase(std::remove(c.frames.begin(), c.frames.end(), this), c.frames.end());
     if (c.frames.empty() && c.display)
     {
@@ -254,13 +270,13 @@ X11Frame::~X11Frame()
     }
 }
 
-bool X11Frame::createSurfaces()
+bool X11Frame::createSurfaces(unsigned long target)
 {
     Display* d = connection().display;
     XWindowAttributes wa;
-    if (!XGetWindowAttributes(d, static_cast<Window>(window), &wa)) return false;
+    if (!XGetWindowAttributes(d, static_cast<Window>(target), &wa)) return false;
     int w = static_cast<int>(frameSize.getWidth()), h = static_cast<int>(frameSize.getHeight());
-    windowSurface = cairo_xlib_surface_create(d, static_cast<Window>(window), wa.visual, w, h);
+    windowSurface = cairo_xlib_surface_create(d, static_cast<Window>(target), wa.visual, w, h);
     backBuffer = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
     return true;
 }
@@ -277,16 +293,29 @@ bool X11Frame::setSize(const CRect& rect)
     if (!window || rect.getWidth() < 1 || rect.getHeight() < 1) return false;
     frameSize = CRect(0, 0, rect.getWidth(), rect.getHeight());
     Display* d = connection().display;
-    XResizeWindow(d, static_cast<Window>(window), static_cast<unsigned>(frameSize.getWidth()),
-                  static_cast<unsigned>(frameSize.getHeight()));
-    destroySurfaces();
-    createSurfaces();
+    const bool resized = withoutXErrors(d,
+                                        [&]
+                                        {
+                                            XResizeWindow(d, static_cast<Window>(window),
+                                                          static_cast<unsigned>(frameSize.getWidth()),
+                                                          static_cast<unsigned>(frameSize.getHeight()));
+                                            destroySurfaces();
+                                            createSurfaces(window);
+                                        });
+    if (!resized)
     {
-        std::lock_guard<std::mutex> lock(invalidLock);
-        invalid = frameSize;
+        forgetWindow(); // gone with the host's window
+        return false;
     }
-    XFlush(d);
+    std::lock_guard<std::mutex> lock(invalidLock);
+    invalid = frameSize;
     return true;
+}
+
+void X11Frame::forgetWindow()
+{
+    withoutXErrors(connection().display, [&] { destroySurfaces(); });
+    window = 0;
 }
 
 bool X11Frame::getSize(CRect& rect) const
@@ -445,11 +474,7 @@ void X11Frame::handleEvent(XEvent& ev)
     {
     case DestroyNotify:
         // Gone with the host's window: nothing more to draw or destroy.
-        if (ev.xdestroywindow.window == window)
-        {
-            destroySurfaces();
-            window = 0;
-        }
+        if (ev.xdestroywindow.window == window) forgetWindow();
         break;
     case Expose:
         invalidRect(CRect(ev.xexpose.x, ev.xexpose.y, ev.xexpose.x + ev.xexpose.width,

@@ -40,8 +40,11 @@ class X11Frame : public IPlatformFrame
 
   private:
     void handleEvent(XEvent& event);
-    bool createSurfaces();
+    // Both send requests on the window: callers guard them against X errors.
+    bool createSurfaces(unsigned long target);
     void destroySurfaces();
+    // Drops the surfaces and the id of a window that no longer exists.
+    void forgetWindow();
 
     unsigned long window = 0;
     CRect frameSize;

@@ -366,8 +366,11 @@ TEST(ProgramImage, TruncatedOrOverlongRecordsRestoreEverything)
         {"more records announced than held", ImageBuilder(3).name("A").value(0, 0.5f).bytes},
         {"negative length", ImageBuilder(2).name("A").record(1, -32, 0).bytes},
         {"length past the end", ImageBuilder(1).record(2, 1000, 0).bytes},
-        {"name record shorter than its name field", ImageBuilder(1).record(0, 4, 0).bytes},
-        {"parameter record shorter than its value", ImageBuilder(1).record(1, 8, 0).bytes},
+        // Short records that hold their whole claimed length and end the image: only the check on the
+        // fields read stands between the reader and the bytes after the image.
+        {"name record shorter than its name field", ImageBuilder(1).record(0, 4, 0, Bytes(4, 'n')).bytes},
+        {"parameter record shorter than its value", ImageBuilder(1).record(1, 8, 0, Bytes(8, 0)).bytes},
+        {"parameter record without its id", ImageBuilder(1).record(1, 0, 0).bytes},
     };
     for (const auto& c : cases)
     {

@@ -2,11 +2,18 @@
 // channels and the requests it sends to its host.
 #include "platform/os/DynamicLibrary.h"
 #include "platform/vst2/HostedEffect.h"
+#if !defined(_WIN32)
+#include "tests/platform/os/BlockingGuard.h"
+#include "tests/platform/os/TemporaryFolder.h"
+#include <sys/stat.h>
+#endif
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -27,6 +34,14 @@ std::unique_ptr<HostedEffect> loadOro()
 VstIntPtr VSTCALLBACK refusingHost(AEffect*, VstInt32 opcode, VstInt32, VstIntPtr, void*, float)
 {
     return opcode == audioMasterVersion ? 0 : 1;
+}
+
+// A C++ host whose callback throws at the request with opcode failingOpcode.
+VstInt32 failingOpcode = -1;
+VstIntPtr VSTCALLBACK throwingHost(AEffect*, VstInt32 opcode, VstInt32, VstIntPtr, void*, float)
+{
+    if (opcode == failingOpcode) throw std::runtime_error("host failed");
+    return opcode == audioMasterVersion ? 2400 : 0;
 }
 
 } // namespace
@@ -348,6 +363,20 @@ TEST(OroLibrary, ExportsExactlyTheEntryPointsAndRefusesAnOldHost)
         ASSERT_NE(hook, nullptr) << name;
         EXPECT_TRUE(hook()) << name;
     }
+    // A failure during construction, even one the host throws, answers null instead of unwinding into
+    // the host.
+    auto entry = reinterpret_cast<Entry>(library.symbol("VSTPluginMain"));
+    for (VstInt32 opcode : {audioMasterVersion, audioMasterAutomate, audioMasterBeginEdit})
+    {
+        failingOpcode = opcode;
+        AEffect* effect = nullptr;
+        EXPECT_NO_THROW(effect = entry(throwingHost)) << opcode;
+        EXPECT_EQ(effect, nullptr) << opcode;
+    }
+    failingOpcode = -1;
+    AEffect* effect = entry(throwingHost);
+    ASSERT_NE(effect, nullptr);
+    effect->dispatcher(effect, effClose, 0, 0, nullptr, 0.0f);
     // Nothing of the libraries inside leaks out.
     EXPECT_EQ(library.symbol("_ZN9Steinberg7FObject6addRefEv"), nullptr);
     EXPECT_EQ(library.symbol("_ZN11AudioEffect10dispatcherEiilPvf"), nullptr);
@@ -370,6 +399,33 @@ TEST(OroPlugin, ChunkCarriesTheProgramsBackIntoANewInstance)
     EXPECT_EQ(second->getParameter(12), 0.25f);
     EXPECT_EQ(second->dispatch(effSetChunk, 0, 100, nullptr), -1);
 }
+
+#if !defined(_WIN32)
+// A FIFO in place of any value read at start-up (a FIFO without a writer blocks whoever opens it to
+// read) must not hold the host inside the entry point: the instance starts from the factory programs.
+TEST(OroPlugin, ValuesThatAreNoRegularFilesLeaveTheFactoryPrograms)
+{
+    TemporaryFolder settings;
+    ScopedEnvironment home("XDG_CONFIG_HOME", settings.path().c_str());
+    auto factory = loadOro();
+    ASSERT_NE(factory, nullptr);
+    const std::vector<uint8_t> factoryChunk = factory->getChunk(false);
+
+    const std::string folder = settings / "Tevarion-soft/TEVOro";
+    std::filesystem::create_directories(folder);
+    std::vector<std::string> fifos;
+    for (const char* name : {"DefaultBank", "DefaultPreset", "CurrDir", "CurrBank", "CurrPreset"})
+    {
+        fifos.push_back(folder + "/" + name);
+        ASSERT_EQ(::mkfifo(fifos.back().c_str(), 0600), 0) << name;
+    }
+    std::unique_ptr<HostedEffect> host;
+    EXPECT_TRUE(returnsWithin(std::chrono::seconds(10), fifos, [&] { host = loadOro(); }));
+    ASSERT_NE(host, nullptr);
+    EXPECT_EQ(host->getChunk(false), factoryChunk);
+    EXPECT_EQ(host->getProgramName(), "Default");
+}
+#endif
 
 // Audacity reads the rectangle of effEditGetRect without checking it: the effect claims an editor, so
 // a valid rectangle is written before the first open and after a close alike.

@@ -85,7 +85,9 @@ bool SettingsStore::loadBinary(const char* name, std::vector<char>& out, std::si
 {
     out.clear();
     if (!validName(name) || folder.empty()) return false;
-    const int fd = ::open((folder + "/" + name).c_str(), O_RDONLY | O_CLOEXEC);
+    // Without blocking: a FIFO or a device in place of a value would otherwise hold the caller (a host
+    // inside the entry point) for ever. Anything but a regular file is refused below.
+    const int fd = ::open((folder + "/" + name).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) return false;
     struct stat info;
     bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&

@@ -11,7 +11,14 @@ namespace
 // without any idle, and fireDue then fires whatever is due.
 void CALLBACK threadTimerTick(HWND, UINT, UINT_PTR, DWORD)
 {
-    PlatformTimer::fireDue();
+    // Called by the system: nothing may unwind into it.
+    try
+    {
+        PlatformTimer::fireDue();
+    }
+    catch (...)
+    {
+    }
 }
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "platform/os/AtomicFile.h"
 #include "platform/os/SettingsStore.h"
+#include "tests/platform/os/BlockingGuard.h"
 #include "tests/platform/os/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -78,6 +79,39 @@ TEST(SettingsStore, RefusesValuesLongerThanAskedAndCutsTextAtZero)
     EXPECT_EQ(text, "My.teb");
     EXPECT_FALSE(store.loadText("CurrBank", text, 10));
     EXPECT_EQ(text, "");
+}
+
+// Only regular files are values: a FIFO, a device or a folder in a value's place reads as missing at
+// once (a FIFO without a writer would otherwise block the reader for ever), and storing replaces it.
+TEST(SettingsStore, AnythingButARegularFileIsRefusedWithoutBlocking)
+{
+    TemporaryFolder temp;
+    SettingsStore store(temp.path());
+    ASSERT_EQ(::mkfifo((temp / "Fifo").c_str(), 0600), 0);
+    std::filesystem::create_symlink(temp / "Fifo", temp / "LinkToFifo");
+    std::filesystem::create_symlink("/dev/zero", temp / "Device");
+    std::filesystem::create_directory(temp / "Folder");
+    for (const char* name : {"Fifo", "LinkToFifo", "Device", "Folder"})
+    {
+        SCOPED_TRACE(name);
+        bool binary = true, text = true;
+        std::vector<char> bytes{'x'};
+        std::string value = "old";
+        EXPECT_TRUE(returnsWithin(std::chrono::seconds(5), {temp / "Fifo"},
+                                  [&]
+                                  {
+                                      binary = store.loadBinary(name, bytes, 1024);
+                                      text = store.loadText(name, value, 1024);
+                                  }));
+        EXPECT_FALSE(binary);
+        EXPECT_FALSE(text);
+        EXPECT_TRUE(bytes.empty());
+        EXPECT_EQ(value, "");
+    }
+    ASSERT_TRUE(store.storeText("Fifo", "plain"));
+    std::string value;
+    EXPECT_TRUE(store.loadText("Fifo", value, 1024));
+    EXPECT_EQ(value, "plain");
 }
 
 TEST(SettingsStore, RefusesNamesThatCouldLeaveItsFolder)

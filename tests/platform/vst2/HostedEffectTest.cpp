@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -38,6 +39,7 @@ TEST(HostedEffectLoad, FailuresNameTheirCause)
         {FAKE_NO_ENTRY, "no VST 2.4 entry point"},
         {FAKE_NULL_RECORD, "returned no effect"},
         {FAKE_BAD_MAGIC, "without the VST 2.4 magic"},
+        {FAKE_THROWS, "failed with an exception"},
     };
     for (const auto& c : cases)
     {
@@ -45,6 +47,9 @@ TEST(HostedEffectLoad, FailuresNameTheirCause)
         EXPECT_EQ(HostedEffect::load(c.path, error), nullptr) << c.path;
         EXPECT_NE(error.find(c.expected), std::string::npos) << c.path << ": " << error;
     }
+    // No failed load leaves its host behind as the one that requests without a record reach.
+    AEffect orphan{};
+    EXPECT_EQ(HostedEffect::hostCallback(&orphan, audioMasterAutomate, 1, 0, nullptr, 0.5f), 0);
 }
 
 TEST(HostedEffectLoad, FindsMainWhenVSTPluginMainIsMissing)
@@ -54,6 +59,22 @@ TEST(HostedEffectLoad, FindsMainWhenVSTPluginMainIsMissing)
     ASSERT_NE(host, nullptr) << error;
     EXPECT_EQ(host->getEffectName(), "Fake Gain");
 }
+
+#if defined(_WIN32)
+// Windows paths, as a bridge builds them from its own module's path, load as they stand.
+TEST(HostedEffectLoad, BackslashPathsLoadAsTheyStand)
+{
+    std::string path = FAKE_GOOD;
+    std::replace(path.begin(), path.end(), '/', '\\');
+    std::string error;
+    auto host = HostedEffect::load(path, error);
+    ASSERT_NE(host, nullptr) << error;
+    EXPECT_EQ(host->path(), path);
+    const auto* directory = reinterpret_cast<const char*>(relay(*host, audioMasterGetDirectory));
+    ASSERT_NE(directory, nullptr);
+    EXPECT_EQ(path.substr(0, path.rfind('\\')), directory);
+}
+#endif
 
 TEST(HostedEffectLoad, NullEntryIsRefused)
 {
@@ -86,6 +107,34 @@ TEST(HostedEffectCallback, RequestsFromTheEntryPointReachTheLoadingHost)
     EXPECT_FALSE(host->requestsOf(audioMasterAutomate)[0].duringEntry);
     EXPECT_FLOAT_EQ(host->requestsOf(audioMasterAutomate)[0].opt, 0.75f);
     EXPECT_EQ(host->requestsOf(audioMasterSizeWindow).size(), 1u);
+}
+
+// An effect that asks every host opcode while its entry point runs gets the answers the same host gives
+// once it knows the effect, without the host calling itself back for the opcodes it does not record.
+TEST(HostedEffectCallback, EveryOpcodeAskedFromTheEntryPointIsAnsweredAsLater)
+{
+    std::string error;
+    auto host = HostedEffect::load(FAKE_ASKS_ALL, error);
+    ASSERT_NE(host, nullptr) << error;
+    auto entryAnswer = [&](VstInt32 opcode)
+    { return host->vendorSpecific(fakeQueryEntryAnswer, opcode, nullptr, 0.0f); };
+    for (VstInt32 opcode = 0; opcode <= fakeLastHostOpcode; ++opcode)
+    {
+        char buffer[256] = {};
+        if (opcode == audioMasterCanDo) std::strcpy(buffer, "sizeWindow");
+        EXPECT_EQ(entryAnswer(opcode), relay(*host, opcode, buffer)) << "opcode " << opcode;
+    }
+    EXPECT_EQ(entryAnswer(audioMasterVersion), 2400);
+    EXPECT_EQ(entryAnswer(audioMasterCanDo), 1);
+    EXPECT_EQ(entryAnswer(audioMasterGetVendorVersion), HostedEffect::vendorVersion);
+    EXPECT_EQ(entryAnswer(audioMasterCurrentId), vstFourCC('F', 'a', 'k', 'e'));
+    EXPECT_EQ(entryAnswer(fakeLastHostOpcode), 0);
+    EXPECT_STREQ(reinterpret_cast<const char*>(host->vendorSpecific(fakeQueryEntryText, 0, nullptr, 0.0f)),
+                 HostedEffect::vendorString);
+    const std::vector<HostRequest> sizes = host->requestsOf(audioMasterSizeWindow);
+    ASSERT_EQ(sizes.size(), 2u); // from the entry point, then from the relay above
+    EXPECT_TRUE(sizes[0].duringEntry);
+    EXPECT_FALSE(sizes[1].duringEntry);
 }
 
 TEST(HostedEffectCallback, EachInstanceReachesItsOwnHost)

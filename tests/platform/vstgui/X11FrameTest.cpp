@@ -224,6 +224,35 @@ TEST_F(X11FrameTest, AHostThatDestroysItsWindowBeforeClosingTheEditorDoesNotEndT
     EXPECT_EQ(X11Frame::count(), 0);
 }
 
+// The same when the frame hears nothing of it first: every call on a window that is gone, resizing and
+// closing included, passes quietly instead of reaching Xlib's default handler, which ends the process.
+TEST_F(X11FrameTest, CallsOnAWindowTheHostDestroyedUnseenDoNotEndTheProcess)
+{
+    for (const bool resizeFirst : {true, false})
+    {
+        SCOPED_TRACE(resizeFirst ? "resize, then close" : "close");
+        auto* frame = new CFrame(CRect(0, 0, 80, 60), nullptr);
+        ASSERT_TRUE(frame->open(reinterpret_cast<void*>(parent), kX11EmbedWindowID));
+        ASSERT_TRUE(
+            pumpUntil([&] { return frame->getPlatformFrame()->getPlatformRepresentation() != nullptr; }));
+        PlatformRunLoop::pump(); // painted once: the window surface exists on the server
+        XDestroyWindow(display, parent);
+        XSync(display, False);
+        parent = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 300, 200, 0, 0, 0);
+        XMapWindow(display, parent);
+        XSync(display, False);
+        if (resizeFirst)
+        {
+            frame->getPlatformFrame()->setSize(CRect(0, 0, 120, 90));
+            CPoint where;
+            frame->getPlatformFrame()->getCurrentMousePosition(where);
+        }
+        frame->close();
+        PlatformRunLoop::pump();
+        EXPECT_EQ(X11Frame::count(), 0);
+    }
+}
+
 TEST_F(X11FrameTest, AParentWindowThatDoesNotExistFailsTheOpenWithoutEndingTheProcess)
 {
     auto* frame = new CFrame(CRect(0, 0, 50, 50), nullptr);

@@ -1,0 +1,59 @@
+// The engine's 256-bit paths: chosen wherever the processor has AVX (the Windows x64 build as on
+// Linux), and safe whatever the stack's alignment when a host calls in.
+#include "dsp/BellPairKernel.h"
+#include "tests/dsp/ProcessorTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <thread>
+
+namespace
+{
+
+TEST(WidePath, ChosenWhereverTheProcessorHasAvx)
+{
+#if defined(__x86_64__) && defined(__GNUC__)
+    __builtin_cpu_init();
+    EXPECT_EQ(BellPairKernel::available(), __builtin_cpu_supports("avx") != 0);
+#else
+    GTEST_SKIP() << "this build has no 256-bit paths";
+#endif
+}
+
+// Calls fn with the stack moved down by pad bytes, rounded up to 16 by the compiler.
+__attribute__((noinline)) void belowPad(int pad, const std::function<void()>& fn)
+{
+    volatile char* gap = static_cast<char*>(__builtin_alloca(pad));
+    gap[0] = 0;
+    fn();
+    gap[pad - 1] = 0;
+}
+
+// Pads of 16 and 32 bytes: one of the two runs enters the engine with the stack 16 bytes off any
+// 32-byte boundary, where an aligned 256-bit spill would fault.
+TEST(WidePath, HeaviestSettingsRunWithTheStackOffBy16BytesAtEntry)
+{
+    if (!BellPairKernel::available()) GTEST_SKIP() << "no AVX on this processor";
+    const std::vector<double> l = proctest::noise(6000, 0.5, 11), r = proctest::noise(6000, 0.4, 12);
+    auto run = [&]
+    {
+        TemplateProcessor p;
+        p.setSampleRate(44100.0);
+        proctest::applyHeaviest(p);
+        return proctest::runStereo<double>(p, l, r, 512);
+    };
+    const proctest::StereoOut<double> expected = run();
+    for (int pad : {16, 32})
+    {
+        SCOPED_TRACE(pad);
+        proctest::StereoOut<double> got;
+        std::thread([&] { belowPad(pad, [&] { got = run(); }); }).join();
+        ASSERT_EQ(got.left.size(), expected.left.size());
+        EXPECT_EQ(std::memcmp(got.left.data(), expected.left.data(), got.left.size() * sizeof(double)), 0);
+        EXPECT_EQ(std::memcmp(got.right.data(), expected.right.data(), got.right.size() * sizeof(double)), 0);
+    }
+}
+
+} // namespace
