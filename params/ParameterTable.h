@@ -78,7 +78,8 @@ enum ParameterId : int
 constexpr int kNumHostParameters = 58; // ids 0..57: automatable, stored in programs
 constexpr int kNumQueueSlots = 62;     // ids 0..61 travel through the parameter queue
 
-// The parameter object's class, which fixes its steps, units and display text.
+// The class of a host parameter's object, which fixes its steps, units and display text (the
+// latency's is its own).
 enum class ParameterClass
 {
     Switch,    // two positions, "Off"/"On"
@@ -87,7 +88,6 @@ enum class ParameterClass
     Drive,     // 321 positions, -16 to +16 dB
     Gain,      // 321 positions, -16 to +16 dB
     Frequency, // a position in one of the frequency tables, the first one "Off"
-    Latency,   // read-only, seconds
 };
 
 // The module a parameter sets: the processor itself, a drive module or an equaliser module.
