@@ -8,8 +8,6 @@
 
 #include "pluginterfaces/gui/iplugview.h"
 
-#include <cmath>
-
 // The class ids of IPlugView and IPlugFrame, which the SDK subset leaves to the plug-in, are defined
 // once, in the vst3sdk library (platform/vstgui/sdk/PlugViewIids.cpp).
 
@@ -18,12 +16,6 @@ using namespace Steinberg::Vst;
 
 namespace
 {
-
-double clampUnit(double value)
-{
-    if (std::isnan(value) || value < 0.0) return 0.0;
-    return value > 1.0 ? 1.0 : value;
-}
 
 // Editors are few; a fan-out takes them in batches on the stack so that no lock is held while they update.
 constexpr size_t kFanOutBatch = 16;
@@ -136,7 +128,7 @@ TemplateController3::Mirror TemplateController3::linkLocked(ParamID id, ParamVal
     const int partner = ParameterTable::linkPartner(static_cast<int>(id));
     mirror.pending = true;
     mirror.partner = static_cast<ParamID>(partner);
-    mirror.value = clampUnit(partnerValue);
+    mirror.value = ParameterTable::clampNormalised(partnerValue);
     TEVPresetSystemController3::setParamNormalized(mirror.partner, mirror.value);
     return mirror;
 }

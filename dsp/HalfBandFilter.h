@@ -19,8 +19,6 @@ template <int N> class HalfBandFilter
     static_assert(N == 64 || N == 128 || N == 256, "tables of 64, 128 or 256 taps");
 
   public:
-    static constexpr int kMaxBlock = 512;
-
     // Designs the table (TemplateProcessor::designHalfBandFilter) and clears the histories.
     HalfBandFilter() noexcept;
 

@@ -126,11 +126,6 @@ template <> struct Lanes<LanePair>
     {
         return LanePair(_mm_xor_pd(b.v, _mm_and_pd(m, _mm_xor_pd(a.v, b.v))));
     }
-    // f on each lane.
-    template <typename F> static LanePair map(LanePair x, F f) noexcept
-    {
-        return of(f(get(x, 0)), f(get(x, 1)));
-    }
     // True when every lane is at least limit (false for NaN).
     static bool allAtLeast(LanePair x, double limit) noexcept
     {

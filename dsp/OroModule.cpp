@@ -24,6 +24,18 @@ constexpr const double (&lowTable)[10] = ParameterTable::kLowBandTable;
 constexpr const double (&midTable)[10] = ParameterTable::kMidBandTable;
 constexpr const double (&highTable)[10] = ParameterTable::kHighBandTable;
 
+// Band gains are 10^(dB x 0.051), not 10^(dB / 20): the bands are voiced on a dB scale stretched by
+// 2 %, so the panel's +16 dB give +16.32 dB.
+constexpr double kBandDbExponent = 0.051;
+
+// The amplifier model's k in y = x / (|x + bias| k + 1), about 0.00305: a gentle, uneven compression
+// (a full-scale sample loses 0.38 % on the positive half-wave, 0.23 % on the negative one). Kept as
+// the model's own expression, so that the value stays bit for bit.
+double amplifierConstant() noexcept
+{
+    return 1.0 / (1000.0 / (0.09646874999999999 / std::pow(0.01, 0.75)));
+}
+
 constexpr int lowShelfBit = 1, highShelfBit = 2, lowBellBit = 4, midBellBit = 8, highBellBit = 16;
 
 // Index into a ten-entry frequency table from a normalised value.
@@ -70,9 +82,9 @@ void setUpShelf(ShelfBand& band, double rate, double frequency) noexcept
 
 OroModule::OroModule() noexcept
     : inputLowPass(96000.0, 9, 50.0), inputHighPass(96000.0, 2, 50.0), outputLowPass(96000.0, 9, 30.0),
-      outputHighPass(96000.0, 2, 30.0), ampK(1.0 / (1000.0 / (0.09646874999999999 / std::pow(0.01, 0.75)))),
-      dcBlocker(96000.0, 2, 1000.0), topRollOff(96000.0), lowShelfBand(96000.0, 9), highShelfBand(96000.0, 2),
-      midBell(96000.0), highBell(96000.0), lowBell(96000.0)
+      outputHighPass(96000.0, 2, 30.0), ampK(amplifierConstant()), dcBlocker(96000.0, 2, 1000.0),
+      topRollOff(96000.0), lowShelfBand(96000.0, 9), highShelfBand(96000.0, 2), midBell(96000.0),
+      highBell(96000.0), lowBell(96000.0)
 {
     inputLowPass.enable();
     inputHighPass.enable();
@@ -106,7 +118,7 @@ void OroModule::setAmpDisabled(double v) noexcept
 {
     ampOn = 1 - truncToInt(v + 0.5);
     ampBias = 0.25;
-    ampK = 1.0 / (1000.0 / (0.09646874999999999 / std::pow(0.01, 0.75)));
+    ampK = amplifierConstant();
     updateCoefficients();
 }
 
@@ -180,9 +192,9 @@ void OroModule::updateCoefficients() noexcept
     else
         bandCode = (lowShelfActive ? lowOn : 4 * lowOn) + (highShelf ? 2 * highOn : 16 * highOn) + 8 * midOn;
 
-    lowGainTarget = std::pow(10.0, lowGainDb * 0.051);
-    midGainTarget = std::pow(10.0, midGainDb * 0.051);
-    highGainTarget = std::pow(10.0, highGainDb * 0.051);
+    lowGainTarget = std::pow(10.0, lowGainDb * kBandDbExponent);
+    midGainTarget = std::pow(10.0, midGainDb * kBandDbExponent);
+    highGainTarget = std::pow(10.0, highGainDb * kBandDbExponent);
 
     if (bandCode == 0)
     {
@@ -369,10 +381,10 @@ void OroModule::updateCoefficients() noexcept
 
     const double length = static_cast<double>(rampLength);
     rampCount = rampLength;
-    lowStep = ((lowGainTarget - lowGain) / length + 1e-14) - 1e-14;
-    midStep = ((midGainTarget - midGain) / length + 1e-14) - 1e-14;
-    highStep = ((highGainTarget - highGain) / length + 1e-14) - 1e-14;
-    outputStep = ((outputGainTarget - outputGain) / length + 1e-14) - 1e-14;
+    lowStep = ((lowGainTarget - lowGain) / length + kDenormalFlush) - kDenormalFlush;
+    midStep = ((midGainTarget - midGain) / length + kDenormalFlush) - kDenormalFlush;
+    highStep = ((highGainTarget - highGain) / length + kDenormalFlush) - kDenormalFlush;
+    outputStep = ((outputGainTarget - outputGain) / length + kDenormalFlush) - kDenormalFlush;
 }
 
 namespace
