@@ -199,13 +199,15 @@ bool Win32Frame::getCurrentMouseButtons(CButtonState& b) const
 
 bool Win32Frame::invalidRect(const CRect& rect)
 {
-    if (!window) return false;
+    // Any thread: Windows clips the rectangle to the window and queues the repaint for its thread.
+    const HWND hwnd = window;
+    if (!hwnd) return false;
     CRect r(rect);
-    r.makeIntegral().bound(frameSize);
+    r.makeIntegral();
     if (r.isEmpty()) return true;
     RECT rc{static_cast<LONG>(r.left), static_cast<LONG>(r.top), static_cast<LONG>(r.right),
             static_cast<LONG>(r.bottom)};
-    return InvalidateRect(window, &rc, FALSE) != 0;
+    return InvalidateRect(hwnd, &rc, FALSE) != 0;
 }
 
 bool Win32Frame::setKeyboardFocus()

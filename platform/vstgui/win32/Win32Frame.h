@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/vstgui/IPlatformFrame.h"
+#include <atomic>
 #include <windows.h>
 
 namespace VSTGUI
@@ -25,7 +26,7 @@ class Win32Frame : public IPlatformFrame
     bool getCurrentMouseButtons(CButtonState& buttons) const override;
     bool invalidRect(const CRect& rect) override;
     bool setKeyboardFocus() override;
-    void* getPlatformRepresentation() const override { return window; }
+    void* getPlatformRepresentation() const override { return window.load(); }
     IPlatformTextEdit* createPlatformTextEdit(IPlatformTextEditCallback* textEdit) override;
     void updateWindow() override;
 
@@ -47,7 +48,7 @@ class Win32Frame : public IPlatformFrame
     void mouseDown(const CPoint& where, CButtonState buttons);
     void mouseUp(const CPoint& where, CButtonState buttons);
 
-    HWND window = nullptr;
+    std::atomic<HWND> window{nullptr}; // read by invalidRect on any thread
     CRect frameSize;
     CPoint mouse{-1, -1};
     CButtonState buttons;
