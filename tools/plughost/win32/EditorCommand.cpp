@@ -1,8 +1,8 @@
 // plughost editor on Windows: opens a plug-in's editor in a window of its own, runs its message loop
 // and idles it as a host does, writes a screenshot (the window's pixels, the plug-in's child windows
 // included, as PNG) and closes it again.
-#include "tools/plughost/CommandLine.h"
 #include "tools/plughost/Commands.h"
+#include "tools/plughost/EditorSetup.h"
 
 #include <windows.h>
 #include <objidl.h>
@@ -152,54 +152,9 @@ bool writeScreenshot(HWND window, int width, int height, const std::string& path
 
 int runEditor(const std::vector<std::string>& args)
 {
-    CommandLine cl({"seconds", "screenshot", "param"}, {"help"});
-    if (!cl.parse(args))
-    {
-        complain(cl.error());
-        std::cerr << editorUsage;
-        return exitUsage;
-    }
-    if (cl.has("help"))
-    {
-        std::cout << editorUsage;
-        return exitOk;
-    }
-    if (cl.positional().size() != 1)
-    {
-        std::cerr << editorUsage;
-        return exitUsage;
-    }
-    double seconds = 2.0;
-    if (cl.has("seconds") &&
-        (!CommandLine::toDouble(cl.value("seconds"), seconds) || seconds < 0.0 || seconds > 3600.0))
-    {
-        complain("--seconds takes a number of seconds from 0 to 3600");
-        return exitUsage;
-    }
-    std::vector<std::pair<long, double>> params;
-    if (!cl.parameterAssignments(params)) return exitUsage;
-
-    auto plugin = openPlugin(cl.positional()[0]);
-    if (!plugin) return exitFailed;
-    if (!(plugin->effect()->flags & effFlagsHasEditor))
-    {
-        complain("the plug-in has no editor");
-        return exitFailed;
-    }
-    for (const auto& param : params)
-    {
-        if (param.first < 0 || param.first >= plugin->effect()->numParams)
-        {
-            complain("the plug-in has parameters 0 to " + std::to_string(plugin->effect()->numParams - 1) +
-                     ", not " + std::to_string(param.first));
-            return exitUsage;
-        }
-        plugin->setParameter(static_cast<VstInt32>(param.first), static_cast<float>(param.second));
-    }
-    plugin->setSampleRate(44100.0);
-    plugin->setBlockSize(512);
-    plugin->resume();
-
+    EditorRequest request;
+    if (int status = prepareEditor(args, editorUsage, request); status >= 0) return status;
+    auto& plugin = request.plugin;
     Gdiplus::GdiplusStartupInput gdiplusInput;
     ULONG_PTR gdiplusToken = 0;
     if (Gdiplus::GdiplusStartup(&gdiplusToken, &gdiplusInput, nullptr) != Gdiplus::Ok)
@@ -209,67 +164,45 @@ int runEditor(const std::vector<std::string>& args)
     }
     int status = exitOk;
     {
-        ERect rect{};
         int width = 0, height = 0;
-        if (plugin->getEditorRect(rect))
-        {
-            width = rect.right - rect.left;
-            height = rect.bottom - rect.top;
-        }
-        const bool sizeKnown = width > 0 && height > 0;
-        if (!sizeKnown)
-        {
-            width = 640;
-            height = 480;
-        }
+        const bool sizeKnown = editorSizeBeforeOpen(*plugin, width, height);
         HostWindows host;
+        plugin->clearRequests();
         if (!host.create(width, height))
         {
             complain("could not create the host window");
             status = exitFailed;
         }
-        else if (plugin->clearRequests(), !plugin->openEditor(host.area))
+        else if (!plugin->openEditor(host.area))
         {
             complain("the plug-in did not open its editor");
             status = exitFailed;
         }
         else
         {
-            if (!sizeKnown && plugin->getEditorRect(rect) && rect.right > rect.left && rect.bottom > rect.top)
-            {
-                width = rect.right - rect.left;
-                height = rect.bottom - rect.top;
-                host.resize(width, height);
-            }
+            if (!sizeKnown && editorSizeAfterOpen(*plugin, width, height)) host.resize(width, height);
             // Idle at about 60 Hz, follow the plug-in's resize requests, run the message loop.
             long idles = 0;
             size_t resizesSeen = 0;
-            const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+            const auto end =
+                std::chrono::steady_clock::now() + std::chrono::duration<double>(request.seconds);
             do
             {
                 pumpMessages();
                 plugin->idleEditor();
                 ++idles;
-                auto resizes = plugin->requestsOf(audioMasterSizeWindow);
-                for (; resizesSeen < resizes.size(); ++resizesSeen)
-                {
-                    const auto& r = resizes[resizesSeen];
-                    if (r.index > 0 && r.value > 0)
-                    {
-                        width = r.index;
-                        height = static_cast<int>(r.value);
-                        host.resize(width, height);
-                    }
-                }
+                const size_t seen = followResizes(*plugin, resizesSeen, width, height);
+                if (seen != resizesSeen) host.resize(width, height);
+                resizesSeen = seen;
                 MsgWaitForMultipleObjects(0, nullptr, FALSE, 16, QS_ALLINPUT);
             } while (std::chrono::steady_clock::now() < end);
             pumpMessages();
 
             std::cout << "editor: " << width << " x " << height << ", " << idles << " idle calls";
             if (resizesSeen) std::cout << ", " << resizesSeen << " resize requests";
-            if (cl.has("screenshot"))
+            if (!request.screenshot.empty())
             {
-                const std::string path = cl.value("screenshot");
+                const std::string& path = request.screenshot;
                 if (writeScreenshot(host.area, width, height, path))
                     std::cout << ", screenshot " << path;
                 else
