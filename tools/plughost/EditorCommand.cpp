@@ -17,13 +17,7 @@ namespace plughost
 namespace
 {
 
-const char* const editorUsage =
-    "usage: plughost editor <plugin> [options]\n"
-    "  --seconds S            how long to keep the editor open and idle it (default 2)\n"
-    "  --screenshot FILE.png  write what the window shows just before closing\n"
-    "  --param ID=VALUE       set parameter ID to a normalised VALUE from 0 to 1 before the editor\n"
-    "                         opens (repeatable)\n"
-    "Needs an X display (DISPLAY); under CI run it through xvfb-run.\n";
+const char* const editorUsageNote = "Needs an X display (DISPLAY); under CI run it through xvfb-run.\n";
 
 int xErrors = 0;
 int countXError(Display*, XErrorEvent*)
@@ -75,7 +69,7 @@ bool writeScreenshot(Display* display, Window window, int width, int height, con
 int runEditor(const std::vector<std::string>& args)
 {
     EditorRequest request;
-    if (int status = prepareEditor(args, editorUsage, request); status >= 0) return status;
+    if (int status = prepareEditor(args, editorUsageNote, request); status >= 0) return status;
     auto& plugin = request.plugin;
     Display* display = XOpenDisplay(nullptr);
     if (!display)
@@ -130,22 +124,9 @@ int runEditor(const std::vector<std::string>& args)
         std::this_thread::sleep_for(std::chrono::milliseconds(16));
     } while (std::chrono::steady_clock::now() < end);
 
-    int status = exitOk;
-    std::cout << "editor: " << width << " x " << height << ", " << idles << " idle calls";
-    if (resizesSeen) std::cout << ", " << resizesSeen << " resize requests";
-    if (!request.screenshot.empty())
-    {
-        const std::string& path = request.screenshot;
-        if (writeScreenshot(display, window, width, height, path))
-            std::cout << ", screenshot " << path;
-        else
-        {
-            std::cout << "\n";
-            complain("could not write the screenshot " + path);
-            status = exitFailed;
-        }
-    }
-    std::cout << "\n";
+    const int status = reportEditorRun(request, width, height, idles, resizesSeen,
+                                       [&](const std::string& path)
+                                       { return writeScreenshot(display, window, width, height, path); });
 
     plugin->closeEditor();
     plugin->suspend();

@@ -7,8 +7,17 @@
 namespace plughost
 {
 
-int prepareEditor(const std::vector<std::string>& args, const char* usage, EditorRequest& request)
+int prepareEditor(const std::vector<std::string>& args, const char* usageNote, EditorRequest& request)
 {
+    const std::string usage =
+        std::string("usage: plughost editor <plugin> [options]\n"
+                    "  --seconds S            how long to keep the editor open and idle it "
+                    "(default 2)\n"
+                    "  --screenshot FILE.png  write what the window shows just before closing\n"
+                    "  --param ID=VALUE       set parameter ID to a normalised VALUE from 0 to "
+                    "1 before the editor\n"
+                    "                         opens (repeatable)\n") +
+        usageNote;
     CommandLine cl({"seconds", "screenshot", "param"}, {"help"});
     if (!cl.parse(args))
     {
@@ -98,6 +107,27 @@ size_t followResizes(tev::HostedEffect& plugin, size_t seen, int& width, int& he
         }
     }
     return seen;
+}
+
+int reportEditorRun(const EditorRequest& request, int width, int height, long idles, size_t resizes,
+                    const std::function<bool(const std::string& path)>& write)
+{
+    int status = exitOk;
+    std::cout << "editor: " << width << " x " << height << ", " << idles << " idle calls";
+    if (resizes) std::cout << ", " << resizes << " resize requests";
+    if (!request.screenshot.empty())
+    {
+        if (write(request.screenshot))
+            std::cout << ", screenshot " << request.screenshot;
+        else
+        {
+            std::cout << "\n";
+            complain("could not write the screenshot " + request.screenshot);
+            status = exitFailed;
+        }
+    }
+    std::cout << "\n";
+    return status;
 }
 
 } // namespace plughost

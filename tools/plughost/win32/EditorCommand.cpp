@@ -18,12 +18,7 @@ namespace plughost
 namespace
 {
 
-const char* const editorUsage =
-    "usage: plughost editor <plugin> [options]\n"
-    "  --seconds S            how long to keep the editor open and idle it (default 2)\n"
-    "  --screenshot FILE.png  write what the window shows just before closing\n"
-    "  --param ID=VALUE       set parameter ID to a normalised VALUE from 0 to 1 before the editor\n"
-    "                         opens (repeatable)\n";
+const char* const editorUsageNote = "";
 
 const wchar_t* const kHostClass = L"PlughostEditorHost";
 const DWORD kTopStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
@@ -153,7 +148,7 @@ bool writeScreenshot(HWND window, int width, int height, const std::string& path
 int runEditor(const std::vector<std::string>& args)
 {
     EditorRequest request;
-    if (int status = prepareEditor(args, editorUsage, request); status >= 0) return status;
+    if (int status = prepareEditor(args, editorUsageNote, request); status >= 0) return status;
     auto& plugin = request.plugin;
     Gdiplus::GdiplusStartupInput gdiplusInput;
     ULONG_PTR gdiplusToken = 0;
@@ -198,21 +193,9 @@ int runEditor(const std::vector<std::string>& args)
             } while (std::chrono::steady_clock::now() < end);
             pumpMessages();
 
-            std::cout << "editor: " << width << " x " << height << ", " << idles << " idle calls";
-            if (resizesSeen) std::cout << ", " << resizesSeen << " resize requests";
-            if (!request.screenshot.empty())
-            {
-                const std::string& path = request.screenshot;
-                if (writeScreenshot(host.area, width, height, path))
-                    std::cout << ", screenshot " << path;
-                else
-                {
-                    std::cout << "\n";
-                    complain("could not write the screenshot " + path);
-                    status = exitFailed;
-                }
-            }
-            std::cout << "\n";
+            status = reportEditorRun(request, width, height, idles, resizesSeen,
+                                     [&](const std::string& path)
+                                     { return writeScreenshot(host.area, width, height, path); });
             plugin->closeEditor();
         }
         plugin->suspend();
