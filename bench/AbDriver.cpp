@@ -5,6 +5,11 @@
 // is printed with its quartiles. The same build against itself gives 1.00 within a few percent.
 //
 //   dsp_ab [--rounds N] [--blocks N] [--rate HZ] [--settings 0|1|2] [--amplitude A] first.so other.so...
+//
+// The settings and the noise are this tree's (bench/BenchSettings.h), handed to every build: a build
+// of another revision runs exactly what this one runs.
+
+#include "bench/BenchSettings.h"
 
 #include <dlfcn.h>
 
@@ -18,7 +23,7 @@
 
 namespace
 {
-using Create = void* (*)(double, int, float);
+using Create = void* (*)(double, const int*, const float*, int, const float*, const float*, int);
 using Run = double (*)(void*, int);
 using Destroy = void (*)(void*);
 
@@ -76,6 +81,18 @@ int main(int argc, char** argv)
     if (builds.size() < 2 || rounds < 1 || blocks < 1 || rate <= 0.0 || settings < 0 || settings > 2)
         return usage();
 
+    const std::vector<std::pair<int, float>> list = bench::settingsList(settings);
+    std::vector<int> ids;
+    std::vector<float> values;
+    for (const auto& s : list)
+    {
+        ids.push_back(s.first);
+        values.push_back(s.second);
+    }
+    constexpr int kNoiseSamples = 512 * 64;
+    const std::vector<float> left = bench::noise(kNoiseSamples, amplitude, 1);
+    const std::vector<float> right = bench::noise(kNoiseSamples, amplitude, 2);
+
     for (Build& b : builds)
     {
         // Each build keeps its own copies of the engine's symbols (RTLD_LOCAL, hidden in the module).
@@ -93,7 +110,8 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "dsp_ab: %s is not a build of AbVariant.cpp\n", b.path.c_str());
             return 1;
         }
-        b.handle = create(rate, settings, amplitude);
+        b.handle = create(rate, ids.data(), values.data(), static_cast<int>(ids.size()), left.data(),
+                          right.data(), kNoiseSamples);
         b.run(b.handle, 64); // past the parameter ramps
     }
 
@@ -110,8 +128,8 @@ int main(int argc, char** argv)
         }
 
     const double audio = blocks * 512 / rate;
-    std::printf("%d rounds of %d blocks at %.0f Hz, settings %d, amplitude %g (check %g)\n", rounds, blocks,
-                rate, settings, amplitude, check);
+    std::printf("%d rounds of %d blocks at %.0f Hz, settings %d (%zu values), amplitude %g (check %g)\n",
+                rounds, blocks, rate, settings, list.size(), amplitude, check);
     for (Build& b : builds)
     {
         std::vector<double> ratios(b.seconds.size());

@@ -1,32 +1,41 @@
-// One build of the engine as a loadable module for dsp_ab: a stereo processor at a rate with one of
-// the benchmark settings on noise, run a number of blocks of 512 at a time. Built against the engine
-// of this tree, or by scripts/bench-ab against another revision's.
+// One build of the engine as a loadable module for dsp_ab: a stereo processor at a rate with the
+// settings and the noise that the driver hands it, run a number of blocks of 512 at a time. Built
+// against the engine of this tree, or by scripts/bench-ab against another revision's. It includes
+// nothing but the engine: the settings and the noise come from the driver, so that every build
+// runs the same ones whichever revision's headers it was compiled with.
 
-#include "bench/BenchSettings.h"
+#include "dsp/TemplateProcessor.h"
 
 #include <vector>
 
 namespace
 {
 constexpr int kBlock = 512;
-constexpr int kBlocks = 64;
 
 struct Run
 {
     TemplateProcessor processor;
     std::vector<float> left, right, outLeft = std::vector<float>(kBlock),
                                     outRight = std::vector<float>(kBlock);
+    int blocks = 0;
     int block = 0;
 };
 } // namespace
 
-extern "C" __attribute__((visibility("default"))) void* abCreate(double rate, int settings, float amplitude)
+// A processor at the rate, given the settings (count pairs of ids and values, in order), that runs
+// over the noise (samples per channel, a whole number of blocks) in a loop.
+extern "C" __attribute__((visibility("default"))) void* abCreate(double rate, const int* ids,
+                                                                 const float* values, int count,
+                                                                 const float* left, const float* right,
+                                                                 int samples)
 {
     Run* run = new Run;
     run->processor.setSampleRate(rate);
-    bench::applySettings(run->processor, settings);
-    run->left = bench::noise(kBlock * kBlocks, amplitude, 1);
-    run->right = bench::noise(kBlock * kBlocks, amplitude, 2);
+    for (int i = 0; i < count; ++i)
+        run->processor.setParameter(ids[i], values[i]);
+    run->left.assign(left, left + samples);
+    run->right.assign(right, right + samples);
+    run->blocks = samples / kBlock;
     return run;
 }
 
@@ -41,7 +50,7 @@ extern "C" __attribute__((visibility("default"))) double abRun(void* handle, int
         float* out[2] = {run->outLeft.data(), run->outRight.data()};
         run->processor.processStereo(in, out, kBlock);
         sum += run->outLeft[kBlock - 1];
-        run->block = (run->block + 1) % kBlocks;
+        run->block = (run->block + 1) % run->blocks;
     }
     return sum;
 }

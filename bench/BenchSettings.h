@@ -4,10 +4,10 @@
 // second modules on, six bands at non-zero gains, mid/side on), and their noise. The heaviest
 // settings and the noise are those the processor's tests use, so both speak of one configuration.
 
-#include "dsp/TemplateProcessor.h"
 #include "tests/dsp/ProcessorTestSupport.h"
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace bench
@@ -19,10 +19,23 @@ enum Settings
     Heaviest,
 };
 
-inline void applySettings(TemplateProcessor& p, int settings)
+// P: the processor, or anything with its setParameter(int, float).
+template <typename P> void applySettings(P& p, int settings)
 {
     if (settings == PowerOff) p.setParameter(0, 0.0f);
     if (settings == Heaviest) proctest::applyHeaviest(p);
+}
+
+// The (id, value) pairs that applySettings gives a processor, in order.
+inline std::vector<std::pair<int, float>> settingsList(int settings)
+{
+    struct Recorder
+    {
+        std::vector<std::pair<int, float>> list;
+        void setParameter(int id, float value) { list.emplace_back(id, value); }
+    } recorder;
+    applySettings(recorder, settings);
+    return recorder.list;
 }
 
 // Uniform noise in [-amplitude, amplitude], the same for a seed on every build.

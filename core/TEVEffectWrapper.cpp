@@ -38,6 +38,15 @@ void copyText(char* out, const char* text, size_t size)
     out[length] = 0;
 }
 
+// A host parameter's value as both the controller and the processor take it: held to 0..1. False
+// for NaN, which neither takes.
+bool hostParameterValue(float& value)
+{
+    if (std::isnan(value)) return false;
+    value = value < 0.0f ? 0.0f : (value > 1.0f ? 1.0f : value);
+    return true;
+}
+
 bool fillPin(VstInt32 index, VstPinProperties* properties, const char* direction)
 {
     if (!properties || index < 0 || index >= 2) return false;
@@ -129,6 +138,9 @@ void TEVEffectWrapper::processDoubleReplacing(double** inputs, double** outputs,
 
 void TEVEffectWrapper::setParameter(VstInt32 index, float value)
 {
+    // The processor works with the value the host reads back: a host parameter's value is held to
+    // 0..1 before either side takes it, and NaN changes neither.
+    if (index >= 0 && index < kNumParameters && !hostParameterValue(value)) return;
     TemplateController3::setParamNormalized(static_cast<ParamID>(index), value);
     parameterQueue.write(index, value);
 }
@@ -333,6 +345,12 @@ tresult TEVEffectWrapper::endEdit(ParamID id)
 
 tresult TEVEffectWrapper::performEdit(ParamID id, ParamValue value)
 {
+    if (id < static_cast<ParamID>(kNumParameters))
+    {
+        float held = static_cast<float>(value);
+        if (!hostParameterValue(held)) return kResultOk;
+        value = held;
+    }
     if (id < static_cast<ParamID>(ParameterQueue::kNumSlots))
         parameterQueue.write(static_cast<int>(id), static_cast<float>(value));
     if (id < static_cast<ParamID>(kNumParameters))

@@ -3,7 +3,9 @@
 #include <cmath>
 
 BellBand::BellBand(double rate) noexcept
-    : sampleRate(rate), bandPass(rate, 5, 1000.0), highPass(rate, 2, 1000.0), lowPass(rate, 9, 1000.0)
+    : sampleRate(rate), bandPass(rate, FilterType::BandPass, 1000.0),
+      highPass(rate, FilterType::FirstOrderHighPass, 1000.0),
+      lowPass(rate, FilterType::OnePoleLowPass, 1000.0)
 {
     update();
 }

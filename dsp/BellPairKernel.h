@@ -26,7 +26,7 @@ class BellPairKernel
     // Allows or forbids the 256-bit and AVX-encoded paths (allowed at start), so that tests can run
     // the plain SSE2 paths on a processor that has AVX.
     static void allowWideVectors(bool allowed) noexcept;
-    // Runs count (at most 512) samples of left/right pairs (left at even, right at odd indexes) in
+    // Runs count samples (any number) of left/right pairs (left at even, right at odd indexes) in
     // place through the first band and then the second; lanes are the first band's left and right,
     // then the second band's.
     static void run(double* pairs, int count, BellLane (&lanes)[4]) noexcept;

@@ -4,7 +4,7 @@
 
 #include "dsp/SectionStages.h"
 
-FilterSection::FilterSection(double rate, unsigned type_, double frequency_) noexcept
+FilterSection::FilterSection(double rate, FilterType type_, double frequency_) noexcept
     : sampleRate(rate), type(type_), frequency(frequency_)
 {
 }
@@ -26,7 +26,7 @@ void FilterSection::design() noexcept
     const double sw = std::sin(w);
     switch (type)
     {
-    case 1:
+    case FilterType::SecondOrderHighPass:
     {
         // q narrows towards the Nyquist frequency so the response stays near its analogue shape.
         const double r = std::pow(f / (fs * 0.5001), 6.0);
@@ -39,7 +39,7 @@ void FilterSection::design() noexcept
         a2 = (1.0 - alpha) / a0;
         break;
     }
-    case 2:
+    case FilterType::FirstOrderHighPass:
     {
         const double p = cw / (1.0 + sw);
         b0 = (p + 1.0) * 0.5;
@@ -49,7 +49,7 @@ void FilterSection::design() noexcept
         a2 = 0.0;
         break;
     }
-    case 5:
+    case FilterType::BandPass:
     {
         const double r = std::pow(f / (fs * 0.5001), 2.8);
         const double alpha = sw / ((1.0 - r) * q * 2.0);
@@ -61,7 +61,7 @@ void FilterSection::design() noexcept
         a2 = (1.0 - alpha) / a0;
         break;
     }
-    case 9:
+    case FilterType::OnePoleLowPass:
     {
         const double c = 2.0 - cw;
         const double a = std::sqrt(c * c - 1.0) - c;

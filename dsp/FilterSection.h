@@ -1,15 +1,25 @@
 #pragma once
 
-// Second-order recursive section in double precision, designed from a type number, a frequency
-// in Hz and a q at the section's own sample rate (20000 to 400000 Hz). Types: 1 second-order
-// high-pass, 2 first-order high-pass, 5 band-pass with 0 dB peak, 9 one-pole low-pass.
+// The designs a section knows. None is a section that owners never process (a mix section leaves
+// its input alone).
+enum class FilterType : unsigned
+{
+    None = 0,
+    SecondOrderHighPass = 1, // q corrected near the Nyquist frequency
+    FirstOrderHighPass = 2,  // bilinear, unity gain at the Nyquist frequency
+    BandPass = 5,            // 0 dB at the frequency, q corrected near the Nyquist frequency
+    OnePoleLowPass = 9,      // -3 dB at the frequency
+};
+
+// Second-order recursive section in double precision, designed from a FilterType, a frequency in
+// Hz and a q at the section's own sample rate (20000 to 400000 Hz).
 // A coefficient change takes effect at the next sample; the section never interpolates.
 // Processing is in place, allocation-free and noexcept; a plain object without pointers.
 class FilterSection
 {
   public:
     // Creates a disabled section with q 1 and cleared memory; the first update designs it.
-    FilterSection(double rate, unsigned type, double frequency) noexcept;
+    FilterSection(double rate, FilterType type, double frequency) noexcept;
 
     // Sets the design rate (outside [20000, 400000] or NaN gives 44100) and redesigns.
     void setSampleRate(double rate) noexcept;
@@ -58,7 +68,7 @@ class FilterSection
     }
 
     double sampleRate;
-    unsigned type;
+    FilterType type;
     double frequency;
     double q = 1.0;
     int enabled = 0;

@@ -1,7 +1,10 @@
 #include "dsp/HalfBandFilter.h"
 
+#include <cassert>
 #include <cmath>
 #include <cstring>
+
+#include "dsp/BlockPieces.h"
 
 // 256-bit vectors on x86 with GCC or Clang; on Windows only where aligned vector moves are assembled
 // as unaligned ones (GCC does not align its stack for spilled 256-bit registers).
@@ -264,7 +267,32 @@ template <int N>
 template <typename In>
 void HalfBandFilter<N>::interpolate(const In* inL, const In* inR, double* outL, double* outR, int m) noexcept
 {
+    forEachPiece(m, kRoom,
+                 [&](int at, int n) {
+                     interpolatePiece(inL + at, inR ? inR + at : nullptr, outL + 2 * at,
+                                      outR ? outR + 2 * at : nullptr, n);
+                 });
+}
+
+template <int N>
+void HalfBandFilter<N>::decimate(const double* inL, const double* inR, double* outL, double* outR,
+                                 int count) noexcept
+{
+    assert(count % 2 == 0);
+    forEachPiece(count, 2 * kRoom,
+                 [&](int at, int n) {
+                     decimatePiece(inL + at, inR ? inR + at : nullptr, outL + at / 2,
+                                   outR ? outR + at / 2 : nullptr, n);
+                 });
+}
+
+template <int N>
+template <typename In>
+void HalfBandFilter<N>::interpolatePiece(const In* inL, const In* inR, double* outL, double* outR,
+                                         int m) noexcept
+{
     static_assert(N == 128, "only the 128-tap stages interpolate");
+    assert(m <= kRoom);
     if (filled + m > kRoom)
     {
         std::memmove(static_cast<void*>(historyA), historyA + filled, kKeptA * sizeof(Pair));
@@ -288,10 +316,11 @@ void HalfBandFilter<N>::interpolate(const In* inL, const In* inR, double* outL, 
 }
 
 template <int N>
-void HalfBandFilter<N>::decimate(const double* inL, const double* inR, double* outL, double* outR,
-                                 int count) noexcept
+void HalfBandFilter<N>::decimatePiece(const double* inL, const double* inR, double* outL, double* outR,
+                                      int count) noexcept
 {
     const int half = count / 2;
+    assert(half <= kRoom);
     if (filled + half > kRoom)
     {
         std::memmove(static_cast<void*>(historyA), historyA + filled, kKeptA * sizeof(Pair));

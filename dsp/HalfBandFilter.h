@@ -28,12 +28,12 @@ template <int N> class HalfBandFilter
     // Fills table[0 .. n-2] with a Blackman-windowed half-band kernel of n taps, scaled by 2.
     static void design(double* table, int n) noexcept;
 
-    // Interpolates m inputs per channel (m <= 256) into 2m outputs; right may be null (mono).
+    // Interpolates m inputs per channel (any number) into 2m outputs; right may be null (mono).
     template <typename In>
     void interpolate(const In* inL, const In* inR, double* outL, double* outR, int m) noexcept;
 
-    // Decimates count inputs per channel (count even, <= 512) into the count/2 retained outputs,
-    // those of the second, fourth ... input; right may be null (mono).
+    // Decimates count inputs per channel (an even number, any length) into the count/2 retained
+    // outputs, those of the second, fourth ... input; right may be null (mono).
     void decimate(const double* inL, const double* inR, double* outL, double* outR, int count) noexcept;
 
     // Chooses the 128-bit arithmetic even where 256-bit vectors exist (for tests: same results).
@@ -49,8 +49,14 @@ template <int N> class HalfBandFilter
     // reads); for a decimator N/2 - 1 even positions and N/4 odd ones.
     static constexpr int kKeptA = N == 128 ? 63 : N / 2 - 1;
     static constexpr int kKeptB = N == 128 ? 0 : N / 4;
-    // Room for several blocks, so that the kept inputs move to the front only now and then.
+    // Room for several blocks, so that the kept inputs move to the front only now and then; also
+    // the longest piece a call appends at once.
     static constexpr int kRoom = 512;
+
+    // interpolate and decimate on one piece that fits the room: m <= kRoom, count <= 2 kRoom.
+    template <typename In>
+    void interpolatePiece(const In* inL, const In* inR, double* outL, double* outR, int m) noexcept;
+    void decimatePiece(const double* inL, const double* inR, double* outL, double* outR, int count) noexcept;
 
     // The taps read, table[0], table[2] ... table[N/2 - 2]: as scalars and in both lanes.
     double taps[N / 4];

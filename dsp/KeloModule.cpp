@@ -1,5 +1,6 @@
 #include "dsp/KeloModule.h"
 
+#include <cassert>
 #include <cmath>
 
 #include "dsp/BellPairKernel.h"
@@ -104,8 +105,8 @@ template <typename T> void polarityPair(KeloModule& left, KeloModule& right, T* 
 } // namespace
 
 KeloModule::KeloModule() noexcept
-    : highPass(44100.0, 1, 1000.0), compensation{}, smoothing(22.0500010473188 / 44100.0),
-      airBand(44100.0, 5, 1000.0), airBoost(1.0)
+    : highPass(44100.0, FilterType::SecondOrderHighPass, 1000.0), compensation{},
+      smoothing(22.0500010473188 / 44100.0), airBand(44100.0, FilterType::BandPass, 1000.0), airBoost(1.0)
 {
     for (double& c : compensation)
         c = 1.0;
@@ -168,15 +169,23 @@ void KeloModule::set28k(double v) noexcept
 
 void KeloModule::processPre(double* buffer, int count) noexcept
 {
-    // The compensation table holds one block; a longer call is cut to it rather than overrun it.
-    if (count > maxBlock) count = maxBlock;
-    applyDrive(buffer, count);
-    filterLanes(buffer, count, *this);
+    startBlock();
+    forEachPiece(count, maxBlock,
+                 [&](int at, int n)
+                 {
+                     applyDrive(buffer + at, n);
+                     filterLanes(buffer + at, n, *this);
+                 });
 }
 
 void KeloModule::processPrePair(KeloModule& left, KeloModule& right, double* l, double* r, int count) noexcept
 {
-    if (count > maxBlock) count = maxBlock;
+    if (count > maxBlock)
+    {
+        left.processPre(l, count);
+        right.processPre(r, count);
+        return;
+    }
 #ifdef TEV_LANE_PAIR
     if (pairable(left, right))
     {
@@ -211,20 +220,25 @@ template <typename F> __attribute__((target("avx"), flatten)) void inVexEncoding
 void KeloModule::processPreLanes(KeloModule& left, KeloModule& right, const double* l, const double* r,
                                  LanePair* x, int count) noexcept
 {
-    if (count > maxBlock) count = maxBlock;
-    auto run = [&]() noexcept
-    {
-        driveLanes(x, l, r, count, left, right);
-        filterLanes(x, count, left, right);
-    };
+    left.startBlock();
+    right.startBlock();
+    forEachPiece(count, maxBlock,
+                 [&](int at, int n)
+                 {
+                     auto run = [&]() noexcept
+                     {
+                         driveLanes(x + at, l + at, r + at, n, left, right);
+                         filterLanes(x + at, n, left, right);
+                     };
 #ifdef __GNUC__
-    if (BellPairKernel::available())
-    {
-        inVexEncoding(run);
-        return;
-    }
+                     if (BellPairKernel::available())
+                     {
+                         inVexEncoding(run);
+                         return;
+                     }
 #endif
-    run();
+                     run();
+                 });
 }
 #endif
 
@@ -234,8 +248,23 @@ bool KeloModule::driveSettled() const noexcept
            smooth(makeUpSmoothed, makeUp) == makeUpSmoothed;
 }
 
+void KeloModule::compensationFrom(double& drive, double& make, int count) noexcept
+{
+    assert(count <= maxBlock);
+    // applyDrive's gliding steps; on a fixed point they give its settled values too.
+    const double target = driveGain, makeTarget = makeUp;
+    for (int i = 0; i < count; ++i)
+    {
+        drive = smooth(drive, target);
+        const double c = 1.0 / drive;
+        make = smooth(make, makeTarget);
+        compensation[i] = c * make;
+    }
+}
+
 void KeloModule::applyDrive(double* buffer, int count) noexcept
 {
+    assert(count <= maxBlock);
     if (driveSettled())
     {
         // Both gains sit on a fixed point of their smoothing step, so every sample of the block
@@ -380,7 +409,23 @@ void KeloModule::filterLanes(V* buffer, int count, Module&... m) noexcept
 
 void KeloModule::processPost(double* buffer, int count) noexcept
 {
-    if (count > maxBlock) count = maxBlock;
+    if (count <= maxBlock)
+    {
+        postPiece(buffer, count);
+        return;
+    }
+    double drive = blockStartDrive, make = blockStartMakeUp;
+    forEachPiece(count, maxBlock,
+                 [&](int at, int n)
+                 {
+                     compensationFrom(drive, make, n);
+                     postPiece(buffer + at, n);
+                 });
+}
+
+void KeloModule::postPiece(double* buffer, int count) noexcept
+{
+    assert(count <= maxBlock);
     double out = outputGainSmoothed;
     const double target = outputGain;
     if (smooth(out, target) == out)
@@ -402,10 +447,10 @@ void KeloModule::processPost(double* buffer, int count) noexcept
 void KeloModule::processPostPair(KeloModule& left, KeloModule& right, double* l, double* r,
                                  int count) noexcept
 {
-    if (count > maxBlock) count = maxBlock;
 #ifdef TEV_LANE_PAIR
-    if (left.smooth(left.outputGainSmoothed, left.outputGain) != left.outputGainSmoothed ||
-        right.smooth(right.outputGainSmoothed, right.outputGain) != right.outputGainSmoothed)
+    if (count <= maxBlock &&
+        (left.smooth(left.outputGainSmoothed, left.outputGain) != left.outputGainSmoothed ||
+         right.smooth(right.outputGainSmoothed, right.outputGain) != right.outputGainSmoothed))
     {
         // The smoothing step is a chain of dependent operations: the two channels' chains run
         // side by side.
@@ -425,7 +470,26 @@ void KeloModule::processPostPair(KeloModule& left, KeloModule& right, double* l,
 void KeloModule::processPostLanes(KeloModule& left, KeloModule& right, const LanePair* x, double* l,
                                   double* r, int count) noexcept
 {
-    if (count > maxBlock) count = maxBlock;
+    if (count > maxBlock)
+    {
+        double driveL = left.blockStartDrive, makeL = left.blockStartMakeUp;
+        double driveR = right.blockStartDrive, makeR = right.blockStartMakeUp;
+        forEachPiece(count, maxBlock,
+                     [&](int at, int n)
+                     {
+                         left.compensationFrom(driveL, makeL, n);
+                         right.compensationFrom(driveR, makeR, n);
+                         postLanesPiece(left, right, x + at, l + at, r + at, n);
+                     });
+        return;
+    }
+    postLanesPiece(left, right, x, l, r, count);
+}
+
+void KeloModule::postLanesPiece(KeloModule& left, KeloModule& right, const LanePair* x, double* l, double* r,
+                                int count) noexcept
+{
+    assert(count <= maxBlock);
     using L = Lanes<LanePair>;
     LanePair out = L::of(left.outputGainSmoothed, right.outputGainSmoothed);
     if (left.smooth(left.outputGainSmoothed, left.outputGain) == left.outputGainSmoothed &&

@@ -8,8 +8,8 @@
 // +16 dB in 0.01 dB steps), applies the stepped high-pass (20 to 800 Hz) and the optional +6.5 dB
 // air peak at 28 kHz (or just below half the rate); processPost removes the drive gain with the
 // same per-sample factors, adds the make-up gain and applies the output gain. Gains move by a
-// one-pole of about 45 ms. Runs at the internal rate on blocks of at most 512 samples, in place,
-// noexcept and without allocation. Also carries the channel's polarity switch.
+// one-pole of about 45 ms. Runs at the internal rate on blocks of any length (in pieces of at most
+// maxBlock), in place, noexcept and without allocation. Also carries the channel's polarity switch.
 class KeloModule
 {
   public:
@@ -26,14 +26,21 @@ class KeloModule
     void setHighPass(double v) noexcept;
     // The 28k switch from a normalised value.
     void set28k(double v) noexcept;
+    // Clears the high-pass and air band memories: the signal restarts from silence.
+    void clearMemories() noexcept
+    {
+        highPass.clear();
+        airBand.clear();
+    }
 
-    // Input stage over count (at most 512; more are cut to 512) samples in place, before the
-    // equaliser modules.
+    // Input stage over count samples in place, before the equaliser modules.
     void processPre(double* buffer, int count) noexcept;
     // left.processPre(l, count) and right.processPre(r, count) in one pass, the two channels'
     // filters side by side in the lanes of vector registers; the results are the same bit for bit.
     static void processPrePair(KeloModule& left, KeloModule& right, double* l, double* r, int count) noexcept;
-    // Output stage over the same block, after the equaliser modules.
+    // Output stage over the same block, after the equaliser modules. The compensation table holds
+    // the factors of one piece of maxBlock samples: for a longer block they are worked out again,
+    // piece by piece, from the gains at the start of the block (the same values).
     void processPost(double* buffer, int count) noexcept;
     // left.processPost(l, count) and right.processPost(r, count), the same bit for bit; while an
     // output gain glides, the two channels' smoothing runs side by side.
@@ -46,7 +53,7 @@ class KeloModule
         return left.airOn == right.airOn;
     }
     // processPrePair of pairable modules with its result left packed in x as (left, right) lane
-    // pairs (count <= 512), for equaliser modules that run on lane pairs next.
+    // pairs, for equaliser modules that run on lane pairs next.
     static void processPreLanes(KeloModule& left, KeloModule& right, const double* l, const double* r,
                                 LanePair* x, int count) noexcept;
     // processPostPair on packed samples, unpacking the results into l and r.
@@ -81,11 +88,30 @@ class KeloModule
     int polarityFlipPending = 0;
 
   private:
+    // The smoothed drive and make-up gains where the last input stage began, for an output stage
+    // longer than the compensation table.
+    double blockStartDrive = 1.0;
+    double blockStartMakeUp = 1.0;
+
+    // Notes the gains at the start of an input stage.
+    void startBlock() noexcept
+    {
+        blockStartDrive = driveGainSmoothed;
+        blockStartMakeUp = makeUpSmoothed;
+    }
+    // Fills compensation[0 .. count) (count <= maxBlock) as the input stage did from the gains
+    // drive and make, and advances them.
+    void compensationFrom(double& drive, double& make, int count) noexcept;
+    // The output stage over one piece of at most maxBlock samples.
+    void postPiece(double* buffer, int count) noexcept;
     // True when the drive and make-up gains sit on a fixed point of their smoothing step.
     bool driveSettled() const noexcept;
     // The drive gain on the block; fills the compensation table for processPost.
     void applyDrive(double* buffer, int count) noexcept;
 #ifdef TEV_LANE_PAIR
+    // processPostLanes over one piece of at most maxBlock samples.
+    static void postLanesPiece(KeloModule& left, KeloModule& right, const LanePair* x, double* l, double* r,
+                               int count) noexcept;
     // applyDrive on both channels, packing the driven samples into x (left, right).
     static void driveLanes(LanePair* x, const double* l, const double* r, int count, KeloModule& left,
                            KeloModule& right) noexcept;

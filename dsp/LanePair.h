@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "dsp/BlockPieces.h"
+
 // Lane types for kernels written once for one channel and for two. Lanes<V> bridges a lane type V
 // and double: the value made of one double per lane, a lane's double back, and the few non-
 // arithmetic operations the kernels use. double is the one-lane type.
@@ -19,7 +21,8 @@
 #define TEV_PER_SAMPLE
 #endif
 
-// The longest block the lane helpers below take (the modules' longest block).
+// The longest piece the lane helpers below and the modules work on at once (their buffers' length);
+// longer blocks go in pieces.
 constexpr int kMaxLaneBlock = 512;
 
 // Where code built for 256-bit registers may run, after a check for AVX: 64-bit x86 with GCC or
@@ -53,9 +56,9 @@ template <> struct Lanes<double>
     static bool anyAbove(double x, double limit) noexcept { return x > limit; }
 };
 
-// Runs f(in, out, count, module) on each lane's samples (count <= 512) with its own module:
-// directly for one lane, through per-channel copies for two. The fallback where a kernel does
-// not fit a section.
+// Runs f(in, out, count, module) on each lane's samples with its own module: directly for one lane,
+// through per-channel copies for two (in pieces of at most kMaxLaneBlock). The fallback where a
+// kernel does not fit a section.
 template <typename F, typename Module>
 void eachLane(const double* in, double* out, int count, F&& f, Module& module) noexcept
 {
@@ -147,30 +150,38 @@ template <> struct Lanes<LanePair>
 template <typename F, typename Module>
 void eachLane(const LanePair* in, LanePair* out, int count, F&& f, Module& left, Module& right) noexcept
 {
-    // Zeroed: the compiler cannot see that count is positive. A fallback path only.
-    double l[kMaxLaneBlock] = {}, r[kMaxLaneBlock] = {};
-    for (int i = 0; i < count; ++i)
-    {
-        l[i] = Lanes<LanePair>::get(in[i], 0);
-        r[i] = Lanes<LanePair>::get(in[i], 1);
-    }
-    f(l, l, count, left);
-    f(r, r, count, right);
-    for (int i = 0; i < count; ++i)
-        out[i] = Lanes<LanePair>::of(l[i], r[i]);
+    forEachPiece(count, kMaxLaneBlock,
+                 [&](int at, int n)
+                 {
+                     // Zeroed: the compiler cannot see that n is positive. A fallback path only.
+                     double l[kMaxLaneBlock] = {}, r[kMaxLaneBlock] = {};
+                     for (int i = 0; i < n; ++i)
+                     {
+                         l[i] = Lanes<LanePair>::get(in[at + i], 0);
+                         r[i] = Lanes<LanePair>::get(in[at + i], 1);
+                     }
+                     f(l, l, n, left);
+                     f(r, r, n, right);
+                     for (int i = 0; i < n; ++i)
+                         out[at + i] = Lanes<LanePair>::of(l[i], r[i]);
+                 });
 }
 
-// Runs f(lanes, count) on the two blocks as one block of lane pairs (count <= 512).
+// Runs f(lanes, n) on the two blocks as blocks of lane pairs, in pieces of at most kMaxLaneBlock.
 template <typename F> void asLanePairs(double* l, double* r, int count, F&& f) noexcept
 {
-    LanePair x[kMaxLaneBlock];
-    for (int i = 0; i < count; ++i)
-        x[i] = Lanes<LanePair>::of(l[i], r[i]);
-    f(x, count);
-    for (int i = 0; i < count; ++i)
-    {
-        l[i] = Lanes<LanePair>::get(x[i], 0);
-        r[i] = Lanes<LanePair>::get(x[i], 1);
-    }
+    forEachPiece(count, kMaxLaneBlock,
+                 [&](int at, int n)
+                 {
+                     LanePair x[kMaxLaneBlock];
+                     for (int i = 0; i < n; ++i)
+                         x[i] = Lanes<LanePair>::of(l[at + i], r[at + i]);
+                     f(x, n);
+                     for (int i = 0; i < n; ++i)
+                     {
+                         l[at + i] = Lanes<LanePair>::get(x[i], 0);
+                         r[at + i] = Lanes<LanePair>::get(x[i], 1);
+                     }
+                 });
 }
 #endif

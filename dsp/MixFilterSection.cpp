@@ -2,12 +2,15 @@
 
 #include "dsp/SectionStages.h"
 
-MixFilterSection::MixFilterSection(double rate, unsigned type_, double frequency_) noexcept
+MixFilterSection::MixFilterSection(double rate, FilterType type_, double frequency_) noexcept
     : FilterSection(rate, type_, frequency_), requestedFrequency(frequency_)
 {
 }
 
-MixFilterSection::MixFilterSection(double rate) noexcept : MixFilterSection(rate, 9, 71355.0) {}
+MixFilterSection::MixFilterSection(double rate) noexcept
+    : MixFilterSection(rate, FilterType::OnePoleLowPass, 71355.0)
+{
+}
 
 void MixFilterSection::setSampleRateClamped(double rate) noexcept
 {
@@ -33,9 +36,9 @@ void MixFilterSection::setMix(double m) noexcept
 
 void MixFilterSection::processInto(const double* in, double* out, int count) noexcept
 {
-    if (type == 0 || enabled == 0)
+    if (type == FilterType::None || enabled == 0)
     {
-        if (type != 0) clear();
+        if (type != FilterType::None) clear();
         if (in != out)
             for (int i = 0; i < count; ++i)
                 out[i] = in[i];

@@ -8,8 +8,8 @@ class MixFilterSection : public FilterSection
 {
   public:
     // A section of the given type with mix 0; requestedFrequency starts at the frequency.
-    MixFilterSection(double rate, unsigned type, double frequency) noexcept;
-    // The top roll-off variant: type 9 at 71355 Hz, q 1, mix 0, requestedFrequency 71355.
+    MixFilterSection(double rate, FilterType type, double frequency) noexcept;
+    // The top roll-off variant: a one-pole low-pass at 71355 Hz, q 1, mix 0, requestedFrequency 71355.
     explicit MixFilterSection(double rate) noexcept;
 
     // setSampleRate, then frequency = requestedFrequency held to [0.001, 0.499 x rate]; redesign.
@@ -17,15 +17,15 @@ class MixFilterSection : public FilterSection
     // Sets the mix held to [0, 1] (NaN gives 0) and redesigns.
     void setMix(double m) noexcept;
 
-    // Filters in place and writes (1 - mix) x + mix y; does nothing for type 0.
+    // Filters in place and writes (1 - mix) x + mix y; does nothing for FilterType::None.
     void process(double* buffer, int count) noexcept { processInto(buffer, buffer, count); }
-    // The same from in into out (the same buffer or apart); type 0 copies in to out.
+    // The same from in into out (the same buffer or apart); FilterType::None copies in to out.
     void processInto(const double* in, double* out, int count) noexcept;
 
     // One sample, the same arithmetic as process(&x, 1).
     double processSample(double x) noexcept
     {
-        if (type == 0) return x;
+        if (type == FilterType::None) return x;
         if (enabled == 0)
         {
             clear();

@@ -4,12 +4,13 @@
 #endif
 #include "dsp/OroModule.h"
 
+#include <cassert>
 #include <cmath>
 #include <cstring>
 #include <type_traits>
 
 #include "dsp/AmplifierBlock.h"
-#include "dsp/BandInteraction.h"
+#include "dsp/BandPlan.h"
 #include "dsp/BellPairKernel.h"
 #include "dsp/CircuitModels.h"
 #include "dsp/LaneQuad.h"
@@ -24,10 +25,6 @@ constexpr const double (&lowTable)[10] = ParameterTable::kLowBandTable;
 constexpr const double (&midTable)[10] = ParameterTable::kMidBandTable;
 constexpr const double (&highTable)[10] = ParameterTable::kHighBandTable;
 
-// Band gains are 10^(dB x 0.051), not 10^(dB / 20): the bands are voiced on a dB scale stretched by
-// 2 %, so the panel's +16 dB give +16.32 dB.
-constexpr double kBandDbExponent = 0.051;
-
 // The amplifier model's k in y = x / (|x + bias| k + 1), about 0.00305: a gentle, uneven compression
 // (a full-scale sample loses 0.38 % on the positive half-wave, 0.23 % on the negative one). Kept as
 // the model's own expression, so that the value stays bit for bit.
@@ -36,7 +33,9 @@ double amplifierConstant() noexcept
     return 1.0 / (1000.0 / (0.09646874999999999 / std::pow(0.01, 0.75)));
 }
 
-constexpr int lowShelfBit = 1, highShelfBit = 2, lowBellBit = 4, midBellBit = 8, highBellBit = 16;
+constexpr int lowShelfBit = BandCode::LowShelf, highShelfBit = BandCode::HighShelf,
+              lowBellBit = BandCode::LowBell, midBellBit = BandCode::MidBell,
+              highBellBit = BandCode::HighBell;
 
 // Index into a ten-entry frequency table from a normalised value.
 int stepIndex(double v) noexcept
@@ -54,37 +53,39 @@ void selectStep(const double (&table)[10], double v, double& frequency, int& on)
     if (on) frequency = f;
 }
 
-// Gain in dB from a normalised value, 0.25 dB steps, unclamped.
-double gainDbFrom(double v) noexcept
-{
-    return std::trunc(v * 128.0 + 0.5) * 0.25 - 16.0;
-}
-
-// Applies a voiced bell's frequency and q at the module rate and enables it.
-void setUpBell(BellBand& band, double rate, const Voicing& v) noexcept
+// Applies a planned bell at the module rate and enables it.
+void setUpBell(BellBand& band, double rate, const BellPlan& plan) noexcept
 {
     if (rate != band.sampleRate) band.setSampleRate(rate);
-    band.frequency = v.frequency;
-    band.q = v.q;
+    band.frequency = plan.voicing.frequency;
+    band.q = plan.voicing.q;
     band.update();
     band.enable();
+    band.setHighPassShape(plan.highPassMix, plan.highPassRatio);
+    band.setLowPassShape(plan.lowPassMix, plan.lowPassRatio);
 }
 
-// Applies a shelf frequency at the module rate and enables it.
-void setUpShelf(ShelfBand& band, double rate, double frequency) noexcept
+// Applies a planned shelf at the module rate and enables it.
+void setUpShelf(ShelfBand& band, double rate, const ShelfPlan& plan) noexcept
 {
     if (rate != band.sampleRate) band.setSampleRate(rate);
-    band.frequency = frequency;
+    band.frequency = plan.frequency;
     band.update();
     band.enable();
+    band.setShape(plan.mix, plan.ratio);
 }
 } // namespace
 
 OroModule::OroModule() noexcept
-    : inputLowPass(96000.0, 9, 50.0), inputHighPass(96000.0, 2, 50.0), outputLowPass(96000.0, 9, 30.0),
-      outputHighPass(96000.0, 2, 30.0), ampK(amplifierConstant()), dcBlocker(96000.0, 2, 1000.0),
-      topRollOff(96000.0), lowShelfBand(96000.0, 9), highShelfBand(96000.0, 2), midBell(96000.0),
-      highBell(96000.0), lowBell(96000.0)
+    : inputLowPass(96000.0, FilterType::OnePoleLowPass, 50.0),
+      inputHighPass(96000.0, FilterType::FirstOrderHighPass, 50.0),
+      outputLowPass(96000.0, FilterType::OnePoleLowPass, 30.0),
+      outputHighPass(96000.0, FilterType::FirstOrderHighPass, 30.0),
+      ampK(amplifierConstant()),
+      dcBlocker(96000.0, FilterType::FirstOrderHighPass, 1000.0), topRollOff(96000.0),
+      lowShelfBand(96000.0, FilterType::OnePoleLowPass),
+      highShelfBand(96000.0, FilterType::FirstOrderHighPass), midBell(96000.0), highBell(96000.0),
+      lowBell(96000.0)
 {
     inputLowPass.enable();
     inputHighPass.enable();
@@ -185,197 +186,51 @@ void OroModule::updateFixedSections() noexcept
     topRollOff.setAmount(static_cast<float>(topRollOffAmount));
 }
 
+void OroModule::clearMemories() noexcept
+{
+    FilterSection* const sections[] = {
+        &inputLowPass,        &inputHighPass,      &outputLowPass,        &outputHighPass,
+        &dcBlocker,           &topRollOff.first,   &topRollOff.second,    &lowShelfBand.main,
+        &lowShelfBand.second, &highShelfBand.main, &highShelfBand.second, &midBell.bandPass,
+        &midBell.highPass,    &midBell.lowPass,    &highBell.bandPass,    &highBell.highPass,
+        &highBell.lowPass,    &lowBell.bandPass,   &lowBell.highPass,     &lowBell.lowPass};
+    for (FilterSection* s : sections)
+        s->clear();
+    ampKneeReached = false;
+}
+
 void OroModule::updateCoefficients() noexcept
 {
-    if (proc == 0)
-        bandCode = 32;
-    else
-        bandCode = (lowShelfActive ? lowOn : 4 * lowOn) + (highShelf ? 2 * highOn : 16 * highOn) + 8 * midOn;
+    BandSettings settings;
+    settings.proc = proc;
+    settings.lowOn = lowOn;
+    settings.lowShelfActive = lowShelfActive;
+    settings.midOn = midOn;
+    settings.highOn = highOn;
+    settings.highShelf = highShelf;
+    settings.lowFrequency = lowFrequency;
+    settings.midFrequency = midFrequency;
+    settings.highFrequency = highFrequency;
+    settings.lowGainDb = lowGainDb;
+    settings.midGainDb = midGainDb;
+    settings.highGainDb = highGainDb;
+    settings.lowGainValue = lowGainValue;
+    settings.midGainValue = midGainValue;
+    settings.highGainValue = highGainValue;
+    const BandPlan plan = planBands(settings);
 
-    lowGainTarget = std::pow(10.0, lowGainDb * kBandDbExponent);
-    midGainTarget = std::pow(10.0, midGainDb * kBandDbExponent);
-    highGainTarget = std::pow(10.0, highGainDb * kBandDbExponent);
-
-    if (bandCode == 0)
-    {
-        topRollOffAmount = 0.6;
-        outputGainTarget = 1.0;
-    }
-    else if (bandCode == 32)
-    {
-        topRollOffAmount = 0.9;
-        outputGainTarget = 1.0;
-    }
-    else
-    {
-        const bool hasLow = (bandCode & (lowShelfBit | lowBellBit)) != 0;
-        const bool hasMid = (bandCode & midBellBit) != 0;
-        const bool hasHigh = (bandCode & (highShelfBit | highBellBit)) != 0;
-        const bool lowIsShelf = (bandCode & lowShelfBit) != 0;
-        const bool highIsShelf = (bandCode & highShelfBit) != 0;
-        const int count = (hasLow ? 1 : 0) + (hasMid ? 1 : 0) + (hasHigh ? 1 : 0);
-
-        const double dLow = gainDbFrom(lowGainValue);
-        const double dMid = gainDbFrom(midGainValue);
-        const double dHigh = gainDbFrom(highGainValue);
-        Voicing low, mid, high;
-        if (hasLow) low = lowIsShelf ? voiceLowShelf(lowFrequency, dLow) : voiceLowBell(lowFrequency, dLow);
-        if (hasMid) mid = voiceMidBell(midFrequency, dMid);
-        if (hasHigh)
-            high = highIsShelf ? voiceHighShelf(highFrequency, dHigh) : voiceHighBell(highFrequency, dHigh);
-
-        // Skirt shapes; (0, 1) leaves a band as voiced.
-        double lowMix = 0.0, lowRatio = 1.0, highMix = 0.0, highRatio = 1.0;
-        double midHpMix = 0.0, midHpRatio = 1.0, midLpMix = 0.0, midLpRatio = 1.0;
-
-        if (count == 1)
-        {
-            const Voicing& only = hasLow ? low : (hasMid ? mid : high);
-            outputGainTarget = only.outputGain;
-            topRollOffAmount = only.rollOff;
-        }
-        else
-        {
-            // Low band against the neighbour above: its r and the neighbour's dB.
-            double lowR = 0.0, lowOther = 0.0, highR = 0.0, highOther = 0.0;
-            if (count == 3)
-            {
-                lowR = lowFrequency / midFrequency + 0.5 * lowFrequency / highFrequency;
-                highR = (midFrequency + 0.5 * lowFrequency) / highFrequency;
-                lowOther = midGainDb;
-                highOther = midGainDb;
-            }
-            else if (hasLow && hasHigh)
-            {
-                lowR = highR = lowFrequency / highFrequency;
-                if (bandCode == 3)
-                {
-                    lowOther = high.gainDb;
-                    highOther = low.gainDb;
-                }
-                else
-                {
-                    lowOther = highGainDb;
-                    highOther = lowGainDb;
-                }
-            }
-            else if (hasLow)
-            {
-                lowR = lowFrequency / midFrequency;
-                lowOther = midGainDb;
-            }
-            else
-            {
-                highR = midFrequency / highFrequency;
-                highOther = midGainDb;
-            }
-
-            if (hasMid)
-            {
-                if (hasHigh)
-                {
-                    const BandInteraction a =
-                        interactBell(midFrequency / highFrequency, mid.q, mid.gainDb, highGainDb);
-                    midLpMix = a.mix;
-                    midLpRatio = a.ratio;
-                }
-                if (hasLow)
-                {
-                    const BandInteraction b =
-                        interactBell(lowFrequency / midFrequency, mid.q, mid.gainDb, lowGainDb);
-                    midHpMix = b.mix;
-                    midHpRatio = 1.0 / b.ratio;
-                }
-            }
-            if (hasLow)
-            {
-                if (lowIsShelf)
-                {
-                    const BandInteraction s = interactShelf(lowR, low.gainDb, lowOther);
-                    low.frequency = low.frequency * s.c;
-                    lowMix = s.mix;
-                    lowRatio = s.ratio;
-                }
-                else
-                {
-                    const BandInteraction b = interactBell(lowR, low.q, low.gainDb, lowOther);
-                    lowMix = b.mix;
-                    lowRatio = b.ratio;
-                }
-            }
-            if (hasHigh)
-            {
-                if (highIsShelf)
-                {
-                    const BandInteraction s = interactShelf(highR, high.gainDb, highOther);
-                    high.frequency = high.frequency / s.c;
-                    highMix = s.mix;
-                    highRatio = 1.0 / s.ratio;
-                }
-                else
-                {
-                    const BandInteraction b = interactBell(highR, high.q, high.gainDb, highOther);
-                    highMix = b.mix;
-                    highRatio = 1.0 / b.ratio;
-                }
-            }
-
-            if (count == 3)
-            {
-                outputGainTarget = (high.outputGain + mid.outputGain + low.outputGain) * 0.33;
-                topRollOffAmount = (high.rollOff + mid.rollOff + low.rollOff) * 0.33;
-            }
-            else
-            {
-                const Voicing& upper = hasHigh ? high : mid;
-                const Voicing& lower = hasLow ? low : mid;
-                if (bandCode == 9)
-                    outputGainTarget = 0.2 * mid.outputGain + 0.8 * low.outputGain;
-                else
-                    outputGainTarget = std::sqrt(upper.outputGain * lower.outputGain);
-                topRollOffAmount = 0.4 * upper.rollOff + 0.7 * lower.rollOff;
-            }
-        }
-
-        // Set up the selected bands with their final voicing and shapes.
-        if (hasHigh)
-        {
-            highGainTarget = std::pow(10.0, high.gainDb / 20.0);
-            if (highIsShelf)
-            {
-                setUpShelf(highShelfBand, sampleRate, high.frequency);
-                highShelfBand.setShape(highMix, highRatio);
-            }
-            else
-            {
-                setUpBell(highBell, sampleRate, high);
-                highBell.setHighPassShape(highMix, highRatio);
-                highBell.setLowPassShape(0.0, 1.0);
-            }
-        }
-        if (hasMid)
-        {
-            midGainTarget = std::pow(10.0, mid.gainDb / 20.0);
-            setUpBell(midBell, sampleRate, mid);
-            midBell.setHighPassShape(midHpMix, midHpRatio);
-            midBell.setLowPassShape(midLpMix, midLpRatio);
-        }
-        if (hasLow)
-        {
-            lowGainTarget = std::pow(10.0, low.gainDb / 20.0);
-            if (lowIsShelf)
-            {
-                setUpShelf(lowShelfBand, sampleRate, low.frequency);
-                lowShelfBand.setShape(lowMix, lowRatio);
-            }
-            else
-            {
-                setUpBell(lowBell, sampleRate, low);
-                lowBell.setHighPassShape(0.0, 1.0);
-                lowBell.setLowPassShape(lowMix, lowRatio);
-            }
-        }
-    }
+    bandCode = plan.bandCode;
+    lowGainTarget = plan.lowGainTarget;
+    midGainTarget = plan.midGainTarget;
+    highGainTarget = plan.highGainTarget;
+    outputGainTarget = plan.outputGainTarget;
+    topRollOffAmount = plan.topRollOffAmount;
+    // The selected bands take their planned filters, at the module rate.
+    if (bandCode & BandCode::HighShelf) setUpShelf(highShelfBand, sampleRate, plan.highShelf);
+    if (bandCode & BandCode::HighBell) setUpBell(highBell, sampleRate, plan.highBell);
+    if (bandCode & BandCode::MidBell) setUpBell(midBell, sampleRate, plan.midBell);
+    if (bandCode & BandCode::LowShelf) setUpShelf(lowShelfBand, sampleRate, plan.lowShelf);
+    if (bandCode & BandCode::LowBell) setUpBell(lowBell, sampleRate, plan.lowBell);
 
     updateFixedSections();
 
@@ -457,6 +312,7 @@ template <typename F, typename Module>
 void eachLane(const LaneQuad* in, LaneQuad* out, int count, F&& f, Module& a, Module& b, Module& c,
               Module& d) noexcept
 {
+    assert(count <= maxBlock);
     double lanes[4][maxBlock];
     Module* modules[4] = {&a, &b, &c, &d};
     for (int lane = 0; lane < 4; ++lane)
@@ -538,6 +394,7 @@ template <typename V, typename Cut> struct SubtractStage
 template <typename V, typename Cut, typename Output, typename... Module>
 void subtractPerLane(V* buffer, int count, Cut cut, Output&& output, Module&... m) noexcept
 {
+    assert(count <= maxBlock);
     V b[maxBlock];
     eachLane(buffer, b, count, output, m...);
     for (int i = 0; i < count; ++i)
@@ -653,10 +510,11 @@ bool shelfPipeline(ShelfBand OroModule::*band, V* buffer, int count, Cut cut, Mo
 template <typename V, typename Cut, typename... Module>
 void shelfBand(ShelfBand OroModule::*band, V* buffer, int count, Cut cut, Module&... m) noexcept
 {
-    const unsigned type = (firstOf(m...).*band).main.type;
+    const FilterType type = (firstOf(m...).*band).main.type;
     if (((type == (m.*band).main.type) && ...) &&
-        (type == 9 ? shelfPipeline<OnePoleKernel<V>>(band, buffer, count, cut, m...)
-                   : shelfPipeline<FirstOrderKernel<V>>(band, buffer, count, cut, m...)))
+        (type == FilterType::OnePoleLowPass
+             ? shelfPipeline<OnePoleKernel<V>>(band, buffer, count, cut, m...)
+             : shelfPipeline<FirstOrderKernel<V>>(band, buffer, count, cut, m...)))
         return;
     subtractPerLane(
         buffer, count, cut,
@@ -844,27 +702,11 @@ void OroModule::processBands(V* buffer, int count, Module&... m) noexcept
 
 void OroModule::process(double* buffer, int count) noexcept
 {
-    if (count > maxBlock)
-    {
-        // Longer blocks than the processor ever hands are taken in pieces.
-        for (int at = 0; at < count; at += maxBlock)
-            process(buffer + at, count - at < maxBlock ? count - at : maxBlock);
-        return;
-    }
-    processLanes(buffer, count, *this);
+    forEachPiece(count, maxBlock, [&](int at, int n) { processLanes(buffer + at, n, *this); });
 }
 
 void OroModule::processPair(OroModule& left, OroModule& right, double* l, double* r, int count) noexcept
 {
-    if (count > maxBlock)
-    {
-        for (int at = 0; at < count; at += maxBlock)
-        {
-            const int n = count - at < maxBlock ? count - at : maxBlock;
-            processPair(left, right, l + at, r + at, n);
-        }
-        return;
-    }
 #ifdef TEV_LANE_PAIR
     if (pairable(left, right))
     {
@@ -887,22 +729,25 @@ bool OroModule::pairable(const OroModule& left, const OroModule& right) noexcept
 
 void OroModule::processLanePairs(OroModule& left, OroModule& right, LanePair* x, int count) noexcept
 {
-    processLanes(x, count > maxBlock ? maxBlock : count, left, right);
+    forEachPiece(count, maxBlock, [&](int at, int n) { processLanes(x + at, n, left, right); });
 }
 
 void OroModule::processTwoLanePairs(OroModule& left, OroModule& right, OroModule& nextLeft,
                                     OroModule& nextRight, LanePair* x, int count) noexcept
 {
-    if (count > maxBlock) count = maxBlock;
+    forEachPiece(count, maxBlock,
+                 [&](int at, int n)
+                 {
 #ifdef TEV_LANE_QUAD
-    if (count > quadLag && quadable(left, right, nextLeft, nextRight))
-    {
-        processQuads(left, right, nextLeft, nextRight, x, count);
-        return;
-    }
+                     if (n > quadLag && quadable(left, right, nextLeft, nextRight))
+                     {
+                         processQuads(left, right, nextLeft, nextRight, x + at, n);
+                         return;
+                     }
 #endif
-    processLanes(x, count, left, right);
-    processLanes(x, count, nextLeft, nextRight);
+                     processLanes(x + at, n, left, right);
+                     processLanes(x + at, n, nextLeft, nextRight);
+                 });
 }
 
 #ifdef TEV_LANE_QUAD
@@ -963,6 +808,7 @@ void OroModule::processQuads(OroModule& a, OroModule& b, OroModule& c, OroModule
 template <typename V, typename... Module>
 void OroModule::processLanes(V* buffer, int count, Module&... m) noexcept
 {
+    assert(count <= maxBlock);
     if (count <= 0) return;
     const OroModule& first = firstOf(m...);
     if (!processFront(buffer, count, m...))
@@ -1058,6 +904,7 @@ void OroModule::processBackSections(double* buffer, int count) noexcept
 
 void OroModule::inputTransformerSections(double* buffer, int count) noexcept
 {
+    assert(count <= maxBlock);
     double lo[maxBlock], hi[maxBlock];
     inputLowPass.processInto(buffer, lo, count);
     inputHighPass.processInto(buffer, hi, count);
@@ -1067,6 +914,7 @@ void OroModule::inputTransformerSections(double* buffer, int count) noexcept
 
 void OroModule::outputTransformerSections(double* buffer, int count) noexcept
 {
+    assert(count <= maxBlock);
     double s[maxBlock] = {}, lo[maxBlock], hi[maxBlock];
     for (int i = 0; i < count; ++i)
         s[i] = 0.05 * buffer[i];

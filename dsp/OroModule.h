@@ -10,8 +10,9 @@
 // mid bell and a high band (shelf or bell), each with a stepped frequency whose first step is off
 // and a gain of -16 to +16 dB in 0.25 dB steps, between fixed stages: input transformer, DC
 // blocker, top roll-off, amplifier and output transformer. Band and output gains ramp linearly
-// over 0.15 s. process runs at the internal rate on blocks of at most 512 samples, in place,
-// noexcept and without allocation; setters run on the audio thread between blocks.
+// over 0.15 s. process runs at the internal rate on blocks of any length (in pieces of at most
+// maxBlock), in place, noexcept and without allocation; setters run on the audio thread between
+// blocks.
 class OroModule
 {
   public:
@@ -42,8 +43,11 @@ class OroModule
     void updateCoefficients() noexcept;
     // Brings the DC blocker and the roll-off pair to the module rate and roll-off amount.
     void updateFixedSections() noexcept;
+    // Clears the memory of every section, selected or not: the signal restarts from silence with
+    // the settings, gains and ramps as they are.
+    void clearMemories() noexcept;
 
-    // Processes count samples in place (the processor hands at most 512).
+    // Processes count samples in place (any number; in pieces of at most maxBlock).
     void process(double* buffer, int count) noexcept;
     // left.process(l, count) and right.process(r, count) in one pass, the two channels side by
     // side in the lanes of vector registers; the results are the same bit for bit.
@@ -51,7 +55,7 @@ class OroModule
 #ifdef TEV_LANE_PAIR
     // True when processPair runs the two modules side by side: their switches are equal.
     static bool pairable(const OroModule& left, const OroModule& right) noexcept;
-    // processPair on samples already packed as (left, right) lane pairs, count <= 512, for modules
+    // processPair on samples already packed as (left, right) lane pairs, any count, for modules
     // that are pairable; callers that chain several modules pack and unpack once.
     static void processLanePairs(OroModule& left, OroModule& right, LanePair* x, int count) noexcept;
     // processLanePairs(left, right, ...) and then processLanePairs(nextLeft, nextRight, ...): two
@@ -106,7 +110,7 @@ class OroModule
     // The gains of the next count samples, advancing the ramp.
     void rampGains(int count, double* low, double* mid, double* high, double* output) noexcept;
     // The module chain over samples of lane type V (double, or LanePair with one module per lane;
-    // the modules' switches and band selection are equal).
+    // the modules' switches and band selection are equal); count <= maxBlock.
     template <typename V, typename... Module>
     static void processLanes(V* buffer, int count, Module&... m) noexcept;
     // Input transformer, then DC blocker and roll-off pair as a pipeline; false when a section

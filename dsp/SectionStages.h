@@ -108,7 +108,10 @@ template <typename V> struct FirstOrderKernel : SectionMemory<V>
     {
         return ((s.enabled == 1 && s.b2 == 0.0 && s.a2 == 0.0) && ...);
     }
-    TEV_PER_SAMPLE V operator()(V x) noexcept { return this->shift(x, c0 * x + c1 * this->x1 - d1 * this->y1); }
+    TEV_PER_SAMPLE V operator()(V x) noexcept
+    {
+        return this->shift(x, c0 * x + c1 * this->x1 - d1 * this->y1);
+    }
     TEV_PER_SAMPLE V lean(V x) noexcept { return this->shiftX1Y1(x, c0 * x + c1 * this->x1 - d1 * this->y1); }
     V c0, c1, d1;
 };
@@ -142,7 +145,7 @@ template <typename Section> struct MixStage
     using Lane = decltype(Section::c0);
     template <typename... S> static bool fits(const S&... s) noexcept
     {
-        return ((s.type != 0) && ...) && Section::fits(s...);
+        return ((s.type != FilterType::None) && ...) && Section::fits(s...);
     }
     TEV_PER_SAMPLE Lane operator()(Lane x) noexcept { return dry * x + wet * section(x); }
     TEV_PER_SAMPLE Lane lean(Lane x) noexcept { return dry * x + wet * section.lean(x); }

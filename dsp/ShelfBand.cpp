@@ -1,6 +1,6 @@
 #include "dsp/ShelfBand.h"
 
-ShelfBand::ShelfBand(double rate, unsigned type) noexcept
+ShelfBand::ShelfBand(double rate, FilterType type) noexcept
     : sampleRate(rate), main(rate, type, 1000.0), second(rate, type, 1000.0)
 {
     update();

@@ -3,14 +3,15 @@
 #include "dsp/FilterSection.h"
 #include "dsp/MixFilterSection.h"
 
-// Shelf band of the equaliser: a first-order section (type 9 low shelf, type 2 high shelf)
+// Shelf band of the equaliser: a first-order section (one-pole low-pass for the low shelf,
+// first-order high-pass for the high shelf)
 // followed by a second section of the same type at frequency x ratio, mixed in by mix (0 to 1).
 // The owner subtracts (1 - g) b from the signal. One sample at a time, noexcept, no allocation.
 class ShelfBand
 {
   public:
-    // Creates both sections at the rate with the type (9 or 2), frequency 120, ratio 1, mix 0.
-    ShelfBand(double rate, unsigned type) noexcept;
+    // Creates both sections at the rate with the type, frequency 120, ratio 1, mix 0.
+    ShelfBand(double rate, FilterType type) noexcept;
 
     // Sets the rate of both sections (frequencies are held to the new rate at the next update).
     void setSampleRate(double rate) noexcept;

@@ -4,8 +4,10 @@
 #include "dsp/OroModule.h"
 #include "params/ParameterTable.h"
 
+#include <cassert>
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 #include <new>
 
 namespace
@@ -18,7 +20,26 @@ constexpr int kSubBlock = 128;
 // the chain's input; from 17 host samples on it is applied at the host rate where it can be.
 constexpr int kPolaritySpan = 16;
 static_assert(4 * kSubBlock <= OroModule::maxBlock && 4 * kSubBlock <= KeloModule::maxBlock,
-              "the modules take a whole sub-block at four times the host rate");
+              "the modules take a whole sub-block at four times the host rate in one piece");
+static_assert(OroModule::maxBlock % (kPolaritySpan << 2) == 0, "pieces of whole polarity spans");
+static_assert(kSubBlock <= Oversampler::maxHostBlock, "the oversampler's buffers hold a sub-block");
+
+// True when no sample is NaN or infinite (x - x is 0 for a finite x, else NaN); no branch per
+// sample, so the test stays a small fraction of the block's cost.
+bool allFinite(const double* x, int n) noexcept
+{
+    bool bad = false;
+    for (int i = 0; i < n; ++i)
+        bad |= (x[i] - x[i]) != 0.0;
+    return !bad;
+}
+
+// Zero in place of every NaN or infinite sample.
+void zeroNonFinite(double* x, int n) noexcept
+{
+    for (int i = 0; i < n; ++i)
+        if (!std::isfinite(x[i])) x[i] = 0.0;
+}
 
 // trunc toward zero as a cast does, but defined for every float: NaN gives 0, the ends saturate.
 int truncToInt(float x) noexcept
@@ -109,7 +130,7 @@ TemplateProcessor::TemplateProcessor()
       secondOroRight(new (std::nothrow) OroModule), power(1), channelOnLeft(1), channelOnRight(1),
       secondOroOn(0), keloOn(0), polarityDoneAtBaseRate(0), midSide(0), channelMode(2), transformerDisable(0),
       ampDisable(0), oversamplingMode(2), internalRate(176400.0), latencySamples(120), latencyMs(2.7210884f),
-      lastReportedLatencyMs(-1.0f), currentLeft(work1xLeft), currentRight(work1xRight)
+      lastReportedLatencyMs(-1.0f)
 {
     // The stages design their tables (designHalfBandFilter) as they are constructed.
     updateRouting();
@@ -133,16 +154,18 @@ void TemplateProcessor::designHalfBandFilter(double* table, int n) noexcept
 
 void TemplateProcessor::resetFilters() noexcept
 {
-    std::memset(work4xLeft, 0, sizeof(work4xLeft));
-    std::memset(work4xRight, 0, sizeof(work4xRight));
-    std::memset(work2xLeft, 0, sizeof(work2xLeft));
-    std::memset(work2xRight, 0, sizeof(work2xRight));
-    std::memset(work1xLeft, 0, sizeof(work1xLeft));
-    std::memset(work1xRight, 0, sizeof(work1xRight));
-    upsampler1.reset();
-    upsampler2.reset();
-    downsampler4x.reset();
-    downsampler2x.reset();
+    oversampler.reset();
+}
+
+void TemplateProcessor::recoverFromNonFinite(int count, bool stereo) noexcept
+{
+    zeroNonFinite(oversampler.hostLeft(), count);
+    if (stereo) zeroNonFinite(oversampler.hostRight(), count);
+    oversampler.clearHistories();
+    for (OroModule* oro : {oroLeft, oroRight, secondOroLeft, secondOroRight})
+        if (oro) oro->clearMemories();
+    for (KeloModule* kelo : {keloLeft, keloRight})
+        if (kelo) kelo->clearMemories();
 }
 
 void TemplateProcessor::setSampleRate(double fs) noexcept
@@ -224,6 +247,10 @@ void TemplateProcessor::setParameter(int id, float value) noexcept
     using ParameterTable::Control;
     using ParameterTable::Section;
     if (!ParameterTable::isHostParameter(id)) return;
+    // Normalised values only, as the host reads them back: out of range is held to 0..1 (so no
+    // conversion below can overflow), NaN changes nothing.
+    if (value != value) return;
+    value = value < 0.0f ? 0.0f : (value > 1.0f ? 1.0f : value);
     const ParameterTable::ParameterSpec& parameter = ParameterTable::kParameters[id];
     const bool left = parameter.side == ParameterTable::Side::Left;
     const int b = truncToInt(value + 0.5f);
@@ -319,6 +346,7 @@ bool TemplateProcessor::chainPairable() const noexcept
 
 void TemplateProcessor::processChainLanePairs(double* left, double* right, int count) noexcept
 {
+    assert(count <= OroModule::maxBlock);
     using L = Lanes<LanePair>;
     LanePair x[OroModule::maxBlock];
     if (keloOn == 1)
@@ -349,10 +377,17 @@ void TemplateProcessor::processChainLanePairs(double* left, double* right, int c
 void TemplateProcessor::processChainStereo(double* left, double* right, int count) noexcept
 {
     if (power == 0) return;
+    if (count > OroModule::maxBlock)
+    {
+        // Pieces of a whole number of polarity spans, so a pending switch falls where it would.
+        forEachPiece(count, OroModule::maxBlock,
+                     [&](int at, int n) { processChainStereo(left + at, right + at, n); });
+        return;
+    }
 #ifdef TEV_LANE_PAIR
     // Where every module runs both channels side by side, the samples stay packed from the first
     // module to the last.
-    if (count <= OroModule::maxBlock && chainPairable())
+    if (chainPairable())
     {
         processChainLanePairs(left, right, count);
         return;
@@ -398,6 +433,11 @@ void TemplateProcessor::processChainStereo(double* left, double* right, int coun
 void TemplateProcessor::processChainMono(double* x, int count) noexcept
 {
     if (power == 0 || channelOnLeft != 1) return;
+    if (count > OroModule::maxBlock)
+    {
+        forEachPiece(count, OroModule::maxBlock, [&](int at, int n) { processChainMono(x + at, n); });
+        return;
+    }
     if (keloOn == 1 && keloLeft)
     {
         if (!polarityDoneAtBaseRate) applyPolarityInSpans(x, nullptr, count);
@@ -430,35 +470,9 @@ void TemplateProcessor::runStereo(Sample** inputs, Sample** outputs, int n) noex
     for (int start = 0; start < n; start += kSubBlock)
     {
         const int m = n - start < kSubBlock ? n - start : kSubBlock;
-        int c = m;
-        switch (oversamplingMode)
-        {
-        case 1:
-            upsampler1.interpolate(inL + start, inR + start, work2xLeft, work2xRight, m);
-            currentLeft = work2xLeft;
-            currentRight = work2xRight;
-            c = 2 * m;
-            break;
-        case 2:
-            upsampler1.interpolate(inL + start, inR + start, work2xLeft, work2xRight, m);
-            upsampler2.interpolate(work2xLeft, work2xRight, work4xLeft, work4xRight, 2 * m);
-            currentLeft = work4xLeft;
-            currentRight = work4xRight;
-            c = 4 * m;
-            break;
-        default:
-            for (int i = 0; i < m; ++i)
-            {
-                work1xLeft[i] = static_cast<double>(inL[start + i]);
-                work1xRight[i] = static_cast<double>(inR[start + i]);
-            }
-            currentLeft = work1xLeft;
-            currentRight = work1xRight;
-            break;
-        }
-
-        double* const l = currentLeft;
-        double* const r = currentRight;
+        const int c = oversampler.up(oversamplingMode, inL + start, inR + start, m);
+        double* const l = oversampler.left();
+        double* const r = oversampler.right();
         if (midSide == 1)
             for (int i = 0; i < c; ++i)
             {
@@ -475,13 +489,10 @@ void TemplateProcessor::runStereo(Sample** inputs, Sample** outputs, int n) noex
                 r[i] = (a - b) * 0.5;
             }
 
-        if (oversamplingMode == 2)
-        {
-            downsampler4x.decimate(work4xLeft, work4xRight, work2xLeft, work2xRight, 4 * m);
-            downsampler2x.decimate(work2xLeft, work2xRight, work1xLeft, work1xRight, 2 * m);
-        }
-        else if (oversamplingMode == 1)
-            downsampler2x.decimate(work2xLeft, work2xRight, work1xLeft, work1xRight, 2 * m);
+        oversampler.down(oversamplingMode, true, m);
+        const double* const hostL = oversampler.hostLeft();
+        const double* const hostR = oversampler.hostRight();
+        if (!allFinite(hostL, m) || !allFinite(hostR, m)) recoverFromNonFinite(m, true);
 
         Sample* const oL = outL + start;
         Sample* const oR = outR + start;
@@ -490,25 +501,25 @@ void TemplateProcessor::runStereo(Sample** inputs, Sample** outputs, int n) noex
         {
         case 0:
             for (int i = 0; i < m; ++i)
-                oL[i] = oR[i] = static_cast<Sample>(work1xLeft[i] + work1xRight[i]);
+                oL[i] = oR[i] = static_cast<Sample>(hostL[i] + hostR[i]);
             break;
         case 1:
             for (int i = 0; i < m; ++i)
-                oL[i] = oR[i] = static_cast<Sample>(work1xLeft[i]);
+                oL[i] = oR[i] = static_cast<Sample>(hostL[i]);
             break;
         case 3:
             for (int i = 0; i < m; ++i)
-                oL[i] = oR[i] = static_cast<Sample>(work1xRight[i]);
+                oL[i] = oR[i] = static_cast<Sample>(hostR[i]);
             break;
         case 4:
             for (int i = 0; i < m; ++i)
-                oL[i] = oR[i] = static_cast<Sample>(work1xLeft[i] - work1xRight[i]);
+                oL[i] = oR[i] = static_cast<Sample>(hostL[i] - hostR[i]);
             break;
         default:
             for (int i = 0; i < m; ++i)
             {
-                oL[i] = static_cast<Sample>(work1xLeft[i]);
-                oR[i] = static_cast<Sample>(work1xRight[i]);
+                oL[i] = static_cast<Sample>(hostL[i]);
+                oR[i] = static_cast<Sample>(hostR[i]);
             }
             break;
         }
@@ -531,28 +542,8 @@ template <typename Sample> void TemplateProcessor::runMono(Sample** inputs, Samp
     for (int start = 0; start < n; start += kSubBlock)
     {
         const int m = n - start < kSubBlock ? n - start : kSubBlock;
-        int c = m;
-        double* x = work1xLeft;
-        switch (oversamplingMode)
-        {
-        case 1:
-            upsampler1.interpolate(in + start, none, work2xLeft, nullptr, m);
-            x = work2xLeft;
-            c = 2 * m;
-            break;
-        case 2:
-            upsampler1.interpolate(in + start, none, work2xLeft, nullptr, m);
-            upsampler2.interpolate(work2xLeft, static_cast<const double*>(nullptr), work4xLeft, nullptr,
-                                   2 * m);
-            x = work4xLeft;
-            c = 4 * m;
-            break;
-        default:
-            for (int i = 0; i < m; ++i)
-                work1xLeft[i] = static_cast<double>(in[start + i]);
-            break;
-        }
-        currentLeft = x;
+        const int c = oversampler.up(oversamplingMode, in + start, none, m);
+        double* const x = oversampler.left();
 
         if (midSide == 1)
         {
@@ -565,25 +556,21 @@ template <typename Sample> void TemplateProcessor::runMono(Sample** inputs, Samp
         else
             processChainMono(x, c);
 
-        if (oversamplingMode == 2)
-        {
-            downsampler4x.decimate(work4xLeft, nullptr, work2xLeft, nullptr, 4 * m);
-            downsampler2x.decimate(work2xLeft, nullptr, work1xLeft, nullptr, 2 * m);
-        }
-        else if (oversamplingMode == 1)
-            downsampler2x.decimate(work2xLeft, nullptr, work1xLeft, nullptr, 2 * m);
+        oversampler.down(oversamplingMode, false, m);
+        const double* const host = oversampler.hostLeft();
+        if (!allFinite(host, m)) recoverFromNonFinite(m, false);
 
         Sample* const o = out + start;
         const int mode = power == 0 ? 2 : channelMode;
         if (mode == 0)
             for (int i = 0; i < m; ++i)
-                o[i] = static_cast<Sample>(2.0 * work1xLeft[i]);
+                o[i] = static_cast<Sample>(2.0 * host[i]);
         else if (mode == 4)
             for (int i = 0; i < m; ++i)
                 o[i] = static_cast<Sample>(0.0);
         else
             for (int i = 0; i < m; ++i)
-                o[i] = static_cast<Sample>(work1xLeft[i]);
+                o[i] = static_cast<Sample>(host[i]);
     }
 }
 

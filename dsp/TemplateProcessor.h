@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dsp/HalfBandFilter.h"
+#include "dsp/Oversampler.h"
 #include "dsp/LanePair.h"
 
 #include <atomic>
@@ -30,7 +30,8 @@ class TemplateProcessor
 
     // Set-up for a host rate in Hz: oversampling mode, module rates, filter reset, latency report.
     void setSampleRate(double sampleRate) noexcept;
-    // Applies one normalised value (0..1) to a host parameter; other ids and Link are ignored.
+    // Applies one normalised value to a host parameter; other ids and Link are ignored. A value
+    // outside 0..1 acts as the nearer end; NaN is ignored.
     void setParameter(int id, float value) noexcept;
     // Called from the editor's idle while latencyChanged is set: -1.0 when there is nothing to
     // report, else the latency in seconds.
@@ -46,9 +47,9 @@ class TemplateProcessor
     // 64-bit variant of processMono.
     void processMonoDouble(double** inputs, double** outputs, int sampleFrames) noexcept;
 
-    // The module chain of both channels over one internal-rate sub-block (count <= 512), in place.
+    // The module chain of both channels over an internal-rate block (any count), in place.
     void processChainStereo(double* left, double* right, int count) noexcept;
-    // The left channel's module chain over one internal-rate sub-block (count <= 512), in place.
+    // The left channel's module chain over an internal-rate block (any count), in place.
     void processChainMono(double* samples, int count) noexcept;
 
     // Fills table[0 .. n-2] with a Blackman-windowed half-band kernel of n taps, scaled by 2.
@@ -87,10 +88,8 @@ class TemplateProcessor
     std::atomic<float> latencyMs;
     float lastReportedLatencyMs; // countdown, then latch, of pollLatencyChange (UI thread only)
 
-    HalfBandFilter<128> upsampler1;
-    HalfBandFilter<128> upsampler2;
-    HalfBandFilter<64> downsampler4x;
-    HalfBandFilter<256> downsampler2x;
+    // The half-band up- and downsampling stages with the sub-block's work buffers.
+    Oversampler oversampler;
 
   private:
     template <typename Sample> void runStereo(Sample** inputs, Sample** outputs, int sampleFrames) noexcept;
@@ -106,13 +105,8 @@ class TemplateProcessor
     void processChainLanePairs(double* left, double* right, int count) noexcept;
 #endif
     void resetFilters() noexcept;
-
-    alignas(16) double work4xLeft[512];
-    alignas(16) double work4xRight[512];
-    alignas(16) double work2xLeft[256];
-    alignas(16) double work2xRight[256];
-    alignas(16) double work1xLeft[128];
-    alignas(16) double work1xRight[128];
-    double* currentLeft;
-    double* currentRight;
+    // After a sub-block whose output is not finite (a NaN or infinite input sample, or an
+    // overflow): its non-finite samples become 0 and every filter restarts from silence, so that
+    // no such value stays in a memory and the next sub-block is finite again.
+    void recoverFromNonFinite(int count, bool stereo) noexcept;
 };

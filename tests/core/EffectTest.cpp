@@ -54,15 +54,16 @@ TEST(EffectQueue, WhatReachesTheProcessor)
     fx.drainQueue();
     probe.host->setParameter(12, 0.2f);
     probe.host->setParameter(12, 0.7f); // only the last value of a slot is delivered
-    probe.host->setParameter(8, 1.5f);  // the controller clamps, the queue does not
+    probe.host->setParameter(8, 1.5f);  // both sides take the value held to 0..1
     probe.host->setParameter(59, 0.0027f);
     probe.host->setParameter(62, 0.5f);
     probe.host->setParameter(-3, 0.5f);
-    probe.host->setParameter(20, -1.0f); // -1 means "nothing pending"
-    probe.host->setParameter(21, nan);
-    EXPECT_EQ(fx.drainQueue(), (Delivered{{8, 1.5f}, {12, 0.7f}, {59, 0.0027f}}));
+    probe.host->setParameter(20, -1.0f); // 0, not the queue's "nothing pending"
+    probe.host->setParameter(21, 1.0f);
+    probe.host->setParameter(21, nan); // changes neither side
+    EXPECT_EQ(fx.drainQueue(), (Delivered{{8, 1.0f}, {12, 0.7f}, {20, 0.0f}, {21, 1.0f}, {59, 0.0027f}}));
     EXPECT_EQ(probe.host->getParameter(8), 1.0f);
-    EXPECT_EQ(probe.host->getParameter(21), 0.0f);
+    EXPECT_EQ(probe.host->getParameter(21), 1.0f);
     EXPECT_EQ(probe.host->getParameter(20), 0.0f);
     EXPECT_TRUE(fx.drainQueue().empty());
 
@@ -73,6 +74,72 @@ TEST(EffectQueue, WhatReachesTheProcessor)
     float* io[] = {left, right};
     probe.host->processReplacing(io, io, 32);
     EXPECT_TRUE(fx.drainQueue().empty());
+}
+
+// Whatever a host sends, the processor works with the value the host reads back. Two instances
+// with one history: the first gets each wild value, the second what the first then reads back;
+// their outputs must be the same bits, and finite. NaN leaves both sides as they were.
+TEST(EffectQueue, WildValuesReachTheProcessorAsTheHostReadsThem)
+{
+    HostedProbe wild, mirror;
+    const float inf = std::numeric_limits<float>::infinity();
+    const float values[] = {std::numeric_limits<float>::quiet_NaN(), inf, -inf, 1e30f, -1e30f, -1.0f, 2.0f};
+    float in[2][64], out[2][2][64];
+    for (int i = 0; i < 64; ++i)
+    {
+        in[0][i] = 0.5f * std::sin(0.1f * static_cast<float>(i));
+        in[1][i] = 0.5f * std::cos(0.07f * static_cast<float>(i));
+    }
+    auto processBoth = [&](const char* what, int id)
+    {
+        HostedProbe* probes[] = {&wild, &mirror};
+        for (int k = 0; k < 2; ++k)
+        {
+            float l[64], r[64];
+            std::memcpy(l, in[0], sizeof l);
+            std::memcpy(r, in[1], sizeof r);
+            float* inputs[] = {l, r};
+            float* outputs[] = {out[k][0], out[k][1]};
+            probes[k]->host->processReplacing(inputs, outputs, 64);
+        }
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < 64; ++i)
+            {
+                ASSERT_TRUE(std::isfinite(out[0][c][i])) << what << " id " << id << " sample " << i;
+                ASSERT_EQ(std::memcmp(&out[0][c][i], &out[1][c][i], sizeof(float)), 0)
+                    << what << " id " << id << " sample " << i;
+            }
+    };
+    for (HostedProbe* p : {&wild, &mirror})
+    {
+        p->host->setSampleRate(44100.0);
+        p->host->resume();
+        // Every module in the chain, every band on, so that every id is heard.
+        for (int id = 0; id < 58; ++id)
+            p->host->setParameter(id, id == 1 || id == 2 || id == 4 ? 0.0f : 0.6f);
+    }
+    processBoth("start", -1);
+    for (int id = 0; id < 58; ++id)
+    {
+        for (float value : values)
+        {
+            const float before = wild.host->getParameter(id);
+            wild.host->setParameter(id, value);
+            const float read = wild.host->getParameter(id);
+            if (std::isnan(value))
+                EXPECT_EQ(read, before) << id;
+            else
+            {
+                EXPECT_EQ(read, value < 0.0f ? 0.0f : 1.0f) << id << " " << value;
+                mirror.host->setParameter(id, read);
+            }
+            processBoth("wild value", id);
+        }
+        const float back = id == 1 || id == 2 || id == 4 ? 0.0f : 0.3f;
+        wild.host->setParameter(id, back);
+        mirror.host->setParameter(id, back);
+        processBoth("back in range", id);
+    }
 }
 
 TEST(EffectQueue, EditorEditsAndTheLinkPartnerAreQueued)

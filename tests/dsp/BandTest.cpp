@@ -19,7 +19,7 @@ using namespace dsptest;
 TEST(ShelfBand, MixZeroIsTheMainSectionAndMixOneCascadesTwo)
 {
     const std::vector<double> x = noise(200, 3);
-    for (unsigned type : {9u, 2u})
+    for (FilterType type : {FilterType::OnePoleLowPass, FilterType::FirstOrderHighPass})
     {
         ShelfBand band(176400.0, type);
         band.frequency = 300.0;
@@ -56,7 +56,7 @@ TEST(ShelfBand, ShapeAndSecondFrequencyLimits)
     };
     for (const Case& c : cases)
     {
-        ShelfBand band(176400.0, 9);
+        ShelfBand band(176400.0, FilterType::OnePoleLowPass);
         band.frequency = 100.0;
         band.setShape(c.mix, c.ratio);
         EXPECT_EQ(band.mix, c.storedMix);
@@ -65,7 +65,7 @@ TEST(ShelfBand, ShapeAndSecondFrequencyLimits)
         EXPECT_EQ(band.main.frequency, 100.0);
     }
     // Frequencies are held below 0.499 x rate.
-    ShelfBand high(44100.0, 2);
+    ShelfBand high(44100.0, FilterType::FirstOrderHighPass);
     high.frequency = 30000.0;
     high.update();
     EXPECT_EQ(high.main.frequency, 0.499 * 44100.0);
@@ -166,8 +166,7 @@ TEST(CircuitModels, TransformerShape)
 
 TEST(CircuitModels, AmplifierIsAsymmetricAndLimited)
 {
-    const double k = 1.0 / (1000.0 / (0.09646874999999999 / std::pow(0.01, 0.75)));
-    EXPECT_NEAR(k, 0.0030506097, 1e-10);
+    const double k = 0.0030506097; // the published amplifier constant
     EXPECT_EQ(amplifierModel(0.0, k, 0.25), 0.0);
     EXPECT_NEAR(amplifierModel(1.0, k, 0.25), 0.996201, 1e-6);
     EXPECT_NEAR(amplifierModel(-1.0, k, 0.25), -0.997717, 1e-6);

@@ -15,7 +15,11 @@ using namespace dsptest;
 
 namespace
 {
-FilterSection designed(double rate, unsigned type, double f, double q = 1.0)
+constexpr FilterType secondOrderHighPass = FilterType::SecondOrderHighPass,
+                     firstOrderHighPass = FilterType::FirstOrderHighPass, bandPass = FilterType::BandPass,
+                     onePoleLowPass = FilterType::OnePoleLowPass;
+
+FilterSection designed(double rate, FilterType type, double f, double q = 1.0)
 {
     FilterSection s(rate, type, f);
     s.q = q;
@@ -29,37 +33,38 @@ TEST(FilterSection, DesignLandmarks)
 {
     struct Case
     {
-        unsigned type;
+        FilterType type;
         double rate, f, q, probe, expectedDb, tolDb;
     };
     const double fs = 176400.0;
     const Case cases[] = {
-        {9, fs, fs / 4, 1.0, 0.0, 0.0, 1e-9},           // one-pole: unity at DC
-        {9, fs, 1000.0, 1.0, 1000.0, -3.0103, 0.01},    // -3 dB at f
-        {2, fs, 1000.0, 1.0, fs / 2, 0.0, 1e-9},        // first-order high-pass: unity at Nyquist
-        {2, fs, 1000.0, 1.0, 0.0, -400.0, 1e9},         // and nothing at DC (checked below)
-        {1, fs, 800.0, 0.5, fs / 2, 0.0, 1e-9},         // second-order high-pass: unity at Nyquist
-        {5, fs, 1000.0, 0.3, 1000.0, 0.0, 1e-9},        // band-pass: 0 dB at f
-        {5, fs, 28000.0, 0.6, 28000.0, 0.0, 1e-9},      // also high up, with the corrected q
-        {5, 44100.0, 22005.9, 0.6, 22005.9, 0.0, 1e-9}, // and just below Nyquist
+        {onePoleLowPass, fs, fs / 4, 1.0, 0.0, 0.0, 1e-9},        // one-pole: unity at DC
+        {onePoleLowPass, fs, 1000.0, 1.0, 1000.0, -3.0103, 0.01}, // -3 dB at f
+        {firstOrderHighPass, fs, 1000.0, 1.0, fs / 2, 0.0, 1e-9}, // first-order high-pass: unity at Nyquist
+        {firstOrderHighPass, fs, 1000.0, 1.0, 0.0, -400.0, 1e9},  // and nothing at DC (checked below)
+        {secondOrderHighPass, fs, 800.0, 0.5, fs / 2, 0.0, 1e-9}, // second-order high-pass: unity at Nyquist
+        {bandPass, fs, 1000.0, 0.3, 1000.0, 0.0, 1e-9},           // band-pass: 0 dB at f
+        {bandPass, fs, 28000.0, 0.6, 28000.0, 0.0, 1e-9},         // also high up, with the corrected q
+        {bandPass, 44100.0, 22005.9, 0.6, 22005.9, 0.0, 1e-9},    // and just below Nyquist
     };
     for (const Case& c : cases)
     {
         const FilterSection s = designed(c.rate, c.type, c.f, c.q);
         const double mag = std::abs(response(s, c.probe));
         if (c.expectedDb < -300.0)
-            EXPECT_LT(mag, 1e-12) << "type " << c.type;
+            EXPECT_LT(mag, 1e-12) << "type " << static_cast<unsigned>(c.type);
         else
-            EXPECT_NEAR(toDb(mag), c.expectedDb, c.tolDb) << "type " << c.type << " f " << c.f;
+            EXPECT_NEAR(toDb(mag), c.expectedDb, c.tolDb)
+                << "type " << static_cast<unsigned>(c.type) << " f " << c.f;
     }
     // Type 1 and 5 at DC block completely.
-    EXPECT_LT(std::abs(response(designed(fs, 1, 800.0, 0.5), 0.0)), 1e-12);
-    EXPECT_LT(std::abs(response(designed(fs, 5, 1000.0, 0.3), 0.0)), 1e-12);
+    EXPECT_LT(std::abs(response(designed(fs, secondOrderHighPass, 800.0, 0.5), 0.0)), 1e-12);
+    EXPECT_LT(std::abs(response(designed(fs, bandPass, 1000.0, 0.3), 0.0)), 1e-12);
 }
 
 TEST(FilterSection, OnePoleCoefficientsAtQuarterRate)
 {
-    const FilterSection s = designed(176400.0, 9, 44100.0);
+    const FilterSection s = designed(176400.0, onePoleLowPass, 44100.0);
     EXPECT_NEAR(s.a1, std::sqrt(3.0) - 2.0, 1e-12);
     EXPECT_NEAR(s.b0, std::sqrt(3.0) - 1.0, 1e-12);
     EXPECT_EQ(s.b1, 0.0);
@@ -72,7 +77,7 @@ TEST(FilterSection, HighPassQCorrectedNearNyquist)
     const double fs = 96000.0, f = 0.499 * fs;
     for (double q : {0.5, 1.0, 2.0})
     {
-        const FilterSection s = designed(fs, 1, f, q);
+        const FilterSection s = designed(fs, secondOrderHighPass, f, q);
         const double alpha = (1.0 - s.a2) / (1.0 + s.a2);
         const double qEff = std::sin(2.0 * pi * f / fs) / (2.0 * alpha);
         EXPECT_NEAR(qEff / q, 1.0 - std::pow(0.499 / 0.5001, 6.0), 1e-9);
@@ -82,7 +87,7 @@ TEST(FilterSection, HighPassQCorrectedNearNyquist)
 
 TEST(FilterSection, RatesOutsideTheRangeFallBackTo44100)
 {
-    FilterSection s(96000.0, 9, 1000.0);
+    FilterSection s(96000.0, onePoleLowPass, 1000.0);
     for (double rate : {10000.0, 500000.0, 19999.0, 400001.0, std::numeric_limits<double>::quiet_NaN()})
     {
         s.setSampleRate(rate);
@@ -94,12 +99,12 @@ TEST(FilterSection, RatesOutsideTheRangeFallBackTo44100)
     EXPECT_EQ(s.sampleRate, 400000.0);
     // The design follows the new rate.
     s.setSampleRate(176400.0);
-    EXPECT_EQ(s.b0, designed(176400.0, 9, 1000.0).b0);
+    EXPECT_EQ(s.b0, designed(176400.0, onePoleLowPass, 1000.0).b0);
 }
 
 TEST(FilterSection, FrequencySetterClamps)
 {
-    FilterSection s(96000.0, 9, 1000.0);
+    FilterSection s(96000.0, onePoleLowPass, 1000.0);
     s.setFrequency(-5.0);
     EXPECT_EQ(s.frequency, 0.001);
     s.setFrequency(60000.0);
@@ -112,12 +117,12 @@ TEST(FilterSection, FrequencySetterClamps)
 // block size, and the single-sample path agrees with it.
 TEST(FilterSection, ProcessMatchesTheDifferenceEquation)
 {
-    for (unsigned type : {1u, 2u, 5u, 9u})
+    for (FilterType type : {secondOrderHighPass, firstOrderHighPass, bandPass, onePoleLowPass})
     {
         FilterSection whole = designed(96000.0, type, 700.0, 0.7);
         FilterSection pieces = whole;
         FilterSection single = whole;
-        std::vector<double> x = noise(300, type);
+        std::vector<double> x = noise(300, static_cast<unsigned>(type));
         std::vector<double> expected(x.size());
         double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
         for (size_t i = 0; i < x.size(); ++i)
@@ -138,16 +143,16 @@ TEST(FilterSection, ProcessMatchesTheDifferenceEquation)
             v = single.processSample(v);
         for (size_t i = 0; i < x.size(); ++i)
         {
-            ASSERT_EQ(a[i], expected[i]) << "type " << type << " at " << i;
-            ASSERT_EQ(b[i], expected[i]) << "type " << type << " at " << i;
-            ASSERT_EQ(c[i], expected[i]) << "type " << type << " at " << i;
+            ASSERT_EQ(a[i], expected[i]) << "type " << static_cast<unsigned>(type) << " at " << i;
+            ASSERT_EQ(b[i], expected[i]) << "type " << static_cast<unsigned>(type) << " at " << i;
+            ASSERT_EQ(c[i], expected[i]) << "type " << static_cast<unsigned>(type) << " at " << i;
         }
     }
 }
 
 TEST(FilterSection, DisabledSectionPassesAndForgets)
 {
-    FilterSection s = designed(96000.0, 5, 1000.0);
+    FilterSection s = designed(96000.0, bandPass, 1000.0);
     std::vector<double> x = noise(64);
     std::vector<double> y = x;
     s.process(y.data(), 64);
@@ -167,7 +172,7 @@ TEST(FilterSection, DisabledSectionPassesAndForgets)
 // zero or parks the memory on a tiny normal value far below audibility.
 TEST(FilterSection, KeepsSubnormalsOutOfTheRecursion)
 {
-    for (unsigned type : {1u, 2u, 5u, 9u})
+    for (FilterType type : {secondOrderHighPass, firstOrderHighPass, bandPass, onePoleLowPass})
     {
         FilterSection s = designed(400000.0, type, 20.0, 0.5);
         std::vector<double> x(64, 0.0);
@@ -181,11 +186,11 @@ TEST(FilterSection, KeepsSubnormalsOutOfTheRecursion)
             for (double v : x)
                 sawSubnormal = sawSubnormal || isSubnormal(v);
         }
-        EXPECT_FALSE(sawSubnormal) << "type " << type;
+        EXPECT_FALSE(sawSubnormal) << "type " << static_cast<unsigned>(type);
         for (double m : {s.x1, s.x2, s.y1, s.y2})
         {
-            EXPECT_FALSE(isSubnormal(m)) << "type " << type;
-            EXPECT_LT(std::fabs(m), 1e-40) << "type " << type;
+            EXPECT_FALSE(isSubnormal(m)) << "type " << static_cast<unsigned>(type);
+            EXPECT_LT(std::fabs(m), 1e-40) << "type " << static_cast<unsigned>(type);
         }
     }
 }
@@ -201,11 +206,11 @@ TEST(MixFilterSection, MixBlendsInputWithTheFilteredSignal)
     const std::vector<double> x = noise(128, 7);
     for (const Case& c : cases)
     {
-        MixFilterSection m(96000.0, 9, 2000.0);
+        MixFilterSection m(96000.0, onePoleLowPass, 2000.0);
         m.enable();
         m.setMix(c.requested);
         ASSERT_EQ(m.mix, c.stored);
-        FilterSection plain = designed(96000.0, 9, 2000.0);
+        FilterSection plain = designed(96000.0, onePoleLowPass, 2000.0);
         std::vector<double> wet = x, mixed = x;
         plain.process(wet.data(), 128);
         m.process(mixed.data(), 128);
@@ -218,7 +223,7 @@ TEST(MixFilterSection, MixBlendsInputWithTheFilteredSignal)
 
 TEST(MixFilterSection, TypeZeroDoesNothing)
 {
-    MixFilterSection m(96000.0, 0, 1000.0);
+    MixFilterSection m(96000.0, FilterType::None, 1000.0);
     m.enable();
     m.setMix(1.0);
     std::vector<double> x = noise(16), y = x;
@@ -230,7 +235,7 @@ TEST(MixFilterSection, TypeZeroDoesNothing)
 TEST(MixFilterSection, ClampedRateKeepsTheRequestedFrequency)
 {
     MixFilterSection m(96000.0);
-    EXPECT_EQ(m.type, 9u);
+    EXPECT_EQ(m.type, onePoleLowPass);
     EXPECT_EQ(m.frequency, 71355.0);
     EXPECT_EQ(m.requestedFrequency, 71355.0);
     EXPECT_EQ(m.mix, 0.0);

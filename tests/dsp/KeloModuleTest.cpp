@@ -96,7 +96,7 @@ TEST(KeloModule, HighPassSteps)
             EXPECT_EQ(m.highPass.enabled, 1) << c.v;
             EXPECT_EQ(m.highPass.frequency, c.frequency) << c.v;
             EXPECT_EQ(m.highPass.q, 0.5) << c.v;
-            EXPECT_EQ(m.highPass.type, 1u);
+            EXPECT_EQ(m.highPass.type, FilterType::SecondOrderHighPass);
         }
     }
     // In the signal: 800 Hz takes out 50 Hz and leaves 10 kHz alone.
@@ -226,22 +226,6 @@ TEST(KeloModule, GainSmoothingTimeConstant)
         EXPECT_EQ(m.compensation[0], 1.0 / m.driveGain);
         EXPECT_EQ(m.compensation[KeloModule::maxBlock - 1], 1.0 / m.driveGain);
     }
-}
-
-// The compensation table holds one block: a longer call works on its first maxBlock samples and
-// leaves the rest alone instead of writing past the table.
-TEST(KeloModule, LongerBlocksAreCutToTheTable)
-{
-    constexpr int n = KeloModule::maxBlock;
-    KeloModule m;
-    m.setSampleRate(176400.0);
-    m.setDrive(1.0);
-    std::vector<double> x(n + 36, 0.5);
-    m.processPre(x.data(), n + 36);
-    m.processPost(x.data(), n + 36);
-    EXPECT_NE(x[n - 1], 0.5);
-    for (int i = n; i < n + 36; ++i)
-        EXPECT_EQ(x[i], 0.5) << i;
 }
 
 TEST(KeloModule, RateChangeCarriesOutAPendingPolaritySwitch)

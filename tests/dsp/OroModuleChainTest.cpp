@@ -235,7 +235,9 @@ TEST_P(OroModuleChainPaths, PairEqualsTwoSingleChannelsBitForBit)
          1.0,
          [](OroModule&, OroModule& r)
          {
-             r.highShelfBand.main.type = r.highShelfBand.main.type == 9 ? 2 : 9;
+             r.highShelfBand.main.type = r.highShelfBand.main.type == FilterType::OnePoleLowPass
+                                             ? FilterType::FirstOrderHighPass
+                                             : FilterType::OnePoleLowPass;
              r.highShelfBand.main.update();
          },
          nullptr},

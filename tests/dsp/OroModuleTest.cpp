@@ -81,9 +81,11 @@ TEST(OroModule, GainSteps)
 {
     struct Case
     {
-        double v, db;
+        double v, db, target; // target: 10^(dB x 0.051), a dB scale stretched by 1.02
     };
-    const Case cases[] = {{0.5, 0.0}, {0.0, -16.0}, {1.0, 16.0}, {0.5039, 0.0}, {0.504, 0.25}, {0.25, -8.0}};
+    const Case cases[] = {
+        {0.5, 0.0, 1.0},    {0.0, -16.0, 0.15275660582380726}, {1.0, 16.0, 6.5463617406727496},
+        {0.5039, 0.0, 1.0}, {0.504, 0.25, 1.0297931531974433}, {0.25, -8.0, 0.39084089579240203}};
     for (const Case& c : cases)
     {
         OroModule m;
@@ -94,8 +96,8 @@ TEST(OroModule, GainSteps)
         EXPECT_EQ(m.midGainDb, c.db) << c.v;
         EXPECT_EQ(m.highGainDb, c.db) << c.v;
         EXPECT_EQ(m.midGainValue, c.v);
-        // Unselected bands keep 10^(dB x 0.051) as their target.
-        EXPECT_DOUBLE_EQ(m.midGainTarget, std::pow(10.0, c.db * 0.051)) << c.v;
+        // Unselected bands keep the stretched dB value as their target.
+        EXPECT_NEAR(m.midGainTarget, c.target, 1e-15 * c.target) << c.v;
     }
 }
 
@@ -213,8 +215,9 @@ TEST(OroModule, ProcOffKeepsTheFixedStages)
     EXPECT_EQ(m.topRollOff.first.mix, static_cast<double>(0.9f) * 0.5);
 
     // The same stages run by hand, in the module's order.
-    FilterSection inLp(176400.0, 9, 50.0), inHp(176400.0, 2, 50.0), outLp(176400.0, 9, 30.0),
-        outHp(176400.0, 2, 30.0), dc(176400.0, 2, 5.0);
+    const FilterType onePole = FilterType::OnePoleLowPass, firstOrder = FilterType::FirstOrderHighPass;
+    FilterSection inLp(176400.0, onePole, 50.0), inHp(176400.0, firstOrder, 50.0),
+        outLp(176400.0, onePole, 30.0), outHp(176400.0, firstOrder, 30.0), dc(176400.0, firstOrder, 5.0);
     for (FilterSection* s : {&inLp, &inHp, &outLp, &outHp, &dc})
         s->enable();
     MixFilterSection r1(176400.0), r2(176400.0);
@@ -224,7 +227,10 @@ TEST(OroModule, ProcOffKeepsTheFixedStages)
         r->enable();
         r->setMix(static_cast<double>(0.9f) * 0.5);
     }
-    const double k = 1.0 / (1000.0 / (0.09646874999999999 / std::pow(0.01, 0.75)));
+    // The amplifier constant as published (about 0.0030506097); the module's own, exact, below.
+    EXPECT_NEAR(m.ampK, 0.0030506097, 1e-10);
+    EXPECT_EQ(m.ampBias, 0.25);
+    const double k = m.ampK;
     std::vector<double> x = noise(640, 21);
     for (double& v : x)
         v *= 3.0; // loud enough for the nonlinear stages to matter
@@ -264,6 +270,8 @@ TEST(OroModule, RoutingFlagsTakeTheModelsOut)
         ASSERT_EQ(b[i], 2.0 * a[i]);
     m.setAmpDisabled(0.0);
     EXPECT_EQ(m.ampOn, 1);
+    EXPECT_NEAR(m.ampK, 0.0030506097, 1e-10); // set again: the published constant
+    EXPECT_EQ(m.ampBias, 0.25);
 }
 
 // After a loud passage, a long silence through the drive module around two equaliser modules

@@ -12,7 +12,8 @@ namespace proctest
 {
 
 // The most expensive settings: drive and second modules on, six bands at non-zero gains, mid/side on.
-inline void applyHeaviest(TemplateProcessor& p)
+// P is the processor, or anything else with its setParameter (the benchmark driver records them).
+template <typename P> void applyHeaviest(P& p)
 {
     const struct
     {

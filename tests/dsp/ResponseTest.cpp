@@ -72,7 +72,7 @@ Complex band(double g, Complex b)
 // DC blocker, roll-off pair, amplifier, output transformer.
 Complex fixedStages(float rollOffAmount, double f)
 {
-    const double k = 1.0 / (1000.0 / (0.09646874999999999 / std::pow(0.01, 0.75)));
+    const double k = 0.0030506097; // the published amplifier constant
     const double m = std::fmin(1.0, static_cast<double>(rollOffAmount) * 0.5);
     const Complex rollOff = (1.0 - m) + m * onePoleLowPass(71355.0, f);
     const Complex in = firstOrderHighPass(50.0, f) + 0.998081 * onePoleLowPass(50.0, f);

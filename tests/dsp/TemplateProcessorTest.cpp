@@ -295,6 +295,31 @@ TEST(ProcessorParameters, IgnoredIdsChangeNothingHeard)
     }
 }
 
+// A value outside 0..1 acts as the nearer end and NaN as no call at all, on every id: no switch
+// or step overflows (UBSan), no gain goes out of range, the output stays finite and equals that of
+// a processor given the held values.
+TEST(ProcessorParameters, WildValuesActAsTheNearerEnd)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    const float wild[] = {std::numeric_limits<float>::quiet_NaN(), inf, -inf, 1e30f, -1e30f, -1.0f, 2.0f};
+    const std::vector<double> l = noise(64, 0.5, 1), r = noise(64, 0.5, 2);
+    for (int id = 0; id < 58; ++id)
+        for (float value : wild)
+        {
+            auto p = makeProcessor(44100.0), held = makeProcessor(44100.0);
+            applyHeaviest(*p);
+            applyHeaviest(*held);
+            p->setParameter(id, value);
+            if (!std::isnan(value)) held->setParameter(id, value < 0.0f ? 0.0f : 1.0f);
+            const auto got = runStereo<double>(*p, l, r, 64);
+            const auto expected = runStereo<double>(*held, l, r, 64);
+            ASSERT_EQ(got.left, expected.left) << "id " << id << " value " << value;
+            ASSERT_EQ(got.right, expected.right) << "id " << id << " value " << value;
+            for (double y : got.left)
+                ASSERT_TRUE(std::isfinite(y)) << "id " << id << " value " << value;
+        }
+}
+
 // ---- oversampling cascade through the whole chain, "Power" off ----
 
 std::vector<double> powerOffImpulse(double rate, int length)
@@ -501,12 +526,15 @@ TEST(BlockProcessing, ChannelModeSelectsTheOutputs)
     {
         float value;
         int mode;
-    } cases[] = {{0.0f, 0}, {0.25f, 1}, {0.75f, 3}, {1.0f, 4}, {1.9f, 8}};
+    } cases[] = {{0.0f, 0}, {0.25f, 1}, {0.75f, 3}, {1.0f, 4}, {1.9f, 4}, {-1.0f, 8}};
     for (const auto& c : cases)
     {
         auto p = makeProcessor(44100.0);
         applyHeaviest(*p);
-        p->setParameter(3, c.value);
+        if (c.mode == 8)
+            p->channelMode = 8; // no value gives it; any mode but 0, 1, 3 and 4 acts as Stereo
+        else
+            p->setParameter(3, c.value);
         ASSERT_EQ(p->channelMode, c.mode);
         const auto out = runStereo<double>(*p, l, r, 128);
         for (int i = 0; i < n; ++i)
@@ -879,6 +907,74 @@ bool moduleSubnormal(const KeloModule& k)
 {
     return sectionSubnormal(k.highPass) || sectionSubnormal(k.airBand) || subnormal(k.driveGainSmoothed) ||
            subnormal(k.makeUpSmoothed) || subnormal(k.outputGainSmoothed);
+}
+
+// ---- recovery from a sample that is not a number ----
+
+// One NaN or infinite input sample poisons no filter for good: the block after it is finite
+// again, whatever the settings, the rate, the sample type and where the sample falls.
+TEST(NonFiniteInput, TheNextBlockIsFiniteAgain)
+{
+    enum Setup
+    {
+        Defaults,
+        Heaviest,
+        HeaviestLeftOnly, // the right channel bypassed, the left one's output selected
+        PowerOff,
+    };
+    const struct
+    {
+        double rate;
+        Setup setup;
+        bool mono;
+    } cases[] = {{44100.0, Heaviest, false}, {96000.0, Heaviest, false}, {192000.0, Heaviest, false},
+                 {44100.0, Defaults, false}, {44100.0, PowerOff, false}, {44100.0, HeaviestLeftOnly, false},
+                 {44100.0, Heaviest, true},  {96000.0, Defaults, true}};
+    const double inf = std::numeric_limits<double>::infinity();
+    const int block = 300;
+    for (const auto& c : cases)
+        for (bool doubles : {false, true})
+            for (double bad : {std::numeric_limits<double>::quiet_NaN(), inf, -inf})
+                for (int at : {0, 150, block - 1})
+                {
+                    SCOPED_TRACE(testing::Message()
+                                 << "rate " << c.rate << " setup " << c.setup << " mono " << c.mono
+                                 << " doubles " << doubles << " bad " << bad << " at " << at);
+                    auto p = makeProcessor(c.rate);
+                    if (c.setup != Defaults) applyHeaviest(*p);
+                    if (c.setup == PowerOff) p->setParameter(0, 0.0f);
+                    if (c.setup == HeaviestLeftOnly) p->setParameter(2, 1.0f), p->setParameter(3, 0.25f);
+                    std::vector<double> l = noise(4 * block, 0.5, 7), r = noise(4 * block, 0.5, 8);
+                    l[block + at] = bad;
+                    if (c.setup == HeaviestLeftOnly) r[block + at] = bad;
+                    std::vector<double> outL, outR;
+                    if (c.mono)
+                        outL = doubles ? runMono<double>(*p, l, block)
+                                       : [&]
+                        {
+                            const auto f = runMono<float>(*p, l, block);
+                            return std::vector<double>(f.begin(), f.end());
+                        }();
+                    else if (doubles)
+                    {
+                        const auto o = runStereo<double>(*p, l, r, block);
+                        outL = o.left, outR = o.right;
+                    }
+                    else
+                    {
+                        const auto o = runStereo<float>(*p, l, r, block);
+                        outL.assign(o.left.begin(), o.left.end());
+                        outR.assign(o.right.begin(), o.right.end());
+                    }
+                    for (int i = 2 * block; i < 4 * block; ++i)
+                    {
+                        ASSERT_TRUE(std::isfinite(outL[i])) << "sample " << i;
+                        if (!c.mono)
+                        {
+                            ASSERT_TRUE(std::isfinite(outR[i])) << "sample " << i;
+                        }
+                    }
+                }
 }
 
 TEST(Denormals, SilenceAfterALoudSignalLeavesNoSubnormal)
