@@ -221,7 +221,7 @@ TEST_F(OroEditorOnWin32, ClosingAndReopeningLeavesNoWindowGdiObjectOrTimerBehind
             ASSERT_GT(gdiAfterFirst, 0) << "GDI objects can be counted";
             windowsAfterFirst = tevtest::threadWindowCount();
             firstTimers = timers;
-            EXPECT_LE(firstTimers.size(), 1u) << "only the process-wide idle timer runs without an editor";
+            EXPECT_EQ(firstTimers.size(), 1u) << "the process-wide 33 ms idle timer runs on without an editor";
         }
         else
         {
