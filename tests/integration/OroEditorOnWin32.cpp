@@ -185,6 +185,8 @@ TEST_F(OroEditorOnWin32, TheNativeBoxRenamesTheProgram)
     RECT r{};
     GetWindowRect(box, &r);
     MapWindowPoints(nullptr, frame, reinterpret_cast<POINT*>(&r), 2);
+    // The field spans y 488.5 to 503.5 in Arial 11: centre 496, the box from 489.5, 14 pixels high.
+    EXPECT_EQ(r.top, 489);
     EXPECT_EQ(r.bottom - r.top, 14) << "the font's size plus 3";
 
     PostMessageW(box, WM_KEYDOWN, VK_ESCAPE, 0);
