@@ -43,7 +43,11 @@ int prepareEditor(const std::vector<std::string>& args, const char* usageNote, E
     }
     if (cl.has("screenshot")) request.screenshot = cl.value("screenshot");
     std::vector<std::pair<long, double>> params;
-    if (!cl.parameterAssignments(params)) return exitUsage;
+    if (!cl.parameterAssignments(params))
+    {
+        complain(cl.error());
+        return exitUsage;
+    }
 
     auto plugin = openPlugin(cl.positional()[0]);
     if (!plugin) return exitFailed;
