@@ -16,16 +16,28 @@ std::mutex usersLock;
 int users = 0;
 std::thread messageThread;
 
-void runMessageThread(std::mutex& readyLock, std::condition_variable& readyCondition, bool& ready)
+// The hand-overs between the thread that starts or stops JUCE and the message thread.
+std::mutex stateLock;
+std::condition_variable stateChanged;
+bool started = false;
+bool stopRequestDone = false; // the stopping thread is done with the message manager
+
+void runMessageThread()
 {
     juce::initialiseJuce_GUI();
     juce::MessageManager::getInstance()->setCurrentThreadAsMessageThread();
     {
-        std::lock_guard<std::mutex> guard(readyLock);
-        ready = true;
+        std::lock_guard<std::mutex> guard(stateLock);
+        started = true;
     }
-    readyCondition.notify_one();
+    stateChanged.notify_all();
     juce::MessageManager::getInstance()->runDispatchLoop();
+    // The loop ends while stopDispatchLoop may still be writing to the manager: wait for it to return
+    // before the manager is deleted.
+    {
+        std::unique_lock<std::mutex> wait(stateLock);
+        stateChanged.wait(wait, [] { return stopRequestDone; });
+    }
     juce::shutdownJuce_GUI();
 }
 
@@ -35,12 +47,14 @@ void JuceLibrary::acquire()
 {
     std::lock_guard<std::mutex> guard(usersLock);
     if (users++ > 0) return;
-    std::mutex readyLock;
-    std::condition_variable readyCondition;
-    bool ready = false;
-    messageThread = std::thread(runMessageThread, std::ref(readyLock), std::ref(readyCondition), std::ref(ready));
-    std::unique_lock<std::mutex> wait(readyLock);
-    readyCondition.wait(wait, [&ready] { return ready; });
+    {
+        std::lock_guard<std::mutex> state(stateLock);
+        started = false;
+        stopRequestDone = false;
+    }
+    messageThread = std::thread(runMessageThread);
+    std::unique_lock<std::mutex> wait(stateLock);
+    stateChanged.wait(wait, [] { return started; });
 }
 
 void JuceLibrary::release()
@@ -48,6 +62,11 @@ void JuceLibrary::release()
     std::lock_guard<std::mutex> guard(usersLock);
     if (users == 0 || --users > 0) return;
     juce::MessageManager::getInstance()->stopDispatchLoop();
+    {
+        std::lock_guard<std::mutex> state(stateLock);
+        stopRequestDone = true;
+    }
+    stateChanged.notify_all();
     messageThread.join();
 }
 

@@ -51,7 +51,11 @@ std::string parameterId(long index)
 bool applyParameters(tev::AAXHostInstance& instance, const plughost::CommandLine& line)
 {
     std::vector<std::pair<long, double>> settings;
-    if (!line.parameterAssignments(settings)) return false;
+    if (!line.parameterAssignments(settings))
+    {
+        complain(line.error());
+        return false;
+    }
     int32_t count = 0;
     instance.parameters().GetNumberOfParameters(&count);
     for (const auto& setting : settings)
@@ -80,17 +84,6 @@ std::string fourCC(uint32_t code)
 }
 
 } // namespace aaxhost
-
-// The command line shared with plughost reports its complaints through this (plughost's Commands.h
-// declares it).
-namespace plughost
-{
-void complain(const std::string& message);
-void complain(const std::string& message)
-{
-    aaxhost::complain(message);
-}
-} // namespace plughost
 
 int main(int argc, char** argv)
 {

@@ -220,3 +220,14 @@ TEST(JuceAAXProcessor, Chunks)
                        std::vector<uint8_t>(values.begin(), values.begin() + 5)),
               AAX_SUCCESS);
 }
+
+TEST(JuceAAXProcessor, OfflineNotificationsSwitchTheProcessor)
+{
+    auto instance = insert(configStereo);
+    auto& processor = dynamic_cast<AAXClasses::JuceAAX_Processor&>(instance->parameters());
+    EXPECT_FALSE(processor.getPluginInstance().isNonRealtime());
+    processor.NotificationReceived(AAX_eNotificationEvent_EnteringOfflineMode, nullptr, 0);
+    EXPECT_TRUE(processor.getPluginInstance().isNonRealtime());
+    processor.NotificationReceived(AAX_eNotificationEvent_ExitingOfflineMode, nullptr, 0);
+    EXPECT_FALSE(processor.getPluginInstance().isNonRealtime());
+}
