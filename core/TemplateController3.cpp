@@ -1,7 +1,5 @@
 #include "core/TemplateController3.h"
-#ifdef TEV_HAS_EDITOR_VIEW
 #include "editor/TemplateEditor.h"
-#endif
 
 #include <cstring>
 
@@ -166,11 +164,7 @@ void TemplateController3::updateOpenEditors(ParamID id, ParamValue value)
 IPlugView* PLUGIN_API TemplateController3::createView(FIDString name)
 {
     if (!name || std::strcmp(name, "editor") != 0) return nullptr;
-#ifdef TEV_HAS_EDITOR_VIEW
     return new TemplateEditor(static_cast<EditController*>(this));
-#else
-    return nullptr;
-#endif
 }
 
 tresult PLUGIN_API TemplateController3::setComponentState(IBStream*)
