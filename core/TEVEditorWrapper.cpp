@@ -149,8 +149,10 @@ tresult PLUGIN_API TEVEditorWrapper::resizeView(IPlugView*, ViewRect* newSize)
     const int w = newSize->right - newSize->left;
     const int h = newSize->bottom - newSize->top;
     if (w == width && h == height) return kResultOk;
-    if (parentWindow) tev::NativeWindow::resize(parentWindow, w, h);
+    // The host hears the new size before its window changes: a host that learns sizes from its
+    // window's own resize would otherwise take the request for one it already knows.
     if (auto* fx = dynamic_cast<AudioEffectX*>(effect)) fx->sizeWindow(w, h);
+    if (parentWindow) tev::NativeWindow::resize(parentWindow, w, h);
     width = w;
     height = h;
     return kResultFalse;

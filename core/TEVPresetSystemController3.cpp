@@ -1,27 +1,14 @@
 #include "core/TEVPresetSystemController3.h"
 
 #include "params/ParameterTable.h"
+#include "platform/os/CurrentDirectory.h"
 
-#include <cmath>
 #include <cstring>
-#include <filesystem>
 #include <new>
 #include <string>
 
 using namespace Steinberg;
 using namespace Steinberg::Vst;
-
-namespace
-{
-
-// The value a program and a parameter object keep: within 0..1, NaN as 0.
-double sanitise(ParamValue value)
-{
-    if (std::isnan(value) || value < 0.0) return 0.0;
-    return value > 1.0 ? 1.0 : value;
-}
-
-} // namespace
 
 TEVPresetSystemController3::TEVPresetSystemController3() = default;
 
@@ -51,9 +38,9 @@ tresult PLUGIN_API TEVPresetSystemController3::initialize(FUnknown* context)
     }
     chunkBufferSize = kChunkBufferSize;
 
-    std::error_code error;
-    const std::string workingDirectory = std::filesystem::current_path(error).string();
-    if (!error) std::strncpy(currentDirectory, workingDirectory.c_str(), kPathBufferSize - 2);
+    const std::string workingDirectory = tev::CurrentDirectory::get();
+    if (!workingDirectory.empty())
+        std::strncpy(currentDirectory, workingDirectory.c_str(), kPathBufferSize - 2);
 
     {
         std::lock_guard<std::mutex> guard(programTableLock);
@@ -93,7 +80,7 @@ tresult PLUGIN_API TEVPresetSystemController3::setParamNormalized(ParamID id, Pa
     if (id >= static_cast<ParamID>(ParameterTable::kNumHostParameters)) return kResultOk;
     // Kept within 0..1 in the program too: a stored value outside it would make every bank image
     // written from this table unreadable.
-    const double stored = sanitise(value);
+    const double stored = ParameterTable::clampNormalised(value);
     {
         std::lock_guard<std::mutex> guard(programTableLock);
         if (programTable) programTable[currentProgram].values[id] = static_cast<float>(stored);

@@ -12,9 +12,10 @@ namespace
 {
 constexpr int32 kPrefixSize = 8;
 constexpr int32 kChunkVersion = 0x02000000;
-// Data of this size carries its image 24 bytes in, behind a longer prefix.
-constexpr int32 kLongPrefixChunkSize = 48641;
 constexpr int32 kLongPrefixSize = 24;
+// 24 + 48617, a whole bank image behind a 24-byte prefix: states saved in that longer form, 16 bytes
+// more than ours, still load; every other size is read as ours.
+constexpr int32 kLongPrefixChunkSize = 48641;
 
 void putLittleEndian(char* at, int32 value)
 {

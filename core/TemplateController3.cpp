@@ -1,7 +1,5 @@
 #include "core/TemplateController3.h"
-#ifdef TEV_HAS_EDITOR_VIEW
 #include "editor/TemplateEditor.h"
-#endif
 
 #include <cstring>
 
@@ -9,8 +7,6 @@
 #include "core/ParameterUpdateTarget.h"
 
 #include "pluginterfaces/gui/iplugview.h"
-
-#include <cmath>
 
 // The class ids of IPlugView and IPlugFrame, which the SDK subset leaves to the plug-in, are defined
 // once, in the vst3sdk library (platform/vstgui/sdk/PlugViewIids.cpp).
@@ -20,12 +16,6 @@ using namespace Steinberg::Vst;
 
 namespace
 {
-
-double clampUnit(double value)
-{
-    if (std::isnan(value) || value < 0.0) return 0.0;
-    return value > 1.0 ? 1.0 : value;
-}
 
 // Editors are few; a fan-out takes them in batches on the stack so that no lock is held while they update.
 constexpr size_t kFanOutBatch = 16;
@@ -138,7 +128,7 @@ TemplateController3::Mirror TemplateController3::linkLocked(ParamID id, ParamVal
     const int partner = ParameterTable::linkPartner(static_cast<int>(id));
     mirror.pending = true;
     mirror.partner = static_cast<ParamID>(partner);
-    mirror.value = clampUnit(partnerValue);
+    mirror.value = ParameterTable::clampNormalised(partnerValue);
     TEVPresetSystemController3::setParamNormalized(mirror.partner, mirror.value);
     return mirror;
 }
@@ -174,11 +164,7 @@ void TemplateController3::updateOpenEditors(ParamID id, ParamValue value)
 IPlugView* PLUGIN_API TemplateController3::createView(FIDString name)
 {
     if (!name || std::strcmp(name, "editor") != 0) return nullptr;
-#ifdef TEV_HAS_EDITOR_VIEW
     return new TemplateEditor(static_cast<EditController*>(this));
-#else
-    return nullptr;
-#endif
 }
 
 tresult PLUGIN_API TemplateController3::setComponentState(IBStream*)

@@ -6,6 +6,11 @@
 
 namespace
 {
+// A band's gain target before the voicing, 10^(dB x 0.051): a dB scale stretched by 2 % (not
+// dB / 20). Only a band that is not selected keeps it, so its ramp starts from there when the band
+// is switched in.
+constexpr double kUnvoicedDbExponent = 0.051;
+
 int bandCodeOf(const BandSettings& s) noexcept
 {
     using namespace BandCode;
@@ -166,11 +171,10 @@ BandPlan planBands(const BandSettings& s) noexcept
 {
     BandPlan plan;
     plan.bandCode = bandCodeOf(s);
-    // Targets on a dB scale stretched by 1.02 (10^(dB / 20 x 1.02)); the selected bands' are
-    // replaced by their voiced gains below.
-    plan.lowGainTarget = std::pow(10.0, s.lowGainDb * 0.051);
-    plan.midGainTarget = std::pow(10.0, s.midGainDb * 0.051);
-    plan.highGainTarget = std::pow(10.0, s.highGainDb * 0.051);
+    // The selected bands' targets are replaced by their voiced gains below.
+    plan.lowGainTarget = std::pow(10.0, s.lowGainDb * kUnvoicedDbExponent);
+    plan.midGainTarget = std::pow(10.0, s.midGainDb * kUnvoicedDbExponent);
+    plan.highGainTarget = std::pow(10.0, s.highGainDb * kUnvoicedDbExponent);
     if (plan.bandCode == BandCode::None || plan.bandCode == BandCode::ProcOff)
     {
         plan.topRollOffAmount = plan.bandCode == BandCode::None ? 0.6 : 0.9;

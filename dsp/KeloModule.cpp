@@ -307,7 +307,8 @@ void KeloModule::driveLanes(LanePair* x, const double* l, const double* r, int c
     const LanePair target = L::of(left.driveGain, right.driveGain);
     const LanePair makeTarget = L::of(left.makeUp, right.makeUp);
     const LanePair k = L::of(left.smoothing, right.smoothing);
-    auto smoothLanes = [k](LanePair s, LanePair t) { return ((t - s) * k + s + 1e-14) - 1e-14; };
+    auto smoothLanes = [k](LanePair s, LanePair t)
+    { return ((t - s) * k + s + kDenormalFlush) - kDenormalFlush; };
     for (int i = 0; i < count; ++i)
     {
         drive = smoothLanes(drive, target);
@@ -494,7 +495,7 @@ void KeloModule::postLanesPiece(KeloModule& left, KeloModule& right, const LaneP
     for (int i = 0; i < count; ++i)
     {
         LanePair y = x[i] * L::of(left.compensation[i], right.compensation[i]);
-        out = ((target - out) * k + out + 1e-14) - 1e-14;
+        out = ((target - out) * k + out + kDenormalFlush) - kDenormalFlush;
         y = y * out;
         l[i] = L::get(y, 0);
         r[i] = L::get(y, 1);

@@ -2,6 +2,7 @@
 
 #include "dsp/FilterSection.h"
 #include "dsp/LanePair.h"
+#include "dsp/Quantise.h"
 
 // Drive module ("Sora") of one channel. processPre raises the level by the drive gain (-16 to
 // +16 dB in 0.01 dB steps), applies the stepped high-pass (20 to 800 Hz) and the optional +6.5 dB
@@ -121,6 +122,6 @@ class KeloModule
     static void filterLanes(V* buffer, int count, Module&... m) noexcept;
     double smooth(double s, double t) const noexcept
     {
-        return ((t - s) * smoothing + s + 1e-14) - 1e-14;
+        return ((t - s) * smoothing + s + kDenormalFlush) - kDenormalFlush;
     }
 };

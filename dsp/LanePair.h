@@ -113,11 +113,6 @@ template <> struct Lanes<LanePair>
         const PairMask pa = (PairMask)a.v, pb = (PairMask)b.v;
         return LanePair((PairValue)(pb ^ (m & (pa ^ pb))));
     }
-    // f on each lane.
-    template <typename F> static LanePair map(LanePair x, F f) noexcept
-    {
-        return of(f(get(x, 0)), f(get(x, 1)));
-    }
     // True when every lane is at least limit (false for NaN).
     static bool allAtLeast(LanePair x, double limit) noexcept
     {

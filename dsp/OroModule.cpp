@@ -22,6 +22,14 @@ constexpr const double (&lowTable)[10] = ParameterTable::kLowBandTable;
 constexpr const double (&midTable)[10] = ParameterTable::kMidBandTable;
 constexpr const double (&highTable)[10] = ParameterTable::kHighBandTable;
 
+// The amplifier model's k in y = x / (|x + bias| k + 1), about 0.00305: a gentle, uneven compression
+// (a full-scale sample loses 0.38 % on the positive half-wave, 0.23 % on the negative one). Kept as
+// the model's own expression, so that the value stays bit for bit.
+double amplifierConstant() noexcept
+{
+    return 1.0 / (1000.0 / (0.09646874999999999 / std::pow(0.01, 0.75)));
+}
+
 constexpr int lowShelfBit = BandCode::LowShelf, highShelfBit = BandCode::HighShelf,
               lowBellBit = BandCode::LowBell, midBellBit = BandCode::MidBell,
               highBellBit = BandCode::HighBell;
@@ -69,8 +77,7 @@ OroModule::OroModule() noexcept
     : inputLowPass(96000.0, FilterType::OnePoleLowPass, 50.0),
       inputHighPass(96000.0, FilterType::FirstOrderHighPass, 50.0),
       outputLowPass(96000.0, FilterType::OnePoleLowPass, 30.0),
-      outputHighPass(96000.0, FilterType::FirstOrderHighPass, 30.0),
-      ampK(1.0 / (1000.0 / (0.09646874999999999 / std::pow(0.01, 0.75)))),
+      outputHighPass(96000.0, FilterType::FirstOrderHighPass, 30.0), ampK(amplifierConstant()),
       dcBlocker(96000.0, FilterType::FirstOrderHighPass, 1000.0), topRollOff(96000.0),
       lowShelfBand(96000.0, FilterType::OnePoleLowPass),
       highShelfBand(96000.0, FilterType::FirstOrderHighPass), midBell(96000.0), highBell(96000.0),
@@ -108,7 +115,7 @@ void OroModule::setAmpDisabled(double v) noexcept
 {
     ampOn = 1 - truncToInt(v + 0.5);
     ampBias = 0.25;
-    ampK = 1.0 / (1000.0 / (0.09646874999999999 / std::pow(0.01, 0.75)));
+    ampK = amplifierConstant();
     updateCoefficients();
 }
 
@@ -225,10 +232,10 @@ void OroModule::updateCoefficients() noexcept
 
     const double length = static_cast<double>(rampLength);
     rampCount = rampLength;
-    lowStep = ((lowGainTarget - lowGain) / length + 1e-14) - 1e-14;
-    midStep = ((midGainTarget - midGain) / length + 1e-14) - 1e-14;
-    highStep = ((highGainTarget - highGain) / length + 1e-14) - 1e-14;
-    outputStep = ((outputGainTarget - outputGain) / length + 1e-14) - 1e-14;
+    lowStep = ((lowGainTarget - lowGain) / length + kDenormalFlush) - kDenormalFlush;
+    midStep = ((midGainTarget - midGain) / length + kDenormalFlush) - kDenormalFlush;
+    highStep = ((highGainTarget - highGain) / length + kDenormalFlush) - kDenormalFlush;
+    outputStep = ((outputGainTarget - outputGain) / length + kDenormalFlush) - kDenormalFlush;
 }
 
 namespace

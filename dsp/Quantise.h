@@ -12,6 +12,10 @@ inline int truncToInt(double x) noexcept
     return static_cast<int>(x);
 }
 
+// Added to smoothed gains and ramp steps and taken away again: a remainder below about 1e-30 becomes
+// exactly 0, so a glide that has arrived leaves no denormal to slow every later sample down.
+constexpr double kDenormalFlush = 1e-14;
+
 // v held to [0, 1]; NaN gives 0.
 inline double clampUnit(double v) noexcept
 {

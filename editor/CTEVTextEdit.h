@@ -35,6 +35,7 @@ class CTEVTextEdit : public VSTGUI::CTextEdit
     VSTGUI::int32 getWheelSteps() const { return wheelSteps; }
     // The entry's box in frame coordinates.
     VSTGUI::CRect getEntryRect() const;
+    VSTGUI::CRect platformGetEntryRect() const override { return getEntryRect(); }
     // While a wheel turn is being reported: true, and the turn's direction (1 up, -1 down, 0 a touch
     // too small to step). A listener tells a step from a committed text by it.
     bool isWheelReport() const { return wheelReport; }

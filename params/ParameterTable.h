@@ -77,9 +77,9 @@ enum ParameterId : int
 
 constexpr int kNumHostParameters = 58; // ids 0..57: automatable, stored in programs
 constexpr int kNumQueueSlots = 62;     // ids 0..61 travel through the parameter queue
-constexpr int kNumRegistered = 59;     // 58 host parameters and the latency, in this order
 
-// The parameter object's class, which fixes its steps, units and display text.
+// The class of a host parameter's object, which fixes its steps, units and display text (the
+// latency's is its own).
 enum class ParameterClass
 {
     Switch,    // two positions, "Off"/"On"
@@ -88,7 +88,6 @@ enum class ParameterClass
     Drive,     // 321 positions, -16 to +16 dB
     Gain,      // 321 positions, -16 to +16 dB
     Frequency, // a position in one of the frequency tables, the first one "Off"
-    Latency,   // read-only, seconds
 };
 
 // The module a parameter sets: the processor itself, a drive module or an equaliser module.
@@ -244,6 +243,13 @@ constexpr const char* title(int id)
 {
     if (isHostParameter(id)) return kParameters[id].title;
     return id == kLatency ? "Latency" : nullptr;
+}
+
+// A normalised value held to 0..1, as parameters and programs keep it; a value that is not a number
+// gives 0.
+constexpr double clampNormalised(double value)
+{
+    return !(value >= 0.0) ? 0.0 : (value > 1.0 ? 1.0 : value);
 }
 
 // The normalised default of host parameter id; 0 for the latency and any other id.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <mutex>
 #include <vector>
 
 namespace tev
@@ -13,6 +14,7 @@ namespace
 {
 struct Registry
 {
+    std::mutex lock; // for the list only: never held while a callback runs
     std::vector<PlatformTimer*> timers;
     std::function<uint64_t()> clock;
     uint64_t nextId = 1;
@@ -33,31 +35,46 @@ PlatformTimer* PlatformTimer::create(ITimerCallback* callback, uint32_t periodMs
 }
 
 PlatformTimer::PlatformTimer(ITimerCallback* cb, uint32_t periodMs)
-    : callback(cb), period(std::max<uint32_t>(1, periodMs)), due(now() + period), id(registry().nextId++)
+    : callback(cb), period(std::max<uint32_t>(1, periodMs)), due(now() + period),
+      owner(std::this_thread::get_id())
 {
-    registry().timers.push_back(this);
+    {
+        std::lock_guard<std::mutex> guard(registry().lock);
+        id = registry().nextId++;
+        registry().timers.push_back(this);
+    }
     attachSystemTimer();
 }
 
 PlatformTimer::~PlatformTimer()
 {
     detachSystemTimer();
+    std::lock_guard<std::mutex> guard(registry().lock);
     auto& t = registry().timers;
     t.erase(std::remove(t.begin(), t.end(), this), t.end());
 }
 
 int PlatformTimer::fireDue()
 {
-    // Work from ids so that a callback may destroy any timer, itself included.
+    // Only the calling thread's timers: each fires on the thread that made it. Work from ids so that
+    // a callback may destroy any timer, itself included.
+    const std::thread::id self = std::this_thread::get_id();
     std::vector<std::pair<uint64_t, PlatformTimer*>> snapshot;
-    for (PlatformTimer* t : registry().timers)
-        snapshot.emplace_back(t->id, t);
+    {
+        std::lock_guard<std::mutex> guard(registry().lock);
+        for (PlatformTimer* t : registry().timers)
+            if (t->owner == self) snapshot.emplace_back(t->id, t);
+    }
     int fired = 0;
     for (auto& [timerId, timer] : snapshot)
     {
-        auto& live = registry().timers;
-        auto it = std::find(live.begin(), live.end(), timer);
-        if (it == live.end() || (*it)->id != timerId) continue;
+        {
+            std::lock_guard<std::mutex> guard(registry().lock);
+            auto& live = registry().timers;
+            auto it = std::find(live.begin(), live.end(), timer);
+            if (it == live.end() || (*it)->id != timerId) continue;
+        }
+        // Timers of this thread are destroyed on this thread only, so timer stays valid here.
         uint64_t t = now();
         if (timer->due > t) continue;
         // A late pump fires once and starts the next period from now: no burst of catch-up ticks.
@@ -87,6 +104,7 @@ void PlatformTimer::setClock(std::function<uint64_t()> clock)
 
 int PlatformTimer::count()
 {
+    std::lock_guard<std::mutex> guard(registry().lock);
     return static_cast<int>(registry().timers.size());
 }
 

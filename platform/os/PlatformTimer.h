@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <thread>
 
 namespace tev
 {
@@ -30,8 +31,9 @@ class PlatformTimer
 
     uint32_t getPeriod() const { return period; }
 
-    // Fires every timer whose time has come, once each; returns how many fired. A timer created or
-    // destroyed by a callback is handled safely.
+    // Fires every timer of the calling thread whose time has come, once each; returns how many fired.
+    // A timer created or destroyed by a callback is handled safely. Timers fire on the thread that
+    // created them and are destroyed there.
     static int fireDue();
     // Milliseconds on the timers' clock.
     static uint64_t now();
@@ -53,7 +55,8 @@ class PlatformTimer
     ITimerCallback* callback;
     uint32_t period;
     uint64_t due;
-    uint64_t id;
+    uint64_t id = 0;
+    std::thread::id owner;
     uintptr_t systemTimer = 0;
 };
 

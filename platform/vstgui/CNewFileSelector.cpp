@@ -1,5 +1,7 @@
 #include "platform/vstgui/CNewFileSelector.h"
-#ifndef _WIN32
+#ifdef _WIN32
+#include "platform/vstgui/win32/Win32FileDialog.h"
+#else
 #include "platform/vstgui/LinuxFileChooser.h"
 #endif
 
@@ -54,7 +56,7 @@ bool CNewFileSelector::runModal()
 bool CNewFileSelector::runPlatform()
 {
 #ifdef _WIN32
-    return false; // the common dialogs come with the Win32 backend, which opens no frame yet
+    return Win32FileDialog::run(*this);
 #else
     return LinuxFileChooser::run(*this);
 #endif

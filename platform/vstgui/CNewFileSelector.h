@@ -1,4 +1,5 @@
-// A modal open or save dialog: the desktop's own (on Linux LinuxFileChooser: zenity, else kdialog);
+// A modal open or save dialog: the desktop's own (Windows: the common dialogs; on Linux
+// LinuxFileChooser: zenity, else kdialog);
 // tests install their own runner and never open a real one.
 #pragma once
 

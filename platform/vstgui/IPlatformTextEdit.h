@@ -24,6 +24,9 @@ class IPlatformTextEditCallback
     virtual UTF8StringPtr platformGetText() const = 0;
     // The field's rectangle in frame coordinates.
     virtual CRect platformGetSize() const = 0;
+    // Where a native entry window goes, in frame coordinates: the field's rectangle unless the
+    // control places its entry otherwise.
+    virtual CRect platformGetEntryRect() const { return platformGetSize(); }
     // Editing ends (Enter, focus loss); returnPressed tells which.
     virtual void platformLooseFocus(bool returnPressed) = 0;
     // A key the entry does not use itself (Tab); true when the control took it.

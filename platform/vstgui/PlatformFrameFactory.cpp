@@ -1,7 +1,9 @@
 // Picks the window backend for CFrame::open; the clipboard of backends without one of their own.
 #include "platform/vstgui/IPlatformFrame.h"
 #include <cstdint>
-#ifndef _WIN32
+#ifdef _WIN32
+#include "platform/vstgui/win32/Win32Frame.h"
+#else
 #include "platform/vstgui/OffscreenFrame.h"
 #include "platform/vstgui/X11Frame.h"
 #endif
@@ -35,11 +37,11 @@ IPlatformFrame* IPlatformFrame::create(IPlatformFrameCallback* frame, const CRec
                                        PlatformType type)
 {
 #ifdef _WIN32
-    // The Win32 backend (GDI+) is not part of this build yet.
-    (void)frame;
-    (void)size;
-    (void)parent;
-    (void)type;
+    // Windows has its window backend only: no offscreen or X11 frames there.
+    if (type != kHWND && type != kDefaultNative) return nullptr;
+    auto* f = new Win32Frame(frame, size, static_cast<HWND>(parent));
+    if (f->isValid()) return f;
+    f->forget();
     return nullptr;
 #else
     switch (type)

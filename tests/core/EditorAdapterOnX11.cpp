@@ -97,8 +97,19 @@ class TestController : public Vst::EditController
 };
 
 std::vector<std::pair<VstInt32, VstIntPtr>> sizeRequests;
+// The host's window width when each size request arrived (Ardour learns sizes from its window's
+// resize, so a request that comes after the window changed looks like no change to it).
+Display* hostDisplay = nullptr;
+Window hostWindow = 0;
+std::vector<int> widthsAtRequest;
 VstIntPtr VSTCALLBACK host(AEffect*, VstInt32 opcode, VstInt32 index, VstIntPtr value, void*, float)
 {
+    if (opcode == audioMasterSizeWindow && hostDisplay)
+    {
+        XWindowAttributes wa;
+        XGetWindowAttributes(hostDisplay, hostWindow, &wa);
+        widthsAtRequest.push_back(wa.width);
+    }
     if (opcode == audioMasterVersion) return 2400;
     if (opcode == audioMasterSizeWindow) sizeRequests.emplace_back(index, value);
     return opcode == audioMasterSizeWindow ? 1 : 0;
@@ -113,6 +124,8 @@ TEST(EditorAdapterOnX11, TheViewLivesInTheHostsWindowRunsFromIdleTakesFocusAndRe
     Window parent = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 300, 200, 0, 0, 0);
     XMapWindow(display, parent);
     XSync(display, False);
+    hostDisplay = display;
+    hostWindow = parent;
 
     AudioEffectX effect(host, 1, 1);
     auto* controller = new TestController;
@@ -183,6 +196,7 @@ TEST(EditorAdapterOnX11, TheViewLivesInTheHostsWindowRunsFromIdleTakesFocusAndRe
         EXPECT_EQ(wa.height, 250);
         ASSERT_EQ(sizeRequests.size(), 1u);
         EXPECT_EQ(sizeRequests[0], std::make_pair(VstInt32(400), VstIntPtr(250)));
+        EXPECT_EQ(widthsAtRequest, std::vector<int>{300}) << "the host hears of it before its window changes";
 
         adapter.close();
         EXPECT_EQ(children().first, 0u) << "the child window is gone";
@@ -196,6 +210,7 @@ TEST(EditorAdapterOnX11, TheViewLivesInTheHostsWindowRunsFromIdleTakesFocusAndRe
     controller->editor->release();
     controller->editor = nullptr;
     controller->release();
+    hostDisplay = nullptr;
     XDestroyWindow(display, parent);
     XCloseDisplay(display);
 }

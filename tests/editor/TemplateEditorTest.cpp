@@ -10,6 +10,7 @@
 #include "editor/CPowerLED.h"
 #include "editor/CPoweredResizeButton.h"
 #include "editor/CPoweredVerticalSwitch.h"
+#include "editor/CTVKickButton.h"
 #include "editor/CTVKickButton2.h"
 #include "editor/MainPanel.h"
 #include "editor/StripEditorKelo.h"
@@ -304,6 +305,15 @@ TEST_F(TemplateEditorTest, HoverHintsFollowThePointerAndTheModuleState)
     tick();
     EXPECT_EQ(editor->getLayoutCode(), 1);
     EXPECT_STREQ(editor->getStatusLabel()->getText(), "Click to enable secondary Oros");
+
+    // The manual button moved to the right edge of the 644-pixel window and lights under the pointer.
+    auto* manual = dynamic_cast<CTVKickButton*>(editor->barControl(1020));
+    ASSERT_NE(manual, nullptr);
+    EXPECT_EQ(manual->getViewSize(), CRect(622, 488, 634, 503));
+    window()->mouseMoved(CPoint(628, 495));
+    tick();
+    EXPECT_EQ(editor->getHoverId(), 1020);
+    EXPECT_TRUE(manual->isHovered());
 }
 
 TEST_F(TemplateEditorTest, BypassLedsBlinkInAFourteenStepCycleOnlyWhilePoweredAndBypassed)

@@ -1,41 +1,16 @@
 // plughost chunk save / load against the built plug-in: a host's state round trip from the command line.
 #include "tests/platform/os/TemporaryFolder.h"
+#include "tests/support/ProcessRunner.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <fstream>
-#include <iterator>
-#include <sys/wait.h>
 
 namespace
 {
 
-struct Result
+ProcessResult plughost(const std::string& arguments)
 {
-    int status;
-    std::string output;
-};
-
-Result plughost(const std::string& arguments)
-{
-    const std::string command = std::string("'") + PLUGHOST + "' " + arguments + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    Result result{-1, ""};
-    if (!pipe) return result;
-    char buffer[4096];
-    size_t n = 0;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        result.output.append(buffer, n);
-    const int status = pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
-
-std::vector<char> fileBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<char>(std::istreambuf_iterator<char>(in), {});
+    return runProcess(PLUGHOST, arguments);
 }
 
 } // namespace
@@ -46,13 +21,13 @@ TEST(PlughostChunk, SavedStateComesBackIntoAFreshInstance)
     const std::string plugin = std::string("'") + TEV_ORO_PATH + "'";
     const std::string file = temp / "state.chunk";
 
-    const Result saved = plughost("chunk save " + plugin + " '" + file + "' --param 7=0.25 --param 30=1");
+    const ProcessResult saved = plughost("chunk save " + plugin + " '" + file + "' --param 7=0.25 --param 30=1");
     ASSERT_EQ(saved.status, 0) << saved.output;
     const std::vector<char> chunk = fileBytes(file);
     ASSERT_EQ(chunk.size(), 48625u);
     EXPECT_EQ(std::string(chunk.data(), 8), std::string("\0\0\0\x02orOT", 8));
 
-    const Result loaded = plughost("chunk load " + plugin + " '" + file + "'");
+    const ProcessResult loaded = plughost("chunk load " + plugin + " '" + file + "'");
     EXPECT_EQ(loaded.status, 0) << loaded.output;
     EXPECT_NE(loaded.output.find("param 7 "), std::string::npos) << loaded.output;
     EXPECT_NE(loaded.output.find("param 30 "), std::string::npos) << loaded.output;
@@ -61,7 +36,7 @@ TEST(PlughostChunk, SavedStateComesBackIntoAFreshInstance)
 
     // A chunk cut short changes nothing, and the tool says the state did not come back.
     std::ofstream(temp / "cut.chunk", std::ios::binary).write(chunk.data(), 3000);
-    const Result cut = plughost("chunk load " + plugin + " '" + (temp / "cut.chunk") + "'");
+    const ProcessResult cut = plughost("chunk load " + plugin + " '" + (temp / "cut.chunk") + "'");
     EXPECT_EQ(cut.status, 1) << cut.output;
     EXPECT_EQ(cut.output.find("param "), std::string::npos) << cut.output;
     EXPECT_NE(cut.output.find("differs from the file"), std::string::npos) << cut.output;

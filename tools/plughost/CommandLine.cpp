@@ -1,5 +1,4 @@
 #include "tools/plughost/CommandLine.h"
-#include "tools/plughost/Commands.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -94,7 +93,7 @@ bool CommandLine::parameterAssignments(std::vector<std::pair<long, double>>& out
         if (equals == std::string::npos || !toInt(param.substr(0, equals), id) ||
             !toDouble(param.substr(equals + 1), value) || value < 0.0 || value > 1.0)
         {
-            complain("--param wants ID=VALUE with a VALUE from 0 to 1, not \"" + param + "\"");
+            problem = "--param wants ID=VALUE with a VALUE from 0 to 1, not \"" + param + "\"";
             return false;
         }
         out.emplace_back(id, value);

@@ -30,8 +30,8 @@ class CommandLine
     // Reads a whole decimal number; false when text is not one.
     static bool toDouble(const std::string& text, double& number);
     static bool toInt(const std::string& text, long& number);
-    // Reads every "--param ID=VALUE" (VALUE from 0 to 1) in order; false, after complaining, at the
-    // first malformed one.
+    // Reads every "--param ID=VALUE" (VALUE from 0 to 1) in order; false, with error() set, at the
+    // first malformed one (the hosts that share this file each complain in their own name).
     bool parameterAssignments(std::vector<std::pair<long, double>>& out) const;
 
   private:
@@ -39,7 +39,7 @@ class CommandLine
     std::vector<std::string> flagNames;
     std::vector<std::string> words;
     std::map<std::string, std::vector<std::string>> values;
-    std::string problem;
+    mutable std::string problem;
 };
 
 } // namespace plughost

@@ -78,7 +78,11 @@ bool readSettings(const CommandLine& line, Settings& s)
         complain("--program wants a program number from 0, not \"" + line.value("program") + "\"");
         return false;
     }
-    if (!line.parameterAssignments(s.params)) return false;
+    if (!line.parameterAssignments(s.params))
+    {
+        complain(line.error());
+        return false;
+    }
     s.doublePrecision = line.has("double");
     s.compensate = !line.has("raw");
     s.outPath = line.value("out");

@@ -1,4 +1,6 @@
 // plughost as a user runs it: printed figures, written files, exit status and messages.
+#include "tests/support/ProcessRunner.h"
+
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
@@ -14,25 +16,11 @@
 namespace
 {
 
-struct Result
-{
-    int status;
-    std::string output; // standard output and standard error together
-};
+using Result = ProcessResult;
 
 Result plughost(const std::string& arguments)
 {
-    const std::string command = std::string("'") + PLUGHOST + "' " + arguments + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    Result result{-1, ""};
-    if (pipe == nullptr) return result;
-    char buffer[4096];
-    size_t n = 0;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        result.output.append(buffer, n);
-    const int status = pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
+    return runProcess(PLUGHOST, arguments);
 }
 
 // The figure printed on the line that starts with prefix ("output 1: peak"), in dB.

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include <windows.h>
 
 using tev::ITimerCallback;
@@ -25,13 +28,12 @@ class HostWindow
         windowClass.hInstance = GetModuleHandleW(nullptr);
         windowClass.lpszClassName = L"TevTestHostWindow";
         RegisterClassW(&windowClass); // fails harmlessly when a test registered it before
-        hwnd = CreateWindowExW(0, L"TevTestHostWindow", L"host", WS_OVERLAPPEDWINDOW, 30, 40, 200, 100, nullptr,
-                               nullptr, GetModuleHandleW(nullptr), nullptr);
+        hwnd = CreateWindowExW(0, L"TevTestHostWindow", L"host", WS_OVERLAPPEDWINDOW, 30, 40, 200, 100,
+                               nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
     }
     ~HostWindow()
     {
-        if (hwnd)
-            DestroyWindow(hwnd);
+        if (hwnd) DestroyWindow(hwnd);
     }
     RECT rect() const
     {
@@ -98,4 +100,54 @@ TEST(Win32PlatformTimer, ThreadTimerFiresFromTheMessageLoopWithoutIdle)
     }
     EXPECT_EQ(callback.ticks, ticks);
     EXPECT_EQ(PlatformTimer::count(), 0);
+}
+
+TEST(Win32PlatformTimer, EachTimerFiresOnTheThreadThatMadeIt)
+{
+    struct ThreadRecorder : ITimerCallback
+    {
+        void onTimer(PlatformTimer*) override
+        {
+            if (GetCurrentThreadId() == thread)
+                ++ticks;
+            else
+                ++foreign;
+        }
+        DWORD thread = 0;
+        std::atomic<int> ticks{0}, foreign{0};
+    } here, there;
+    auto pump = [](std::atomic<bool>& stop)
+    {
+        MSG message;
+        while (!stop)
+        {
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+            while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+                DispatchMessageW(&message);
+        }
+    };
+    std::atomic<bool> stop{false};
+    std::thread other(
+        [&]
+        {
+            there.thread = GetCurrentThreadId();
+            PlatformTimer* timer = PlatformTimer::create(&there, 5);
+            pump(stop);
+            delete timer;
+        });
+    here.thread = GetCurrentThreadId();
+    PlatformTimer* timer = PlatformTimer::create(&here, 5);
+    std::thread stopper(
+        [&]
+        {
+            Sleep(300);
+            stop = true;
+        });
+    pump(stop);
+    stopper.join();
+    other.join();
+    delete timer;
+    EXPECT_GT(here.ticks, 0);
+    EXPECT_GT(there.ticks, 0);
+    EXPECT_EQ(here.foreign + there.foreign, 0) << "no timer fired on another thread";
 }

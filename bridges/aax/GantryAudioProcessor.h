@@ -1,0 +1,148 @@
+// The AAX bridge's core host: a JUCE audio processor that owns the loaded core library and its effect
+// record and presents the core's parameters, programs, state and audio through JUCE's processor
+// interface, which the AAX effect drives. It learns every core parameter's display texts and reports
+// the core's parameter values to the host on request (the resync timer, 100 ms, JUCE's message thread).
+#pragma once
+
+#include "bridges/common/CoreHost.h"
+#include "bridges/common/CoreLibrary.h"
+#include "bridges/common/CoreStateBlob.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <array>
+#include <atomic>
+#include <memory>
+#include <vector>
+
+namespace tev
+{
+
+// Entry d of a row: the core's display text at d x 0.01, at most 16 characters.
+using LearnedText = std::array<char, 17>;
+using LearnedTextRow = std::array<LearnedText, 101>;
+
+class GantryAudioProcessor : public juce::AudioProcessor,
+                             public juce::Timer,
+                             public juce::AudioProcessorListener,
+                             public CoreHost,
+                             public CoreStateHost
+{
+  public:
+    GantryAudioProcessor();
+    ~GantryAudioProcessor() override;
+
+    // juce::AudioProcessor
+    const juce::String getName() const override;
+    void prepareToPlay(double sampleRate, int blockSize) override;
+    void releaseResources() override {}
+    void processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    void processBlockBypassed(juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
+    const juce::String getInputChannelName(int index) const override;
+    const juce::String getOutputChannelName(int index) const override;
+    bool isInputChannelStereoPair(int) const override { return true; }
+    bool isOutputChannelStereoPair(int) const override { return true; }
+    double getTailLengthSeconds() const override { return 0.0; }
+    bool acceptsMidi() const override { return false; }
+    bool producesMidi() const override { return false; }
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override { return true; }
+    int getNumParameters() override;
+    const juce::String getParameterName(int index) override;
+    juce::String getParameterName(int index, int maximumLength) override;
+    float getParameter(int index) override;
+    const juce::String getParameterText(int index) override;
+    int getParameterNumSteps(int index) override;
+    float getParameterDefaultValue(int) override { return 0.0f; }
+    juce::String getParameterLabel(int) const override { return {}; }
+    void setParameter(int index, float value) override;
+    bool isParameterAutomatable(int index) const override;
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    void setCurrentProgram(int index) override;
+    const juce::String getProgramName(int index) override;
+    void changeProgramName(int, const juce::String&) override {}
+    void getStateInformation(juce::MemoryBlock& destination) override;
+    void setStateInformation(const void* data, int size) override;
+    void getCurrentProgramStateInformation(juce::MemoryBlock& destination) override;
+    void setCurrentProgramStateInformation(const void* data, int size) override;
+    void numChannelsChanged() override {}
+
+    // juce::Timer: the resync countdown.
+    void timerCallback() override;
+
+    // juce::AudioProcessorListener: its own change notice asks for a resync (nothing registers it).
+    void audioProcessorParameterChanged(juce::AudioProcessor*, int, float) override {}
+    void audioProcessorChanged(juce::AudioProcessor*, const juce::AudioProcessorListener::ChangeDetails&) override;
+
+    // The bridge's own operations.
+    int learnParameterTexts(int index);
+    VstTimeInfo* getTimeInfo() { return &timeInfo; }
+    void getCoreParameterLabel(int index, char* text);
+    bool getCoreParameterProperties(int index, VstParameterProperties* properties);
+    void getCoreParameterName(int index, char* text);
+    void getCoreParameterDisplay(int index, char* text);
+    float getParameterRaw(int index);
+    void setParameterRaw(int index, float value);
+    bool canCoreParameterBeAutomated(int index);
+    void setCoreSampleRate(float rate);
+    void setCoreBlockSize(int size);
+    void resyncParametersToHost();
+    void resumeCore();
+    void suspendCore();
+    void setCoreSpeakerArrangement();
+    // Takes the core's latency again (it depends on the sample rate the core was given).
+    void refreshLatency();
+    // Reports a value the core changed to the host (JUCE's set-parameter-notifying-host).
+    void automate(int index, float value);
+
+    // The core's record (null without a core) and the texts learned per parameter.
+    AEffect* getCoreEffect() const { return coreEffect; }
+    const LearnedTextRow* learnedTexts(int index) const;
+    // Set when the core's editor resized; the view consumes it.
+    std::atomic<bool> editorSizeChanged{false};
+
+    // Texts the core may write: display, label and name buffers far larger than the interface's limits.
+    static constexpr size_t coreTextCapacity = 256;
+
+    // CoreHost (the host callback).
+    void coreAutomate(VstInt32 index, float value) override;
+    void coreAutomateOutOfRange(VstInt32, float) override {}
+    void coreIdle() override {}
+    VstTimeInfo* coreTimeInfo() override { return &timeInfo; }
+    VstIntPtr coreSizeWindow(VstInt32 width, VstInt32 height) override;
+    VstIntPtr coreSampleRate() override;
+    VstIntPtr coreBlockSize() override;
+    void coreUpdateDisplay() override;
+
+    // CoreStateHost (the state blob).
+    AEffect* stateCore() override { return coreEffect; }
+    void stateLoadStarted() override;
+    void stateLoadFinished(bool programForm, VstInt32 program) override;
+
+    // The resync countdown (-1 idle); exposed for the host callback and tests.
+    std::atomic<int32_t> resyncCountdown{-1};
+    bool isCoreInitialised() const { return coreInitialised.load(std::memory_order_relaxed); }
+
+  private:
+    bool loadCoreLibrary();
+    bool validIndex(int index) const;
+    VstIntPtr dispatch(VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0, void* ptr = nullptr,
+                       float opt = 0.0f) const;
+
+    AEffect* coreEffect = nullptr;
+    std::atomic<int32_t> currentProgram{0};
+    std::atomic<bool> hostResyncActive{false};
+    std::atomic<bool> stateLoadActive{false};
+    std::atomic<bool> coreEchoSuppressed{true};
+    std::atomic<bool> coreInitialised{false};
+    std::vector<LearnedTextRow> learnedTextTable;
+    CoreLibrary coreLibrary;
+    VstTimeInfo timeInfo{}; // what audioMasterGetTime hands the core
+    static constexpr int maxEvents = 65536;
+    std::unique_ptr<uint8_t[]> eventListMemory;
+    VstEvents* coreEvents = nullptr;
+    std::unique_ptr<VstMidiEvent[]> eventRecords;
+};
+
+} // namespace tev

@@ -1,0 +1,38 @@
+#include "bridges/rtas/LearnedTextTable.h"
+#include "bridges/rtas/CPluginWrapperInterface.h"
+
+#include <algorithm>
+#include <cstring>
+
+LearnedTextTable::LearnedTextTable(int32_t positions) : count(std::clamp(positions, 1, maxPositions))
+{
+    for (auto& entry : entries)
+        std::strcpy(entry, "0");
+}
+
+void LearnedTextTable::learn(CPluginWrapperInterface& core, int32_t p, bool markInfinity)
+{
+    const float remembered = core.getParameter(p);
+    double value = 0.0;
+    for (int32_t i = 0; i < count; ++i)
+    {
+        core.setParameter(p, static_cast<float>(value));
+        char text[64] = {};
+        core.getCoreParameterDisplay(p, text);
+        text[sizeof text - 1] = '\0';
+        if (markInfinity)
+            for (char* c = text; *c != '\0'; ++c)
+            {
+                const auto byte = static_cast<unsigned char>(*c);
+                if (byte < 0x20 || byte > 0x7a)
+                {
+                    std::strcpy(c, "oo dB"); // the core's infinity sign (0x88) and its kin
+                    break;
+                }
+            }
+        text[8] = '\0';
+        std::strcpy(entries[i], text);
+        if (count > 1) value += 1.0 / (count - 1);
+    }
+    core.setParameter(p, remembered);
+}

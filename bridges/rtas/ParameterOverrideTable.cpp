@@ -1,0 +1,3 @@
+#include "bridges/rtas/ParameterOverrideTable.h"
+
+ParameterOverride parameterOverrideTable[parameterOverrideCount];

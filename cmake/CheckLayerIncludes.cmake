@@ -1,0 +1,56 @@
+# The include check of a layer (cmake/TevLayers.cmake): every source and header under FOLDER may
+# include the project's files only from FOLDER itself and from the folders it uses. Includes of files
+# outside the project (the standard library, the SDKs) are not checked.
+#
+# As a script: cmake -DROOT=<project> -DFOLDER=<folder> "-DUSES=<folder>;..." -P CheckLayerIncludes.cmake
+# fails with the same message as configuring.
+
+function(tev_check_layer_includes root folder uses)
+    get_filename_component(root ${root} REALPATH)
+    file(GLOB_RECURSE files LIST_DIRECTORIES false
+        ${root}/${folder}/*.h ${root}/${folder}/*.hpp ${root}/${folder}/*.cpp ${root}/${folder}/*.c)
+    set(allowed ${folder} ${uses})
+    set(faults "")
+    foreach(file ${files})
+        file(STRINGS ${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"]+\"")
+        get_filename_component(dir ${file} DIRECTORY)
+        foreach(line ${includes})
+            string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" included "${line}")
+            # Quoted includes are looked up beside the file first, then from the root.
+            if(EXISTS ${dir}/${included})
+                get_filename_component(target ${dir}/${included} REALPATH)
+            elseif(EXISTS ${root}/${included})
+                get_filename_component(target ${root}/${included} REALPATH)
+            else()
+                continue() # not one of the project's files
+            endif()
+            file(RELATIVE_PATH relative ${root} ${target})
+            if(relative MATCHES "^\\.\\./")
+                continue()
+            endif()
+            set(ok FALSE)
+            foreach(prefix ${allowed})
+                if(relative MATCHES "^${prefix}/")
+                    set(ok TRUE)
+                endif()
+            endforeach()
+            if(NOT ok)
+                file(RELATIVE_PATH source ${root} ${file})
+                string(APPEND faults "\n  ${source} includes \"${included}\"")
+            endif()
+        endforeach()
+    endforeach()
+    if(faults)
+        string(REPLACE ";" ", " names "${allowed}")
+        message(FATAL_ERROR "Layer ${folder} may include only from ${names}:${faults}\n"
+            "Move the code, or name the folder in USES of tev_layer in ${folder}/CMakeLists.txt if the "
+            "layers really allow it.")
+    endif()
+endfunction()
+
+if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
+    if(NOT ROOT OR NOT FOLDER)
+        message(FATAL_ERROR "usage: cmake -DROOT=<project> -DFOLDER=<folder> [-DUSES=a;b] -P ${CMAKE_CURRENT_LIST_FILE}")
+    endif()
+    tev_check_layer_includes(${ROOT} ${FOLDER} "${USES}")
+endif()

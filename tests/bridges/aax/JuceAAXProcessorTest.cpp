@@ -1,0 +1,233 @@
+#include "bridges/aax/JuceAAX_Processor.h"
+#include "tests/bridges/aax/BridgeTestSupport.h"
+
+#include <cstring>
+#include <vector>
+
+using namespace bridgetest;
+
+namespace
+{
+
+constexpr AAX_CTypeID allChunk = AAX_FourCC('A', 'l', 'l', ' ');
+
+std::vector<uint8_t> getChunk(AAX_IEffectParameters& parameters, AAX_CTypeID id, bool askSizeFirst)
+{
+    uint32_t size = 1024;
+    if (askSizeFirst)
+    {
+        EXPECT_EQ(parameters.GetChunkSize(id, &size), AAX_SUCCESS);
+    }
+    std::vector<char> memory(AAX_ChunkAllocationSize(size));
+    auto* chunk = reinterpret_cast<AAX_SPlugInChunk*>(memory.data());
+    EXPECT_EQ(parameters.GetChunk(id, chunk), AAX_SUCCESS);
+    return std::vector<uint8_t>(chunk->fData, chunk->fData + chunk->fSize);
+}
+
+AAX_Result setChunk(AAX_IEffectParameters& parameters, AAX_CTypeID id, const std::vector<uint8_t>& bytes)
+{
+    std::vector<char> memory(AAX_ChunkAllocationSize(bytes.size()));
+    auto* chunk = reinterpret_cast<AAX_SPlugInChunk*>(memory.data());
+    chunk->fSize = static_cast<int32_t>(bytes.size());
+    std::memcpy(chunk->fData, bytes.data(), bytes.size());
+    return parameters.SetChunk(id, chunk);
+}
+
+} // namespace
+
+TEST(JuceAAXProcessor, DescribesThreeConfigurations)
+{
+    const tev::AAXHostEffect& effect = bridgeEffect();
+    EXPECT_EQ(effect.effectId, "PLUGIN_AAX_BUNDLE");
+    EXPECT_EQ(effect.names, (std::vector<std::string>{"TEV Oro", "TEV Oro"}));
+    EXPECT_EQ(effect.category, 1u);
+    ASSERT_EQ(effect.components.size(), 3u);
+    const std::pair<int, int> channels[] = {{1, 1}, {1, 2}, {2, 2}};
+    const char* const nativeIds[] = {"Ormm", "Orms", "Orss"};
+    for (size_t i = 0; i < 3; ++i)
+    {
+        const tev::AAXHostComponent& c = *effect.components[i];
+        EXPECT_EQ(AAX_StemFormatChannelCount(static_cast<AAX_EStemFormat>(c.property(AAX_eProperty_InputStemFormat))),
+                  channels[i].first);
+        EXPECT_EQ(AAX_StemFormatChannelCount(static_cast<AAX_EStemFormat>(c.property(AAX_eProperty_OutputStemFormat))),
+                  channels[i].second);
+        const char* id = nativeIds[i];
+        EXPECT_EQ(static_cast<AAX_CTypeID>(c.property(AAX_eProperty_PlugInID_Native)), AAX_FourCC(id[0], id[1], id[2], id[3]));
+        EXPECT_EQ(c.property(AAX_eProperty_CanBypass), 1);
+        EXPECT_EQ(c.property(AAX_eProperty_UsesClientGUI), 1);
+        EXPECT_EQ(c.fields().size(), 5u);
+    }
+}
+
+TEST(JuceAAXProcessor, ParametersFromLearnedTexts)
+{
+    auto instance = insert(configStereo);
+    AAX_IEffectParameters& p = instance->parameters();
+    int32_t count = 0;
+    p.GetNumberOfParameters(&count);
+    EXPECT_EQ(count, fakeCoreParams + 1); // the master bypass first
+    AAX_CString id;
+    p.GetParameterIDFromIndex(0, &id);
+    EXPECT_STREQ(id.Get(), "MasterBypassID");
+
+    // Two learned texts: a two-state parameter, off up to 0.5, its texts learned at 0 and 0.99.
+    struct Case
+    {
+        const char* id;
+        double value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"1", 0.0, "Off"},    {"1", 0.5, "Off"},     {"1", 0.5001, "On"},   {"1", 1.0, "On"},
+        {"0", 0.53, "0.52dB"}, {"0", 0.29, "0.29dB"}, {"0", 1.0, "1.00dB"}, {"0", 1.5, "1.00dB"},
+        {"2", 0.45, "B"},      {"MasterBypassID", 0.0, "bypass"}, {"MasterBypassID", 1.0, "on"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(display(p, c.id, c.value), c.text) << c.id << " at " << c.value;
+
+    struct Kind
+    {
+        const char* id;
+        int32_t steps;
+        AAX_EParameterType type;
+        bool automatable;
+    };
+    const Kind kinds[] = {{"1", 2, AAX_eParameterType_Discrete, true},
+                          {"0", 100, AAX_eParameterType_Continuous, true},
+                          {"4", 100, AAX_eParameterType_Continuous, false},
+                          {"5", 100, AAX_eParameterType_Continuous, false}};
+    for (const Kind& k : kinds)
+    {
+        int32_t steps = 0;
+        AAX_EParameterType type{};
+        bool automatable = !k.automatable;
+        p.GetParameterNumberOfSteps(k.id, &steps);
+        p.GetParameterType(k.id, &type);
+        p.GetParameterIsAutomatable(k.id, &automatable);
+        EXPECT_EQ(steps, k.steps) << k.id;
+        EXPECT_EQ(type, k.type) << k.id;
+        EXPECT_EQ(automatable, k.automatable) << k.id;
+    }
+
+    // Names: numbered and cut; the bypass's by length; a text reads back as 0.
+    const std::tuple<const char*, int32_t, const char*> names[] = {
+        {"1", 31, "1: Switch"}, {"1", 4, "1: S"}, {"MasterBypassID", 13, "Master Bypass"},
+        {"MasterBypassID", 12, "Mast Byp"}, {"MasterBypassID", 7, "MstByp"}, {"MasterBypassID", 5, "MByp"}};
+    for (const auto& n : names)
+    {
+        AAX_CString name;
+        p.GetParameterNameOfLength(std::get<0>(n), &name, std::get<1>(n));
+        EXPECT_STREQ(name.Get(), std::get<2>(n));
+    }
+    double parsed = 0.7;
+    p.GetParameterValueFromString("0", &parsed, AAX_CString("0.80dB"));
+    EXPECT_EQ(parsed, 0.0);
+    double defaultValue = 0.5;
+    EXPECT_EQ(p.GetParameterDefaultNormalizedValue("0", &defaultValue), AAX_SUCCESS);
+    EXPECT_EQ(defaultValue, 0.0);
+    EXPECT_EQ(p.GetParameterNormalizedValue("nonsense", &defaultValue), AAX_ERROR_NULL_OBJECT);
+}
+
+TEST(JuceAAXProcessor, HostValuesReachTheCoreAndCoreEditsReachTheHost)
+{
+    auto instance = insert(configStereo);
+    AAX_IEffectParameters& p = instance->parameters();
+    FakeCoreState* core = fakeCore();
+
+    p.SetParameterNormalizedValue("0", 0.25);
+    EXPECT_EQ(core->params[0][0], 0.25f);
+    p.UpdateParameterNormalizedValue("2", 0.75, AAX_eUpdateSource_Parameter);
+    EXPECT_EQ(core->params[0][2], 0.75f);
+    p.SetParameterNormalizedRelative("0", 0.9);
+    EXPECT_EQ(core->params[0][0], 1.0f);
+    double value = 0.0;
+    p.GetParameterNormalizedValue("2", &value);
+    EXPECT_EQ(value, 0.75);
+
+    // The core's editor reports an edit: values from 0 to 1 reach the host, others are dropped.
+    struct Case
+    {
+        float value;
+        bool reported;
+    };
+    const Case cases[] = {{0.0f, true}, {1.0f, true}, {0.4f, true}, {1.0001f, false}, {-0.5f, false}};
+    for (const Case& c : cases)
+    {
+        instance->clearAutomation();
+        const int setsBefore = core->setParameterCalls;
+        EXPECT_EQ(coreAsks(audioMasterAutomate, 3, 0, c.value), 0);
+        const auto events = instance->automation();
+        ASSERT_EQ(events.size(), c.reported ? 1u : 0u) << c.value;
+        if (c.reported)
+        {
+            EXPECT_EQ(events[0].id, "3");
+            EXPECT_EQ(events[0].value, c.value);
+        }
+        EXPECT_EQ(core->setParameterCalls, setsBefore) << "the core's own value went back into it";
+    }
+    // Indices beyond the host's parameters (the core's latency and program-bar notices) are ignored.
+    instance->clearAutomation();
+    coreAsks(audioMasterAutomate, 59, 0, 0.5f);
+    coreAsks(audioMasterAutomate, 1002, 0, 0.5f);
+    EXPECT_TRUE(instance->automation().empty());
+}
+
+TEST(JuceAAXProcessor, Chunks)
+{
+    std::vector<uint8_t> saved;
+    {
+        auto instance = insert(configStereo);
+        AAX_IEffectParameters& p = instance->parameters();
+        int32_t count = 0;
+        p.GetNumberOfChunks(&count);
+        EXPECT_EQ(count, 2);
+        const std::tuple<int32_t, AAX_CTypeID, AAX_Result> ids[] = {
+            {0, AAX_FourCC('e', 'l', 'c', 'k'), AAX_SUCCESS},
+            {1, allChunk, AAX_SUCCESS},
+            {2, 0, AAX_ERROR_INVALID_CHUNK_INDEX},
+            {-1, 0, AAX_ERROR_INVALID_CHUNK_INDEX}};
+        for (const auto& c : ids)
+        {
+            AAX_CTypeID id = 0xFFFFFFFF;
+            EXPECT_EQ(p.GetChunkIDFromIndex(std::get<0>(c), &id), std::get<2>(c)) << std::get<0>(c);
+            EXPECT_EQ(id, std::get<1>(c)) << std::get<0>(c);
+        }
+        p.SetParameterNormalizedValue("0", 0.5);
+        // GetChunk without GetChunkSize builds the blob itself: the core's chunk and the two markers.
+        saved = getChunk(p, allChunk, false);
+        ASSERT_EQ(saved.size(), 64u + 8u);
+        EXPECT_EQ(std::vector<uint8_t>(saved.end() - 8, saved.end()),
+                  (std::vector<uint8_t>{0, 0, 0x30, 0, 0, 0, 0x30, 0}));
+        EXPECT_EQ(getChunk(p, allChunk, true), saved);
+        EXPECT_EQ(saved[1], 1 + 50); // the fake chunk carries parameter 0
+    }
+    auto fresh = insert(configStereo);
+    FakeCoreState* core = fakeCore();
+    EXPECT_EQ(setChunk(fresh->parameters(), allChunk, saved), AAX_SUCCESS);
+    ASSERT_EQ(core->loadedChunkSize, 64);
+    EXPECT_EQ(std::vector<uint8_t>(core->loadedChunk, core->loadedChunk + 64),
+              std::vector<uint8_t>(saved.begin(), saved.end() - 8));
+
+    // The SDK's own chunk of all parameter values round-trips the AAX parameters.
+    fresh->parameters().SetParameterNormalizedValue("MasterBypassID", 1.0);
+    const std::vector<uint8_t> values = getChunk(fresh->parameters(), AAX_FourCC('e', 'l', 'c', 'k'), true);
+    fresh->parameters().SetParameterNormalizedValue("MasterBypassID", 0.0);
+    EXPECT_EQ(setChunk(fresh->parameters(), AAX_FourCC('e', 'l', 'c', 'k'), values), AAX_SUCCESS);
+    double bypass = 0.0;
+    fresh->parameters().GetParameterNormalizedValue("MasterBypassID", &bypass);
+    EXPECT_EQ(bypass, 1.0);
+    // A truncated one sets what it holds whole and stops.
+    EXPECT_EQ(setChunk(fresh->parameters(), AAX_FourCC('e', 'l', 'c', 'k'),
+                       std::vector<uint8_t>(values.begin(), values.begin() + 5)),
+              AAX_SUCCESS);
+}
+
+TEST(JuceAAXProcessor, OfflineNotificationsSwitchTheProcessor)
+{
+    auto instance = insert(configStereo);
+    auto& processor = dynamic_cast<AAXClasses::JuceAAX_Processor&>(instance->parameters());
+    EXPECT_FALSE(processor.getPluginInstance().isNonRealtime());
+    processor.NotificationReceived(AAX_eNotificationEvent_EnteringOfflineMode, nullptr, 0);
+    EXPECT_TRUE(processor.getPluginInstance().isNonRealtime());
+    processor.NotificationReceived(AAX_eNotificationEvent_ExitingOfflineMode, nullptr, 0);
+    EXPECT_FALSE(processor.getPluginInstance().isNonRealtime());
+}

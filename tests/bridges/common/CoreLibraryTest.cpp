@@ -1,0 +1,159 @@
+#include "bridges/common/CoreLibrary.h"
+#include "bridges/common/CoreLibraryPath.h"
+#include "bridges/common/HostCallback.h"
+#include "platform/os/MessageDialog.h"
+
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+using namespace tev;
+namespace fs = std::filesystem;
+
+TEST(CoreLibraryPath, PlugInsRule)
+{
+    struct Case
+    {
+        const char* bridge;
+        char separator;
+        const char* name;
+        const char* directory;
+    };
+    const Case cases[] = {
+        // Windows bundle under the hosts' folder.
+        {"C:\\Program Files\\Common Files\\Avid\\Audio\\Plug-Ins\\TEV Oro.aaxplugin\\Contents\\x64\\TEV Oro.aaxplugin",
+         '\\', "TEV Oro.aaxplugin\\Contents\\x64\\TEV Oro.so", "C:\\Program Files\\Common Files\\Avid\\Audio\\Plug-Ins"},
+        // Linux bundle.
+        {"/opt/Plug-Ins/TEV Oro.aaxplugin/Contents/x86_64-linux/TEV Oro.so", '/',
+         "TEV Oro.aaxplugin/Contents/x86_64-linux/TEV Oro.so", "/opt/Plug-Ins"},
+        // Twice: split at the first.
+        {"/a/Plug-Ins/b/Plug-Ins/c/bridge.so", '/', "b/Plug-Ins/c/TEV Oro.so", "/a/Plug-Ins"},
+        // Absent: the whole folder, no directory.
+        {"/home/me/bridges/bridge.so", '/', "/home/me/bridges/TEV Oro.so", ""},
+        // Case-sensitive.
+        {"/x/plug-ins/y/bridge.so", '/', "/x/plug-ins/y/TEV Oro.so", ""},
+        // Part of a longer folder name: the split is at the separator after it.
+        {"/x/My Plug-Insider/y/bridge.so", '/', "y/TEV Oro.so", "/x/My Plug-Insider"},
+        // The bridge right in the folder.
+        {"/x/Plug-Ins/bridge.so", '/', "TEV Oro.so", "/x/Plug-Ins"},
+        // In the file name only: not part of the folder.
+        {"/x/y/Plug-Ins.so", '/', "/x/y/TEV Oro.so", ""},
+    };
+    for (const Case& c : cases)
+    {
+        const CoreLibraryPath path = locateCoreLibrary(c.bridge, "TEV Oro.so", c.separator);
+        EXPECT_TRUE(path.valid) << c.bridge;
+        EXPECT_EQ(path.libraryName, c.name) << c.bridge;
+        EXPECT_EQ(path.libraryDirectory, c.directory) << c.bridge;
+    }
+    EXPECT_EQ(locateCoreLibrary("/opt/Plug-Ins/b/x.so", "TEV Oro.so", '/').fullPath('/'), "/opt/Plug-Ins/b/TEV Oro.so");
+}
+
+TEST(CoreLibraryPath, PathsBeyondTheBuffersAreRefused)
+{
+    const std::string file = "TEV Oro.so";
+    struct Case
+    {
+        size_t folderLength; // including its final separator
+        bool valid;
+    };
+    // The whole path (folder and file name) must stay below 1024 bytes, terminator included.
+    const Case cases[] = {{1023 - file.size(), true}, {1024 - file.size(), false}, {1100, false}};
+    for (const Case& c : cases)
+    {
+        const std::string folder = "/" + std::string(c.folderLength - 2, 'd') + "/";
+        const CoreLibraryPath path = locateCoreLibrary(folder + "b.so", file, '/');
+        EXPECT_EQ(path.valid, c.valid) << c.folderLength;
+        if (!c.valid)
+        {
+            EXPECT_TRUE(path.libraryName.empty());
+        }
+    }
+}
+
+TEST(CoreLibrary, EntryPointMainThenCapitalMain)
+{
+    struct Case
+    {
+        const char* library;
+        bool hasEntry;
+        bool record;
+    };
+    const Case cases[] = {
+        {FAKE_CORE_MAIN, true, true},
+        {FAKE_CORE_CAPITAL_MAIN, true, true},
+        {FAKE_CORE_NO_ENTRY, false, false},
+        {FAKE_CORE_NULL_RECORD, true, false},
+    };
+    for (const Case& c : cases)
+    {
+        CoreLibrary library;
+        ASSERT_TRUE(library.open(c.library)) << c.library;
+        EXPECT_EQ(library.entryPoint() != nullptr, c.hasEntry) << c.library;
+        AEffect* effect = library.start(&hostCallback<aaxFullEdition>);
+        EXPECT_EQ(effect != nullptr, c.record) << c.library;
+        if (effect != nullptr)
+        {
+            // The entry's own request arrived before the record was tied to a host.
+            EXPECT_EQ(effect->dispatcher(effect, effVendorSpecific, 0, 0, nullptr, 0.0f), 2) << c.library;
+        }
+    }
+    CoreLibrary missing;
+    EXPECT_FALSE(missing.open("/nonexistent/TEV Oro.so"));
+    EXPECT_NE(missing.errorCode(), 0);
+}
+
+namespace
+{
+
+struct Layout
+{
+    const char* what;
+    std::string bridgeFolder; // relative to the temporary root
+    std::string coreFolder;   // where "TEV Oro.so" lies; empty for none
+    std::string core;         // which fixture is the core
+    int numParams;            // answered by the bridge, -1 without a record
+    std::string messages;
+};
+
+std::string loadThroughBridge(const fs::path& bridge, int& numParams)
+{
+    void* handle = dlopen(bridge.c_str(), RTLD_NOW | RTLD_LOCAL);
+    EXPECT_NE(handle, nullptr) << dlerror();
+    if (handle == nullptr) return "";
+    auto load = reinterpret_cast<int (*)(char*, size_t)>(dlsym(handle, "fakeBridgeLoad"));
+    char messages[4096] = {};
+    numParams = load(messages, sizeof messages);
+    // The bridge stays loaded: its core library is held by its static object until exit.
+    return messages;
+}
+
+} // namespace
+
+TEST(CoreLibrary, LoadsBesideTheBridgeOrInItsBundle)
+{
+    const fs::path root = fs::path(TEST_TEMP_DIR) / "core-library-layouts";
+    fs::remove_all(root);
+    const Layout layouts[] = {
+        {"beside", "flat", "flat", FAKE_CORE_MAIN, 3, ""},
+        {"bundle", "Plug-Ins/TEV Oro.aaxplugin/Contents/x86_64-linux",
+         "Plug-Ins/TEV Oro.aaxplugin/Contents/x86_64-linux", FAKE_CORE_CAPITAL_MAIN, 3, ""},
+        {"no core", "empty", "", "", -1, "|Cant Load TEV Oro.so code=2\n"},
+        {"core without entry", "noentry", "noentry", FAKE_CORE_NO_ENTRY, -1, "|Plug-in core lib failed to load.\n"},
+        {"null record", "nullrecord", "nullrecord", FAKE_CORE_NULL_RECORD, -1, "|Plug-in core lib failed to load.\n"},
+    };
+    for (const Layout& layout : layouts)
+    {
+        fs::create_directories(root / layout.bridgeFolder);
+        // Each layout gets its own copy of the bridge, so each is a library of its own.
+        const fs::path bridge = root / layout.bridgeFolder / "bridge.so";
+        fs::copy_file(FAKE_BRIDGE, bridge);
+        if (!layout.coreFolder.empty()) fs::copy_file(layout.core, root / layout.coreFolder / "TEV Oro.so");
+        int numParams = 0;
+        EXPECT_EQ(loadThroughBridge(bridge, numParams), layout.messages) << layout.what;
+        EXPECT_EQ(numParams, layout.numParams) << layout.what;
+    }
+}
