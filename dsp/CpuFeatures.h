@@ -9,10 +9,10 @@
 #define TEV_LANE_PAIR 1
 #endif
 
-// TEV_WIDE_REGISTERS (where TEV_LANE_PAIR is, and lane quads, dsp/LaneQuad.h): code built for 256-bit registers exists in this build, to run after the check
-// below: 64-bit x86 with GCC or Clang, on Windows only where aligned vector moves are assembled as
-// unaligned ones (its compilers do not align the stack for spilled 256-bit values). 32-bit x86
-// builds compute in x87 registers and run the channels one by one.
+// TEV_WIDE_REGISTERS: code built for 256-bit registers (lane quads, dsp/LaneQuad.h) exists in this
+// build, to run after the check below: 64-bit x86 with GCC or Clang (so lane pairs are there too),
+// on Windows only where aligned vector moves are assembled as unaligned ones (its compilers do not
+// align the stack for spilled 256-bit values).
 #if defined(__x86_64__) && defined(__GNUC__) && (!defined(_WIN32) || defined(TEV_UNALIGNED_VECTOR_MOVES))
 #define TEV_WIDE_REGISTERS 1
 #endif
