@@ -91,6 +91,13 @@ bool GantryAudioProcessor::validIndex(int index) const
     return coreEffect != nullptr && index >= 0 && index < coreEffect->numParams;
 }
 
+void GantryAudioProcessor::readCoreText(VstInt32 opcode, int index, char* text) const
+{
+    text[0] = '\0';
+    if (validIndex(index)) dispatch(opcode, index, 0, text);
+    text[coreTextCapacity - 1] = '\0';
+}
+
 const juce::String GantryAudioProcessor::getName() const
 {
     return bridgeEdition.pluginName;
@@ -218,10 +225,8 @@ void GantryAudioProcessor::setParameter(int index, float value)
 
 bool GantryAudioProcessor::isParameterAutomatable(int index) const
 {
-    if (!validIndex(index)) return false;
-    char name[coreTextCapacity] = {};
-    dispatch(effGetParamName, index, 0, name);
-    name[coreTextCapacity - 1] = '\0';
+    char name[coreTextCapacity];
+    readCoreText(effGetParamName, index, name);
     return name[0] != '\0' && name[0] != '-' && name[0] != '~';
 }
 
@@ -322,9 +327,7 @@ const LearnedTextRow* GantryAudioProcessor::learnedTexts(int index) const
 
 void GantryAudioProcessor::getCoreParameterLabel(int index, char* text)
 {
-    text[0] = '\0';
-    if (validIndex(index)) dispatch(effGetParamLabel, index, 0, text);
-    text[coreTextCapacity - 1] = '\0';
+    readCoreText(effGetParamLabel, index, text);
 }
 
 bool GantryAudioProcessor::getCoreParameterProperties(int index, VstParameterProperties* properties)
@@ -334,16 +337,12 @@ bool GantryAudioProcessor::getCoreParameterProperties(int index, VstParameterPro
 
 void GantryAudioProcessor::getCoreParameterName(int index, char* text)
 {
-    text[0] = '\0';
-    if (validIndex(index)) dispatch(effGetParamName, index, 0, text);
-    text[coreTextCapacity - 1] = '\0';
+    readCoreText(effGetParamName, index, text);
 }
 
 void GantryAudioProcessor::getCoreParameterDisplay(int index, char* text)
 {
-    text[0] = '\0';
-    if (validIndex(index)) dispatch(effGetParamDisplay, index, 0, text);
-    text[coreTextCapacity - 1] = '\0';
+    readCoreText(effGetParamDisplay, index, text);
 }
 
 float GantryAudioProcessor::getParameterRaw(int index)

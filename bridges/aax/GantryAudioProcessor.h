@@ -127,6 +127,9 @@ class GantryAudioProcessor : public juce::AudioProcessor,
   private:
     bool loadCoreLibrary();
     bool validIndex(int index) const;
+    // A parameter text from the core into a caller's buffer of coreTextCapacity bytes (empty when out of
+    // range), always terminated.
+    void readCoreText(VstInt32 opcode, int index, char* text) const;
     VstIntPtr dispatch(VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0, void* ptr = nullptr,
                        float opt = 0.0f) const;
 
