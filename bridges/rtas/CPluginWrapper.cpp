@@ -110,6 +110,13 @@ bool CPluginWrapper::validIndex(int32_t index) const
     return coreEffect != nullptr && index >= 0 && index < coreEffect->numParams;
 }
 
+void CPluginWrapper::readCoreText(VstInt32 opcode, int32_t index, char* text)
+{
+    if (text == nullptr) return;
+    text[0] = '\0';
+    if (validIndex(index)) dispatch(opcode, index, 0, text);
+}
+
 void CPluginWrapper::getEditorSize(int32_t* width, int32_t* height)
 {
     if (width == nullptr || height == nullptr) return;
@@ -257,23 +264,17 @@ void CPluginWrapper::setParameter(int32_t index, float value)
 
 void CPluginWrapper::getCoreParameterName(int32_t index, char* text)
 {
-    if (text == nullptr) return;
-    text[0] = '\0';
-    if (validIndex(index)) dispatch(effGetParamName, index, 0, text);
+    readCoreText(effGetParamName, index, text);
 }
 
 void CPluginWrapper::getCoreParameterLabel(int32_t index, char* text)
 {
-    if (text == nullptr) return;
-    text[0] = '\0';
-    if (validIndex(index)) dispatch(effGetParamLabel, index, 0, text);
+    readCoreText(effGetParamLabel, index, text);
 }
 
 void CPluginWrapper::getCoreParameterDisplayText(int32_t index, char* text)
 {
-    if (text == nullptr) return;
-    text[0] = '\0';
-    if (validIndex(index)) dispatch(effGetParamDisplay, index, 0, text);
+    readCoreText(effGetParamDisplay, index, text);
 }
 
 bool CPluginWrapper::getCoreParameterProperties(int32_t index, void* properties)

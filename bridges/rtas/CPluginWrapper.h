@@ -120,6 +120,8 @@ class CPluginWrapper : public CPluginWrapperInterface, public tev::CoreHost, pub
     };
 
     bool validIndex(int32_t index) const;
+    // A parameter text from the core (empty when out of range).
+    void readCoreText(VstInt32 opcode, int32_t index, char* text);
     // The editor rectangle of a core without an editor.
     ERect rowsRect() const;
     // Keeps block processing off the core: no block runs between these two.
