@@ -39,16 +39,6 @@ const char* const renderUsage =
     "  --raw                  keep the latency the plug-in reports instead of compensating it\n"
     "  --out FILE.wav         write the output as a 32-bit float WAV file\n";
 
-bool parseAmplitude(const std::string& text, double& amplitude)
-{
-    const bool decibels = text.size() > 2 && (text.compare(text.size() - 2, 2, "dB") == 0 ||
-                                              text.compare(text.size() - 2, 2, "db") == 0);
-    double number = 0.0;
-    if (!CommandLine::toDouble(decibels ? text.substr(0, text.size() - 2) : text, number)) return false;
-    amplitude = decibels ? std::pow(10.0, number / 20.0) : number;
-    return amplitude > 0.0 && amplitude <= 1.0;
-}
-
 bool readBlocks(const CommandLine& line, std::vector<size_t>& blocks)
 {
     std::string list = line.has("blocks") ? line.value("blocks") : line.value("block", "512");
@@ -97,7 +87,7 @@ bool readInput(const CommandLine& line, Audio& input, std::string& text)
     if (!plughost::SignalGenerator::parseKind(line.value("signal", "sine"), kind) ||
         !CommandLine::toDouble(line.value("freq", "1000"), frequency) || frequency <= 0.0 || frequency >= rate / 2 ||
         !CommandLine::toDouble(line.value("seconds", "1"), seconds) || seconds <= 0.0 || seconds > 3600.0 ||
-        !parseAmplitude(line.value("amplitude", "0.5"), amplitude) ||
+        !CommandLine::toAmplitude(line.value("amplitude", "0.5"), amplitude) ||
         !CommandLine::toInt(line.value("channels", "2"), channels) || channels < 1 || channels > 2)
     {
         complain("the generated signal's options are out of range (see --help)");
@@ -147,20 +137,6 @@ void renderAll(tev::AAXHostInstance& instance, const Audio& input, size_t totalF
         }
     });
     audio.join();
-}
-
-size_t printLevels(const char* kind, const Audio& audio)
-{
-    size_t nonFinite = 0;
-    for (size_t c = 0; c < audio.channels.size(); ++c)
-    {
-        const auto levels = plughost::LevelMeter::measure(audio.channels[c].data(), audio.frames());
-        std::printf("%-6s %zu: peak %s dBFS, RMS %s dBFS\n", kind, c + 1,
-                    plughost::LevelMeter::format(levels.peakDb).c_str(),
-                    plughost::LevelMeter::format(levels.rmsDb).c_str());
-        nonFinite += levels.nonFinite;
-    }
-    return nonFinite;
 }
 
 } // namespace
@@ -227,8 +203,8 @@ int runRender(const std::vector<std::string>& args)
         channel.erase(channel.begin(), channel.begin() + static_cast<long>(skip));
 
     std::printf("latency: %zu samples, %s\n", latency, line.has("raw") ? "left in the output" : "compensated");
-    printLevels("input", input);
-    const size_t nonFinite = printLevels("output", output);
+    plughost::LevelMeter::print("input", input);
+    const size_t nonFinite = plughost::LevelMeter::print("output", output);
     if (line.has("out"))
     {
         std::string error;

@@ -83,6 +83,16 @@ bool CommandLine::toInt(const std::string& text, long& number)
     return errno == 0 && end == text.c_str() + text.size();
 }
 
+bool CommandLine::toAmplitude(const std::string& text, double& amplitude)
+{
+    const bool decibels = text.size() > 2 && (text.compare(text.size() - 2, 2, "dB") == 0 ||
+                                              text.compare(text.size() - 2, 2, "db") == 0);
+    double number = 0.0;
+    if (!toDouble(decibels ? text.substr(0, text.size() - 2) : text, number)) return false;
+    amplitude = decibels ? std::pow(10.0, number / 20.0) : number;
+    return amplitude > 0.0 && amplitude <= 1.0;
+}
+
 bool CommandLine::parameterAssignments(std::vector<std::pair<long, double>>& out) const
 {
     for (const std::string& param : all("param"))

@@ -30,6 +30,8 @@ class CommandLine
     // Reads a whole decimal number; false when text is not one.
     static bool toDouble(const std::string& text, double& number);
     static bool toInt(const std::string& text, long& number);
+    // Reads a peak, linear ("0.5") or in dBFS ("-6dB"); false unless it is above 0 and at most 1.
+    static bool toAmplitude(const std::string& text, double& amplitude);
     // Reads every "--param ID=VALUE" (VALUE from 0 to 1) in order; false, with error() set, at the
     // first malformed one (the hosts that share this file each complain in their own name).
     bool parameterAssignments(std::vector<std::pair<long, double>>& out) const;

@@ -39,4 +39,17 @@ std::string LevelMeter::format(double db)
     return text;
 }
 
+size_t LevelMeter::print(const char* kind, const Audio& audio)
+{
+    size_t nonFinite = 0;
+    for (size_t c = 0; c < audio.channels.size(); ++c)
+    {
+        const Levels levels = measure(audio.channels[c].data(), audio.frames());
+        std::printf("%-6s %zu: peak %s dBFS, RMS %s dBFS\n", kind, c + 1, format(levels.peakDb).c_str(),
+                    format(levels.rmsDb).c_str());
+        nonFinite += levels.nonFinite;
+    }
+    return nonFinite;
+}
+
 } // namespace plughost

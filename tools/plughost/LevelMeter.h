@@ -1,6 +1,8 @@
 // Peak and RMS levels of one channel, in dBFS.
 #pragma once
 
+#include "tools/plughost/WavFile.h"
+
 #include <cstddef>
 #include <string>
 
@@ -22,6 +24,9 @@ class LevelMeter
 
     // "-6.02" or "-inf".
     static std::string format(double db);
+
+    // One line per channel: "<kind> <n>: peak ... dBFS, RMS ... dBFS"; the non-finite samples counted.
+    static size_t print(const char* kind, const Audio& audio);
 };
 
 } // namespace plughost

@@ -44,20 +44,6 @@ struct Settings
     std::string outPath;
 };
 
-bool parseAmplitude(const std::string& text, double& amplitude)
-{
-    if (text.size() > 2 &&
-        (text.compare(text.size() - 2, 2, "dB") == 0 || text.compare(text.size() - 2, 2, "db") == 0))
-    {
-        double db = 0.0;
-        if (!CommandLine::toDouble(text.substr(0, text.size() - 2), db)) return false;
-        amplitude = std::pow(10.0, db / 20.0);
-    }
-    else if (!CommandLine::toDouble(text, amplitude))
-        return false;
-    return amplitude > 0.0 && amplitude <= 1.0;
-}
-
 // Reads the options into settings; false after printing what is wrong.
 bool readSettings(const CommandLine& line, Settings& s)
 {
@@ -141,7 +127,7 @@ bool readSettings(const CommandLine& line, Settings& s)
         complain("--seconds wants a length above 0 and at most 3600, not \"" + line.value("seconds") + "\"");
         return false;
     }
-    if (line.has("amplitude") && !parseAmplitude(line.value("amplitude"), amplitude))
+    if (line.has("amplitude") && !CommandLine::toAmplitude(line.value("amplitude"), amplitude))
     {
         complain("--amplitude wants a peak above 0 and at most 1 (or at most 0dB), not \"" +
                  line.value("amplitude") + "\"");
@@ -210,17 +196,6 @@ void processAll(tev::HostedEffect& host, const Audio& input, size_t totalFrames,
         for (size_t c = 0; c < output.channels.size(); ++c)
             for (size_t i = 0; i < n; ++i)
                 output.channels[c][start + i] = static_cast<float>(out[c][i]);
-    }
-}
-
-void printLevels(const char* kind, const Audio& audio, size_t& nonFinite)
-{
-    for (size_t c = 0; c < audio.channels.size(); ++c)
-    {
-        const LevelMeter::Levels levels = LevelMeter::measure(audio.channels[c].data(), audio.frames());
-        std::printf("%-6s %zu: peak %s dBFS, RMS %s dBFS\n", kind, c + 1,
-                    LevelMeter::format(levels.peakDb).c_str(), LevelMeter::format(levels.rmsDb).c_str());
-        nonFinite += levels.nonFinite;
     }
 }
 
@@ -325,10 +300,8 @@ int runRender(const std::vector<std::string>& args)
 
     std::printf("latency: %d samples (%.2f ms), %s\n", latency, 1000.0 * latency / s.input.rate,
                 s.compensate ? "compensated" : "left in the output");
-    size_t nonFinite = 0;
-    printLevels("input", s.input, nonFinite);
-    nonFinite = 0;
-    printLevels("output", output, nonFinite);
+    LevelMeter::print("input", s.input);
+    const size_t nonFinite = LevelMeter::print("output", output);
 
     if (!s.outPath.empty())
     {
