@@ -30,6 +30,12 @@ inline ProcessResult runProcess(const std::string& tool, const std::string& argu
     return result;
 }
 
+// A path as one shell word (the tests' paths hold no quote).
+inline std::string shellQuoted(const std::string& path)
+{
+    return "'" + path + "'";
+}
+
 inline std::vector<char> fileBytes(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);

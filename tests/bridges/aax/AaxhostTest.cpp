@@ -43,11 +43,6 @@ void writeWav(const std::string& path, const std::vector<float>& interleaved, in
     sf_close(file);
 }
 
-std::string quoted(const std::string& path)
-{
-    return "'" + path + "'";
-}
-
 // A bundle under a "Plug-Ins" folder: the bridge and, when given, a core under coreName beside it.
 std::string installBundle(const TemporaryFolder& temp, const std::string& edition, const std::string& bridge,
                           const std::string& core, const std::string& coreName)
@@ -81,10 +76,10 @@ TEST(Aaxhost, RendersWhatPlughostRendersSampleForSample)
     for (const Case& c : cases)
     {
         const ProcessResult bridge =
-            run(AAXHOST, "render " + quoted(AAX_BRIDGE) + " " + c.bridge + " --out " + quoted(temp / "bridge.wav"));
+            run(AAXHOST, "render " + shellQuoted(AAX_BRIDGE) + " " + c.bridge + " --out " + shellQuoted(temp / "bridge.wav"));
         ASSERT_EQ(bridge.status, 0) << bridge.output;
         const ProcessResult core =
-            run(PLUGHOST, "render " + quoted(TEV_ORO_PATH) + " " + c.core + " --out " + quoted(temp / "core.wav"));
+            run(PLUGHOST, "render " + shellQuoted(TEV_ORO_PATH) + " " + c.core + " --out " + shellQuoted(temp / "core.wav"));
         ASSERT_EQ(core.status, 0) << core.output;
         const std::vector<float> bridgeAudio = samples(temp / "bridge.wav");
         EXPECT_GT(bridgeAudio.size(), 1000u);
@@ -96,14 +91,14 @@ TEST(Aaxhost, BypassAndChangingBlocks)
 {
     TemporaryFolder temp;
     // Bypassed: the input comes out as it went in, without the latency's compensation.
-    const ProcessResult bypassed = run(AAXHOST, "render " + quoted(AAX_BRIDGE) + " --signal sweep --bypass --raw");
+    const ProcessResult bypassed = run(AAXHOST, "render " + shellQuoted(AAX_BRIDGE) + " --signal sweep --bypass --raw");
     ASSERT_EQ(bypassed.status, 0) << bypassed.output;
     EXPECT_NE(bypassed.output.find("input  1: peak -6.02 dBFS, RMS -9.03 dBFS"), std::string::npos);
     EXPECT_NE(bypassed.output.find("output 1: peak -6.02 dBFS, RMS -9.03 dBFS"), std::string::npos)
         << bypassed.output;
     // Host blocks that change size during the run re-prepare the core and keep running.
     const ProcessResult changing =
-        run(AAXHOST, "render " + quoted(AAX_BRIDGE) + " --signal noise --blocks 512,256,1024,64 --param 8=0.7");
+        run(AAXHOST, "render " + shellQuoted(AAX_BRIDGE) + " --signal noise --blocks 512,256,1024,64 --param 8=0.7");
     EXPECT_EQ(changing.status, 0) << changing.output;
     EXPECT_NE(changing.output.find("host blocks of 512 256 1024 64 samples"), std::string::npos) << changing.output;
 }
@@ -113,19 +108,19 @@ TEST(Aaxhost, ChunkRestoresTheSameCoreChunk)
     TemporaryFolder temp;
     const std::string blobFile = temp / "state.blob";
     const ProcessResult saved =
-        run(AAXHOST, "chunk save " + quoted(AAX_BRIDGE) + " " + quoted(blobFile) + " --param 7=0.25 --param 30=1");
+        run(AAXHOST, "chunk save " + shellQuoted(AAX_BRIDGE) + " " + shellQuoted(blobFile) + " --param 7=0.25 --param 30=1");
     ASSERT_EQ(saved.status, 0) << saved.output;
     const std::vector<char> blob = fileBytes(blobFile);
     ASSERT_EQ(blob.size(), 48633u);
     EXPECT_EQ(std::string(blob.end() - 8, blob.end()), std::string("\0\0\x30\0\0\0\x30\0", 8));
 
     // The blob holds exactly the core's chunk as plughost saves it with the same settings.
-    const ProcessResult core = run(PLUGHOST, "chunk save " + quoted(TEV_ORO_PATH) + " " + quoted(temp / "core.chunk") +
+    const ProcessResult core = run(PLUGHOST, "chunk save " + shellQuoted(TEV_ORO_PATH) + " " + shellQuoted(temp / "core.chunk") +
                                           " --param 7=0.25 --param 30=1");
     ASSERT_EQ(core.status, 0) << core.output;
     EXPECT_TRUE(std::vector<char>(blob.begin(), blob.end() - 8) == fileBytes(temp / "core.chunk"));
 
-    const ProcessResult loaded = run(AAXHOST, "chunk load " + quoted(AAX_BRIDGE) + " " + quoted(blobFile));
+    const ProcessResult loaded = run(AAXHOST, "chunk load " + shellQuoted(AAX_BRIDGE) + " " + shellQuoted(blobFile));
     EXPECT_EQ(loaded.status, 0) << loaded.output;
     EXPECT_NE(loaded.output.find("parameter 30: 0 -> 1"), std::string::npos) << loaded.output;
     EXPECT_NE(loaded.output.find("the instance's chunk equals the file"), std::string::npos) << loaded.output;
@@ -159,7 +154,7 @@ TEST(Aaxhost, EditionsAndBundles)
     {
         TemporaryFolder place;
         const std::string bridge = installBundle(place, c.edition, c.bridge, c.core, c.coreName);
-        const ProcessResult info = run(AAXHOST, "info " + quoted(bridge));
+        const ProcessResult info = run(AAXHOST, "info " + shellQuoted(bridge));
         ASSERT_EQ(info.status, 0) << c.what << "\n" << info.output;
         EXPECT_NE(info.output.find(c.parameters), std::string::npos) << c.what << "\n" << info.output;
         EXPECT_NE(info.output.find(c.blobSize), std::string::npos) << c.what << "\n" << info.output;
@@ -176,12 +171,12 @@ TEST(Aaxhost, EditionsAndBundles)
             for (size_t i = 0; i < input.size(); ++i) input[i] = 0.001f * static_cast<float>(i % 997) - 0.4f;
             writeWav(temp / "input.wav", input, 2);
             const ProcessResult render =
-                run(AAXHOST, "render " + quoted(bridge) + " --in " + quoted(temp / "input.wav") + " --blocks 512,100 --out " +
-                                 quoted(temp / "through.wav"));
+                run(AAXHOST, "render " + shellQuoted(bridge) + " --in " + shellQuoted(temp / "input.wav") + " --blocks 512,100 --out " +
+                                 shellQuoted(temp / "through.wav"));
             ASSERT_EQ(render.status, 0) << render.output;
             EXPECT_NE(render.output.find("latency: 0 samples"), std::string::npos);
             EXPECT_TRUE(samples(temp / "through.wav") == input);
-            const ProcessResult saved = run(AAXHOST, "chunk save " + quoted(bridge) + " " + quoted(temp / "empty.blob"));
+            const ProcessResult saved = run(AAXHOST, "chunk save " + shellQuoted(bridge) + " " + shellQuoted(temp / "empty.blob"));
             EXPECT_EQ(saved.status, 0) << saved.output;
             EXPECT_TRUE(fileBytes(temp / "empty.blob") == std::vector<char>(8, 0));
         }

@@ -24,11 +24,6 @@ Result run(const std::string& tool, const std::string& arguments, bool display =
     return runProcess(tool, arguments);
 }
 
-std::string arg(const std::string& path)
-{
-    return "'" + path + "'";
-}
-
 // The samples of a 32-bit float WAV file written by our tools: everything after its "data" header.
 std::vector<float> samples(const std::string& path)
 {
@@ -49,8 +44,8 @@ class Rtashost : public ::testing::Test
     void SetUp() override
     {
         const Result made =
-            run(PLUGHOST, "render " + arg(TEV_ORO_CORE) +
-                              " --signal noise --seconds 0.3 --raw --param 0=0 --out " + arg(input));
+            run(PLUGHOST, "render " + shellQuoted(TEV_ORO_CORE) +
+                              " --signal noise --seconds 0.3 --raw --param 0=0 --out " + shellQuoted(input));
         ASSERT_EQ(made.status, 0) << made.output; // effect off: the noise itself, delayed
     }
 };
@@ -68,12 +63,13 @@ TEST_F(Rtashost, RealTimeOutputEqualsTheCoreThroughPlughost)
                  {"--block 64 --quantum 32", ""}};
     for (const Case& c : cases)
     {
-        const Result core = run(PLUGHOST, "render " + arg(TEV_ORO_CORE) + " --in " + arg(input) + " " +
-                                              c.params + " --out " + arg(temp / "core.wav"));
+        const Result core =
+            run(PLUGHOST, "render " + shellQuoted(TEV_ORO_CORE) + " --in " + shellQuoted(input) + " " +
+                              c.params + " --out " + shellQuoted(temp / "core.wav"));
         ASSERT_EQ(core.status, 0) << core.output;
         const Result bridge =
-            run(RTASHOST, "render " + arg(TEV_ORO_BRIDGE) + " --in " + arg(input) + " " + c.blocks + " " +
-                              c.params + " --out " + arg(temp / "bridge.wav"));
+            run(RTASHOST, "render " + shellQuoted(TEV_ORO_BRIDGE) + " --in " + shellQuoted(input) + " " +
+                              c.blocks + " " + c.params + " --out " + shellQuoted(temp / "bridge.wav"));
         ASSERT_EQ(bridge.status, 0) << bridge.output;
         EXPECT_NE(bridge.output.find("latency: 120 samples, compensated"), std::string::npos)
             << bridge.output;
@@ -85,19 +81,21 @@ TEST_F(Rtashost, RealTimeOutputEqualsTheCoreThroughPlughost)
 
 TEST_F(Rtashost, AnAudioSuitePassGivesTheSameAudioAlignedToTheInput)
 {
-    const Result core = run(PLUGHOST, "render " + arg(TEV_ORO_CORE) + " --in " + arg(input) +
-                                          " --param 30=0.9 --out " + arg(temp / "core.wav"));
+    const Result core = run(PLUGHOST, "render " + shellQuoted(TEV_ORO_CORE) + " --in " + shellQuoted(input) +
+                                          " --param 30=0.9 --out " + shellQuoted(temp / "core.wav"));
     ASSERT_EQ(core.status, 0) << core.output;
-    const Result pass = run(RTASHOST, "audiosuite " + arg(TEV_ORO_BRIDGE) + " --in " + arg(input) +
-                                          " --param 30=0.9 --out " + arg(temp / "pass.wav"));
+    const Result pass =
+        run(RTASHOST, "audiosuite " + shellQuoted(TEV_ORO_BRIDGE) + " --in " + shellQuoted(input) +
+                          " --param 30=0.9 --out " + shellQuoted(temp / "pass.wav"));
     ASSERT_EQ(pass.status, 0) << pass.output;
     EXPECT_NE(
         pass.output.find("first render: consumed 120, produced 0; output position 0 <- input position 120"),
         std::string::npos)
         << pass.output;
     EXPECT_EQ(samples(temp / "pass.wav"), samples(temp / "core.wav"));
-    const Result bypassed = run(RTASHOST, "audiosuite " + arg(TEV_ORO_BRIDGE) + " --in " + arg(input) +
-                                              " --bypass --out " + arg(temp / "dry.wav"));
+    const Result bypassed =
+        run(RTASHOST, "audiosuite " + shellQuoted(TEV_ORO_BRIDGE) + " --in " + shellQuoted(input) +
+                          " --bypass --out " + shellQuoted(temp / "dry.wav"));
     ASSERT_EQ(bypassed.status, 0) << bypassed.output;
     EXPECT_EQ(samples(temp / "dry.wav"), samples(input));
 }
@@ -105,12 +103,13 @@ TEST_F(Rtashost, AnAudioSuitePassGivesTheSameAudioAlignedToTheInput)
 TEST_F(Rtashost, TheBypassIsTheInputAlignedFromTheBlockItStarts)
 {
     const std::vector<float> dry = samples(input);
-    const Result processed = run(RTASHOST, "render " + arg(TEV_ORO_BRIDGE) + " --in " + arg(input) +
-                                               " --param 28=1 --out " + arg(temp / "wet.wav"));
+    const Result processed =
+        run(RTASHOST, "render " + shellQuoted(TEV_ORO_BRIDGE) + " --in " + shellQuoted(input) +
+                          " --param 28=1 --out " + shellQuoted(temp / "wet.wav"));
     ASSERT_EQ(processed.status, 0) << processed.output;
     const Result switched =
-        run(RTASHOST, "render " + arg(TEV_ORO_BRIDGE) + " --in " + arg(input) +
-                          " --param 28=1 --bypass-at 4000 --out " + arg(temp / "switched.wav"));
+        run(RTASHOST, "render " + shellQuoted(TEV_ORO_BRIDGE) + " --in " + shellQuoted(input) +
+                          " --param 28=1 --bypass-at 4000 --out " + shellQuoted(temp / "switched.wav"));
     ASSERT_EQ(switched.status, 0) << switched.output;
     const std::vector<float> wet = samples(temp / "wet.wav");
     const std::vector<float> out = samples(temp / "switched.wav");
@@ -127,15 +126,15 @@ TEST_F(Rtashost, TheBypassIsTheInputAlignedFromTheBlockItStarts)
 TEST_F(Rtashost, SwitchingTheBypassOnIsClickFree)
 {
     const std::string sine = temp / "sine.wav";
-    ASSERT_EQ(run(PLUGHOST, "render " + arg(TEV_ORO_CORE) +
+    ASSERT_EQ(run(PLUGHOST, "render " + shellQuoted(TEV_ORO_CORE) +
                                 " --signal sine --freq 1000 --seconds 0.3 --param 0=0 "
                                 "--raw --out " +
-                                arg(sine))
+                                shellQuoted(sine))
                   .status,
               0);
     const Result switched =
-        run(RTASHOST, "render " + arg(TEV_ORO_BRIDGE) + " --in " + arg(sine) +
-                          " --param 0=0 --bypass-at 4000 --out " + arg(temp / "switched.wav"));
+        run(RTASHOST, "render " + shellQuoted(TEV_ORO_BRIDGE) + " --in " + shellQuoted(sine) +
+                          " --param 0=0 --bypass-at 4000 --out " + shellQuoted(temp / "switched.wav"));
     ASSERT_EQ(switched.status, 0) << switched.output;
     const std::vector<float> out = samples(temp / "switched.wav");
     ASSERT_GT(out.size(), 2u * 8000);
@@ -150,16 +149,18 @@ TEST_F(Rtashost, SwitchingTheBypassOnIsClickFree)
 TEST_F(Rtashost, AChunkSavedThroughTheBridgeRestoresTheSameCoreState)
 {
     const std::string file = temp / "state.chunk";
-    const Result saved =
-        run(RTASHOST, "chunk save " + arg(TEV_ORO_BRIDGE) + " " + arg(file) + " --param 7=0 --param 30=1");
+    const Result saved = run(RTASHOST, "chunk save " + shellQuoted(TEV_ORO_BRIDGE) + " " + shellQuoted(file) +
+                                           " --param 7=0 --param 30=1");
     ASSERT_EQ(saved.status, 0) << saved.output;
     const std::vector<char> blob = fileBytes(file);
     ASSERT_EQ(blob.size(), 48633u);
     EXPECT_EQ(std::string(blob.end() - 8, blob.end()), std::string("\0\0\x30\0\0\0\x30\0", 8));
-    const Result fresh = run(RTASHOST, "chunk save " + arg(TEV_ORO_BRIDGE) + " " + arg(temp / "fresh.chunk"));
+    const Result fresh =
+        run(RTASHOST, "chunk save " + shellQuoted(TEV_ORO_BRIDGE) + " " + shellQuoted(temp / "fresh.chunk"));
     ASSERT_EQ(fresh.status, 0);
     ASSERT_NE(fileBytes(temp / "fresh.chunk"), blob);
-    const Result loaded = run(RTASHOST, "chunk load " + arg(TEV_ORO_BRIDGE) + " " + arg(file));
+    const Result loaded =
+        run(RTASHOST, "chunk load " + shellQuoted(TEV_ORO_BRIDGE) + " " + shellQuoted(file));
     EXPECT_EQ(loaded.status, 0) << loaded.output;
     EXPECT_NE(loaded.output.find("the bridge's chunk now equals the file"), std::string::npos)
         << loaded.output;
@@ -170,7 +171,7 @@ TEST(RtashostEditions, TheReducedEditionWithItsCoreAndWithout)
     TemporaryFolder temp;
     const std::string bridge = temp / "TEV Orose.vst";
     std::filesystem::copy_file(TEV_OROSE_BRIDGE, bridge);
-    const Result alone = run(RTASHOST, "info " + arg(bridge));
+    const Result alone = run(RTASHOST, "info " + shellQuoted(bridge));
     ASSERT_EQ(alone.status, 0) << alone.output;
     EXPECT_NE(alone.output.find("Plug-in core lib failed to load."), std::string::npos) << alone.output;
     EXPECT_NE(alone.output.find("controls: 1 (master bypass 1)"), std::string::npos) << alone.output;
@@ -179,7 +180,7 @@ TEST(RtashostEditions, TheReducedEditionWithItsCoreAndWithout)
     EXPECT_NE(alone.output.find("latency: 0 samples"), std::string::npos) << alone.output;
 
     std::filesystem::copy_file(TEV_ORO_CORE, temp / "TEV Orose.so");
-    const Result full = run(RTASHOST, "info " + arg(bridge));
+    const Result full = run(RTASHOST, "info " + shellQuoted(bridge));
     ASSERT_EQ(full.status, 0) << full.output;
     EXPECT_EQ(full.output.find("failed to load"), std::string::npos) << full.output;
     EXPECT_NE(full.output.find("group: \"TEV Orose\", manufacturer \"Tevarion | TEV\" 'TEVa'"),
@@ -194,7 +195,7 @@ TEST(RtashostEditions, TheReducedEditionWithItsCoreAndWithout)
     EXPECT_NE(full.output.find(" 14 12: OutputL | Outpu | Out | : linear, 100 steps"), std::string::npos)
         << full.output;
 
-    const Result oro = run(RTASHOST, "info " + arg(TEV_ORO_BRIDGE));
+    const Result oro = run(RTASHOST, "info " + shellQuoted(TEV_ORO_BRIDGE));
     const char* oroTypes[] = {"'Ormm' product 'TvR1'", "'Orms' product 'TvR1'", "'Orss' product 'TvR1'",
                               "'Oram' product 'TvR1'", "'Oras' product 'TvR1'"};
     for (const char* type : oroTypes)
@@ -202,8 +203,8 @@ TEST(RtashostEditions, TheReducedEditionWithItsCoreAndWithout)
 
     // Without a core the real-time process is silent, and the dry signal when bypassed.
     const Result silent =
-        run(RTASHOST, "render " + arg(temp / "TEV Orose.vst") +
-                          " --signal sine --seconds 0.1 --bypass --out " + arg(temp / "b.wav"));
+        run(RTASHOST, "render " + shellQuoted(temp / "TEV Orose.vst") +
+                          " --signal sine --seconds 0.1 --bypass --out " + shellQuoted(temp / "b.wav"));
     EXPECT_EQ(silent.status, 0) << silent.output;
 }
 
@@ -215,7 +216,8 @@ TEST(RtashostView, TheCoresEditorAppearsInTheHostWindow)
     TemporaryFolder temp;
     const std::string shot = temp / "view.png";
     const Result view =
-        run(RTASHOST, "view " + arg(TEV_ORO_BRIDGE) + " --seconds 0.5 --screenshot " + arg(shot), true);
+        run(RTASHOST,
+            "view " + shellQuoted(TEV_ORO_BRIDGE) + " --seconds 0.5 --screenshot " + shellQuoted(shot), true);
     ASSERT_EQ(view.status, 0) << view.output;
     EXPECT_NE(view.output.find("CWrapperProcess::GetViewRect x="), std::string::npos) << view.output;
     EXPECT_NE(view.output.find("CWrapperRTASProcess::SetViewPort"), std::string::npos) << view.output;
