@@ -16,4 +16,18 @@ struct RtasEdition
     OSType manufacturerID;
 };
 
+// An edition's constants: its effect types are 'O' + letter + 'mm', 'ms', 'ss', 'am', 'as' ('r' for
+// the full edition, 's' for the reduced one); every edition has the same maker.
+inline RtasEdition makeRtasEdition(const tev::BridgeEdition& bridge, audioMasterCallback hostCallback,
+                                   char letter)
+{
+    return RtasEdition{bridge,
+                       hostCallback,
+                       {rtasFourCC('O', letter, 'm', 'm'), rtasFourCC('O', letter, 'm', 's'),
+                        rtasFourCC('O', letter, 's', 's'), rtasFourCC('O', letter, 'a', 'm'),
+                        rtasFourCC('O', letter, 'a', 's')},
+                       "Tevarion\nTEV",
+                       rtasFourCC('T', 'E', 'V', 'a')};
+}
+
 const RtasEdition& rtasEdition();

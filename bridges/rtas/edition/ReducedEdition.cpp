@@ -4,12 +4,7 @@
 
 const RtasEdition& rtasEdition()
 {
-    static const RtasEdition edition{tev::rtasReducedEdition,
-                                     &tev::hostCallback<tev::rtasReducedEdition>,
-                                     {rtasFourCC('O', 's', 'm', 'm'), rtasFourCC('O', 's', 'm', 's'),
-                                      rtasFourCC('O', 's', 's', 's'), rtasFourCC('O', 's', 'a', 'm'),
-                                      rtasFourCC('O', 's', 'a', 's')},
-                                     "Tevarion\nTEV",
-                                     rtasFourCC('T', 'E', 'V', 'a')};
+    static const RtasEdition edition =
+        makeRtasEdition(tev::rtasReducedEdition, &tev::hostCallback<tev::rtasReducedEdition>, 's');
     return edition;
 }

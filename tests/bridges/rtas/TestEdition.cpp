@@ -10,12 +10,7 @@ inline constexpr tev::BridgeEdition scriptedEdition{tev::BridgeKind::rtas,      
 
 const RtasEdition& rtasEdition()
 {
-    static const RtasEdition edition{scriptedEdition,
-                                     &tev::hostCallback<scriptedEdition>,
-                                     {rtasFourCC('O', 'r', 'm', 'm'), rtasFourCC('O', 'r', 'm', 's'),
-                                      rtasFourCC('O', 'r', 's', 's'), rtasFourCC('O', 'r', 'a', 'm'),
-                                      rtasFourCC('O', 'r', 'a', 's')},
-                                     "Tevarion\nTEV",
-                                     rtasFourCC('T', 'E', 'V', 'a')};
+    static const RtasEdition edition =
+        makeRtasEdition(scriptedEdition, &tev::hostCallback<scriptedEdition>, 'r');
     return edition;
 }
