@@ -4,20 +4,11 @@
 #include <algorithm>
 #include <cstdlib>
 
-namespace
-{
-int32_t positionsOf(double minimum, double maximum, double step)
-{
-    const double n = step > 0.0 ? (maximum - minimum) / step + 1.0 : 1.0;
-    return static_cast<int32_t>(std::clamp(n, 1.0, static_cast<double>(LearnedTextTable::maxPositions)));
-}
-} // namespace
-
 CPluginControl_VST_Learn::CPluginControl_VST_Learn(int32_t id, const char* names, double minimum,
                                                    double maximum, double step, double defaultValue,
                                                    bool automatable, const RtasUnitPrefixes* prefixes)
     : CPluginControl_Continuous(id, names, minimum, maximum, defaultValue, automatable, prefixes),
-      learnedTextTable(positionsOf(minimum, maximum, step)), step(step)
+      learnedTextTable(LearnedTextTable::positionsFor(minimum, maximum, step)), step(step)
 {
 }
 

@@ -7,9 +7,7 @@ CTEVPluginControl_Learn::CTEVPluginControl_Learn(int32_t id, const char* names, 
                                                  double maximum, double step, double defaultValue,
                                                  bool automatable, const RtasUnitPrefixes* prefixes)
     : CPluginControl_Continuous(id, names, minimum, maximum, defaultValue, automatable, prefixes),
-      learnedTextTable(step > 0.0 ? static_cast<int32_t>(std::min((maximum - minimum) / step + 1.0, 256.0))
-                                  : 1),
-      step(step)
+      learnedTextTable(LearnedTextTable::positionsFor(minimum, maximum, step)), step(step)
 {
 }
 

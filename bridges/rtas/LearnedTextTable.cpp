@@ -10,6 +10,13 @@ LearnedTextTable::LearnedTextTable(int32_t positions) : count(std::clamp(positio
         std::strcpy(entry, "0");
 }
 
+int32_t LearnedTextTable::positionsFor(double minimum, double maximum, double step)
+{
+    // Limited as a double: a reversed range over a tiny step would not fit an integer.
+    const double n = step > 0.0 ? (maximum - minimum) / step + 1.0 : 1.0;
+    return static_cast<int32_t>(std::clamp(n, 1.0, static_cast<double>(maxPositions)));
+}
+
 void LearnedTextTable::learn(CPluginWrapperInterface& core, int32_t p, bool markInfinity)
 {
     const float remembered = core.getParameter(p);

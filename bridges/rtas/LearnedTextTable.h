@@ -14,6 +14,9 @@ class LearnedTextTable
     // positions is limited to 1 .. maxPositions.
     explicit LearnedTextTable(int32_t positions);
 
+    // The positions of a control's range: truncate((maximum - minimum) / step + 1), 1 .. maxPositions.
+    static int32_t positionsFor(double minimum, double maximum, double step);
+
     int32_t positions() const { return count; }
     const char* text(int32_t position) const { return entries[position]; }
 
