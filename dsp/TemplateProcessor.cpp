@@ -2,6 +2,7 @@
 
 #include "dsp/KeloModule.h"
 #include "dsp/OroModule.h"
+#include "dsp/VectorValues.h"
 #include "params/ParameterTable.h"
 
 #include <cassert>
@@ -24,14 +25,27 @@ static_assert(4 * kSubBlock <= OroModule::maxBlock && 4 * kSubBlock <= KeloModul
 static_assert(OroModule::maxBlock % (kPolaritySpan << 2) == 0, "pieces of whole polarity spans");
 static_assert(kSubBlock <= Oversampler::maxHostBlock, "the oversampler's buffers hold a sub-block");
 
-// True when no sample is NaN or infinite (x - x is 0 for a finite x, else NaN); no branch per
-// sample, so the test stays a small fraction of the block's cost.
+// True when no sample is NaN or infinite: x - x is +0 for a finite x, else NaN, and a sum that
+// takes in a NaN stays NaN. Summed in vector lanes, four samples a step, so that the test stays a
+// small fraction of the block's cost.
 bool allFinite(const double* x, int n) noexcept
 {
-    bool bad = false;
-    for (int i = 0; i < n; ++i)
-        bad |= (x[i] - x[i]) != 0.0;
-    return !bad;
+    double sum = 0.0;
+    int i = 0;
+#if defined(__GNUC__)
+    PairValue lanes = {0.0, 0.0};
+    for (; i + 4 <= n; i += 4)
+    {
+        PairValue a, b;
+        std::memcpy(&a, x + i, sizeof a);
+        std::memcpy(&b, x + i + 2, sizeof b);
+        lanes += (a - a) + (b - b);
+    }
+    sum = lanes[0] + lanes[1];
+#endif
+    for (; i < n; ++i)
+        sum += x[i] - x[i];
+    return sum == 0.0;
 }
 
 // Zero in place of every NaN or infinite sample.
