@@ -25,27 +25,32 @@ static_assert(4 * kSubBlock <= OroModule::maxBlock && 4 * kSubBlock <= KeloModul
 static_assert(OroModule::maxBlock % (kPolaritySpan << 2) == 0, "pieces of whole polarity spans");
 static_assert(kSubBlock <= Oversampler::maxHostBlock, "the oversampler's buffers hold a sub-block");
 
-// True when no sample is NaN or infinite: x - x is +0 for a finite x, else NaN, and a sum that
-// takes in a NaN stays NaN. Summed in vector lanes, four samples a step, so that the test stays a
-// small fraction of the block's cost.
+// True when no sample is NaN or infinite: x - x is a zero for a finite x and NaN otherwise, so
+// only a NaN sets a bit besides the sign. Or-ed together in vector lanes, four samples a step, with
+// no compare and no chain of additions per sample: the test stays a small fraction of the block.
 bool allFinite(const double* x, int n) noexcept
 {
-    double sum = 0.0;
+    unsigned long long bits = 0;
     int i = 0;
 #if defined(__GNUC__)
-    PairValue lanes = {0.0, 0.0};
+    PairMask lanes = {0, 0};
     for (; i + 4 <= n; i += 4)
     {
         PairValue a, b;
         std::memcpy(&a, x + i, sizeof a);
         std::memcpy(&b, x + i + 2, sizeof b);
-        lanes += (a - a) + (b - b);
+        lanes |= (PairMask)(a - a) | (PairMask)(b - b);
     }
-    sum = lanes[0] + lanes[1];
+    bits = static_cast<unsigned long long>(lanes[0] | lanes[1]);
 #endif
     for (; i < n; ++i)
-        sum += x[i] - x[i];
-    return sum == 0.0;
+    {
+        const double d = x[i] - x[i];
+        unsigned long long b;
+        std::memcpy(&b, &d, sizeof b);
+        bits |= b;
+    }
+    return (bits & 0x7fffffffffffffffULL) == 0;
 }
 
 // Zero in place of every NaN or infinite sample.

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <cfenv>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -979,6 +980,26 @@ TEST(NonFiniteInput, ReachesNoOutputAndPoisonsNoFilter)
                         }
                     }
                 }
+}
+
+// Rounding toward minus infinity makes x - x a negative zero: finite blocks must still pass the
+// finiteness test, or every sub-block would restart the filters and the result would depend on
+// where the host's blocks end.
+TEST(NonFiniteInput, FiniteBlocksPassUnderEveryRoundingMode)
+{
+    const std::vector<double> l = noise(1200, 0.5, 21), r = noise(1200, 0.5, 22);
+    const int previous = std::fegetround();
+    ASSERT_EQ(std::fesetround(FE_DOWNWARD), 0);
+    auto run = [&](int block)
+    {
+        auto p = makeProcessor(44100.0);
+        applyHeaviest(*p);
+        return runStereo<double>(*p, l, r, block);
+    };
+    const auto whole = run(128), odd = run(100);
+    std::fesetround(previous);
+    EXPECT_EQ(whole.left, odd.left);
+    EXPECT_EQ(whole.right, odd.right);
 }
 
 TEST(Denormals, SilenceAfterALoudSignalLeavesNoSubnormal)
