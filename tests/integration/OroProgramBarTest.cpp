@@ -6,7 +6,7 @@
 #include "platform/os/CurrentDirectory.h"
 #include "platform/vst2/HostedEffect.h"
 #include "tests/platform/os/TemporaryFolder.h"
-#include "tests/support/XvfbServer.h"
+#include "tests/support/XvfbSuite.h"
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
@@ -34,19 +34,13 @@ struct Snapshot
     }
 };
 
-class OroProgramBar : public testing::Test
+class OroProgramBar : public XvfbSuite
 {
   protected:
-    static void SetUpTestSuite() { server = new XvfbServer; }
-    static void TearDownTestSuite()
-    {
-        delete server;
-        server = nullptr;
-    }
-
     void SetUp() override
     {
-        ASSERT_TRUE(server->isRunning()) << server->error();
+        XvfbSuite::SetUp();
+        if (HasFatalFailure()) return;
         startDirectory = tev::CurrentDirectory::get();
         // The chooser: prints the answer file's line, or cancels when it is empty.
         const std::string script = tools / "zenity";
@@ -167,7 +161,6 @@ class OroProgramBar : public testing::Test
         return s;
     }
 
-    static XvfbServer* server;
     TemporaryFolder tools;
     TemporaryFolder files;
     std::unique_ptr<ScopedEnvironment> path;
@@ -176,8 +169,6 @@ class OroProgramBar : public testing::Test
     Window parent = 0;
     std::unique_ptr<HostedEffect> host;
 };
-
-XvfbServer* OroProgramBar::server = nullptr;
 
 // Bar positions in the window.
 constexpr int kBarY = 496;

@@ -5,7 +5,7 @@
 #include "platform/vstgui/PlatformRunLoop.h"
 #include "platform/vstgui/X11Frame.h"
 #include "platform/vstgui/vstgui.h"
-#include "tests/support/XvfbServer.h"
+#include "tests/support/XvfbSuite.h"
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -57,19 +57,13 @@ class Recorder : public IControlListener
     std::vector<int> changes;
 };
 
-class X11FrameTest : public testing::Test
+class X11FrameTest : public XvfbSuite
 {
   protected:
-    static void SetUpTestSuite() { server = new XvfbServer; }
-    static void TearDownTestSuite()
-    {
-        delete server;
-        server = nullptr;
-    }
-
     void SetUp() override
     {
-        ASSERT_TRUE(server->isRunning()) << server->error();
+        XvfbSuite::SetUp();
+        if (HasFatalFailure()) return;
         display = XOpenDisplay(server->display().c_str());
         ASSERT_NE(display, nullptr);
         int eventBase, errorBase, major, minor;
@@ -128,12 +122,9 @@ class X11FrameTest : public testing::Test
         XSync(display, False);
     }
 
-    static XvfbServer* server;
     Display* display = nullptr;
     Window parent = 0;
 };
-
-XvfbServer* X11FrameTest::server = nullptr;
 
 TEST_F(X11FrameTest, ClicksAndWheelTurnsOnTheChildWindowChangeTheControlsAndTheWindowShowsThem)
 {
