@@ -61,6 +61,16 @@ void StripEditor::show(CControl* control, double value)
     control->setDirty(true);
 }
 
+void StripEditor::powerControls(std::initializer_list<CPoweredControl*> controls, int powered)
+{
+    for (CPoweredControl* c : controls)
+    {
+        if (!c) continue;
+        c->setPowered(powered);
+        dynamic_cast<CView*>(c)->setDirty(true);
+    }
+}
+
 void StripEditor::detach()
 {
     if (!attached) return;

@@ -139,15 +139,5 @@ void StripEditorOro::setParameter(int id, double value)
 
 void StripEditorOro::setPower(int p)
 {
-    if (moduleLed)
-    {
-        moduleLed->setPowered(p);
-        moduleLed->setDirty(true);
-    }
-    for (CPoweredButton* b : {highShelfButton, lowShelfButton, moduleButton})
-    {
-        if (!b) continue;
-        b->setPowered(p);
-        b->setDirty(true);
-    }
+    powerControls({moduleLed, highShelfButton, lowShelfButton, moduleButton}, p);
 }
