@@ -40,23 +40,6 @@ namespace
 constexpr int kTimerMs = 100;
 const char* const kVendorText = TEV_VENDOR_STRING;
 
-// Program-bar tags with hover frames.
-enum BarTag : int
-{
-    kRocker = 1001,
-    kLoadBank = 1002,
-    kSaveBank = 1003,
-    kLoadPreset = 1004,
-    kSavePreset = 1005,
-    kDefaultBank = 1013,
-    kDefaultPreset = 1014,
-    kStoreMemoA = 1015,
-    kStoreMemoB = 1016,
-    kRecallMemoA = 1017,
-    kRecallMemoB = 1018,
-    kManual = 1020,
-};
-
 // Band frequency ids: sent by the band knob of the matching gain id (two above).
 bool isBandFrequency(int id)
 {
