@@ -3,6 +3,7 @@
 // every change reaches the host as two automation requests, and closing leaves no window behind.
 #include <gtest/gtest.h> // before X11, whose macros clash with its names
 #include "platform/vst2/HostedEffect.h"
+#include "tests/support/XTestInput.h"
 #include "tests/support/XvfbSuite.h"
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -69,16 +70,7 @@ class OroEditorOnX11 : public XvfbSuite
         if (list) XFree(list);
         return n;
     }
-    void click(int x, int y)
-    {
-        int rx, ry;
-        Window dummy;
-        XTranslateCoordinates(display, parent, DefaultRootWindow(display), x, y, &rx, &ry, &dummy);
-        XTestFakeMotionEvent(display, DefaultScreen(display), rx, ry, CurrentTime);
-        XTestFakeButtonEvent(display, 1, True, CurrentTime);
-        XTestFakeButtonEvent(display, 1, False, CurrentTime);
-        XSync(display, False);
-    }
+    void click(int x, int y) { XTestInput::click(display, parent, x, y); }
     bool sizeRequested(int width)
     {
         for (const auto& r : host->requestsOf(audioMasterSizeWindow))

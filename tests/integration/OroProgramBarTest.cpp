@@ -6,6 +6,7 @@
 #include "platform/os/CurrentDirectory.h"
 #include "platform/vst2/HostedEffect.h"
 #include "tests/platform/os/TemporaryFolder.h"
+#include "tests/support/XTestInput.h"
 #include "tests/support/XvfbSuite.h"
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -121,13 +122,7 @@ class OroProgramBar : public XvfbSuite
 
     void click(int x, int y)
     {
-        int rx = 0, ry = 0;
-        Window child;
-        XTranslateCoordinates(display, parent, DefaultRootWindow(display), x, y, &rx, &ry, &child);
-        XTestFakeMotionEvent(display, DefaultScreen(display), rx, ry, CurrentTime);
-        XTestFakeButtonEvent(display, 1, True, CurrentTime);
-        XTestFakeButtonEvent(display, 1, False, CurrentTime);
-        XSync(display, False);
+        XTestInput::click(display, parent, x, y);
         pumpFor(60); // also past the double-click time of the next click
         pumpFor(400);
     }
