@@ -2,6 +2,7 @@
 #include "editor/CPoweredButton.h"
 #include "editor/CTEVBitmap.h"
 #include "editor/EditorLayout.h"
+#include "editor/ViewHelpers.h"
 #include "platform/vstgui/CControl.h"
 #include "platform/vstgui/CFrame.h"
 #include "platform/vstgui/CViewContainer.h"
@@ -43,8 +44,7 @@ void StripEditor::setBackgroundImage(int imageId)
 CPoweredButton* StripEditor::addStripButton(const EditorLayout::Rect& r, int tag, int imageId)
 {
     auto* bitmap = new CTEVBitmap(imageId);
-    auto* button =
-        add(new CPoweredButton(CRect(r.left, r.top, r.right, r.bottom), listener, tag, bitmap, true));
+    auto* button = add(new CPoweredButton(ViewHelpers::toCRect(r), listener, tag, bitmap, true));
     bitmap->forget();
     return button;
 }
