@@ -24,10 +24,6 @@
 #include <algorithm>
 #include <cstring>
 
-#ifndef TEV_VENDOR_STRING
-#define TEV_VENDOR_STRING "www.example.com"
-#endif
-
 using namespace VSTGUI;
 using ViewHelpers::switchState;
 using ViewHelpers::toCRect;
@@ -38,7 +34,7 @@ namespace P = ParameterTable;
 namespace
 {
 constexpr int kTimerMs = 100;
-const char* const kVendorText = TEV_VENDOR_STRING;
+const char* const kVendorText = TEV_VENDOR_STRING; // from the build's settings
 
 // Band frequency ids: sent by the band knob of the matching gain id (two above).
 bool isBandFrequency(int id)
