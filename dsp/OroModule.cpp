@@ -30,10 +30,6 @@ double amplifierConstant() noexcept
     return 1.0 / (1000.0 / (0.09646874999999999 / std::pow(0.01, 0.75)));
 }
 
-constexpr int lowShelfBit = BandCode::LowShelf, highShelfBit = BandCode::HighShelf,
-              lowBellBit = BandCode::LowBell, midBellBit = BandCode::MidBell,
-              highBellBit = BandCode::HighBell;
-
 // Index into a ten-entry frequency table from a normalised value.
 int stepIndex(double v) noexcept
 {
@@ -601,9 +597,9 @@ void OroModule::processBands(Arch arch, V* buffer, int count, Module&... m) noex
     // The bands, then the output gain; the readers give 1 - g of each band and the output gain.
     auto run = [&](auto lowCut, auto midCut, auto highCut, auto output)
     {
-        if constexpr ((Code & highShelfBit) != 0)
+        if constexpr ((Code & BandCode::HighShelf) != 0)
             shelfBand(arch, &OroModule::highShelfBand, buffer, count, highCut, m...);
-        if constexpr ((Code & highBellBit) != 0 && (Code & midBellBit) != 0)
+        if constexpr ((Code & BandCode::HighBell) != 0 && (Code & BandCode::MidBell) != 0)
         {
             if (!bellPair(arch, buffer, count, highCut, midCut, m...))
             {
@@ -613,14 +609,14 @@ void OroModule::processBands(Arch arch, V* buffer, int count, Module&... m) noex
         }
         else
         {
-            if constexpr ((Code & highBellBit) != 0)
+            if constexpr ((Code & BandCode::HighBell) != 0)
                 bellBand(arch, &OroModule::highBell, buffer, count, highCut, m...);
-            if constexpr ((Code & midBellBit) != 0)
+            if constexpr ((Code & BandCode::MidBell) != 0)
                 bellBand(arch, &OroModule::midBell, buffer, count, midCut, m...);
         }
-        if constexpr ((Code & lowShelfBit) != 0)
+        if constexpr ((Code & BandCode::LowShelf) != 0)
             shelfBand(arch, &OroModule::lowShelfBand, buffer, count, lowCut, m...);
-        if constexpr ((Code & lowBellBit) != 0)
+        if constexpr ((Code & BandCode::LowBell) != 0)
             bellBand(arch, &OroModule::lowBell, buffer, count, lowCut, m...);
         for (int i = 0; i < count; ++i)
             buffer[i] = buffer[i] * output.next();

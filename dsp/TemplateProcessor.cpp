@@ -2,6 +2,7 @@
 
 #include "dsp/KeloModule.h"
 #include "dsp/OroModule.h"
+#include "dsp/VectorValues.h"
 #include "params/ParameterTable.h"
 
 #include <cassert>
@@ -24,14 +25,32 @@ static_assert(4 * kSubBlock <= OroModule::maxBlock && 4 * kSubBlock <= KeloModul
 static_assert(OroModule::maxBlock % (kPolaritySpan << 2) == 0, "pieces of whole polarity spans");
 static_assert(kSubBlock <= Oversampler::maxHostBlock, "the oversampler's buffers hold a sub-block");
 
-// True when no sample is NaN or infinite (x - x is 0 for a finite x, else NaN); no branch per
-// sample, so the test stays a small fraction of the block's cost.
+// True when no sample is NaN or infinite: x - x is a zero for a finite x and NaN otherwise, so
+// only a NaN sets a bit besides the sign. Or-ed together in vector lanes, four samples a step, with
+// no compare and no chain of additions per sample: the test stays a small fraction of the block.
 bool allFinite(const double* x, int n) noexcept
 {
-    bool bad = false;
-    for (int i = 0; i < n; ++i)
-        bad |= (x[i] - x[i]) != 0.0;
-    return !bad;
+    unsigned long long bits = 0;
+    int i = 0;
+#if defined(__GNUC__)
+    PairMask lanes = {0, 0};
+    for (; i + 4 <= n; i += 4)
+    {
+        PairValue a, b;
+        std::memcpy(&a, x + i, sizeof a);
+        std::memcpy(&b, x + i + 2, sizeof b);
+        lanes |= (PairMask)(a - a) | (PairMask)(b - b);
+    }
+    bits = static_cast<unsigned long long>(lanes[0] | lanes[1]);
+#endif
+    for (; i < n; ++i)
+    {
+        const double d = x[i] - x[i];
+        unsigned long long b;
+        std::memcpy(&b, &d, sizeof b);
+        bits |= b;
+    }
+    return (bits & 0x7fffffffffffffffULL) == 0;
 }
 
 // Zero in place of every NaN or infinite sample.

@@ -1,6 +1,7 @@
 #include "editor/CChannelLabel.h"
 #include "editor/ButtonToggle.h"
 #include "editor/EditorLayout.h"
+#include "editor/ViewHelpers.h"
 #include "platform/vstgui/CBitmap.h"
 
 using namespace VSTGUI;
@@ -29,7 +30,7 @@ void CChannelLabel::setValue(float v)
 void CChannelLabel::setLayout(int32 l)
 {
     layout = l;
-    CRect r(L::kRect.left, L::kRect.top, L::kRect.right, L::kRect.bottom);
+    CRect r = ViewHelpers::toCRect(L::kRect);
     if (l >= 0 && l < EditorLayout::kLayoutCount)
     {
         labelOffset = CPoint(0, L::row(l) * L::kRowHeight);

@@ -6,12 +6,7 @@
 
 using namespace VSTGUI;
 
-#ifndef TEV_MAKER_NAME
-#define TEV_MAKER_NAME "Tevarion-soft"
-#endif
-#ifndef TEV_VENDOR_STRING
-#define TEV_VENDOR_STRING "www.example.com"
-#endif
+// TEV_MAKER_NAME and TEV_VENDOR_STRING come from the build's settings.
 
 namespace
 {

@@ -1,12 +1,14 @@
 #include "editor/KnobLabels.h"
+#include "editor/ViewHelpers.h"
 #include "platform/vstgui/CBitmap.h"
 
 using namespace VSTGUI;
 
-KnobLabels::KnobLabels(const EditorLayout::Rect* r, int count) : labelCount(count < kMaxLabels ? count : kMaxLabels)
+KnobLabels::KnobLabels(const EditorLayout::Rect* r, int count)
+    : labelCount(count < kMaxLabels ? count : kMaxLabels)
 {
     for (int i = 0; i < labelCount; ++i)
-        rects[i] = CRect(r[i].left, r[i].top, r[i].right, r[i].bottom);
+        rects[i] = ViewHelpers::toCRect(r[i]);
 }
 
 KnobLabels::~KnobLabels()

@@ -140,14 +140,9 @@ void MainPanel::setPower(int p)
 {
     powered = p;
     show(powerLed, p);
-    CPoweredControl* controls[] = {secondEqButton, linkButton, midSideButton, soraButton,
-                                   channelSwitch,  bypassLeft, bypassRight,   bothBypasses};
-    for (CPoweredControl* c : controls)
-    {
-        if (!c) continue;
-        c->setPowered(p);
-        dynamic_cast<CView*>(c)->setDirty(true);
-    }
+    powerControls({secondEqButton, linkButton, midSideButton, soraButton, channelSwitch, bypassLeft,
+                   bypassRight, bothBypasses},
+                  p);
 }
 
 void MainPanel::blinkStep()

@@ -2,6 +2,7 @@
 #include "editor/CPoweredButton.h"
 #include "editor/CTEVBitmap.h"
 #include "editor/EditorLayout.h"
+#include "editor/ViewHelpers.h"
 #include "platform/vstgui/CControl.h"
 #include "platform/vstgui/CFrame.h"
 #include "platform/vstgui/CViewContainer.h"
@@ -43,8 +44,7 @@ void StripEditor::setBackgroundImage(int imageId)
 CPoweredButton* StripEditor::addStripButton(const EditorLayout::Rect& r, int tag, int imageId)
 {
     auto* bitmap = new CTEVBitmap(imageId);
-    auto* button =
-        add(new CPoweredButton(CRect(r.left, r.top, r.right, r.bottom), listener, tag, bitmap, true));
+    auto* button = add(new CPoweredButton(ViewHelpers::toCRect(r), listener, tag, bitmap, true));
     bitmap->forget();
     return button;
 }
@@ -59,6 +59,16 @@ void StripEditor::show(CControl* control, double value)
     if (!control) return;
     control->setValue(static_cast<float>(value));
     control->setDirty(true);
+}
+
+void StripEditor::powerControls(std::initializer_list<CPoweredControl*> controls, int powered)
+{
+    for (CPoweredControl* c : controls)
+    {
+        if (!c) continue;
+        c->setPowered(powered);
+        dynamic_cast<CView*>(c)->setDirty(true);
+    }
 }
 
 void StripEditor::detach()

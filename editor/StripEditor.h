@@ -8,6 +8,8 @@
 #include "editor/EditorLayout.h"
 #include "platform/vstgui/CPoint.h"
 
+#include <initializer_list>
+
 namespace VSTGUI
 {
 class CControl;
@@ -16,6 +18,7 @@ class CViewContainer;
 class IControlListener;
 } // namespace VSTGUI
 class CPoweredButton;
+class CPoweredControl;
 
 class StripEditor
 {
@@ -49,6 +52,8 @@ class StripEditor
     template <typename Control> Control* add(Control* control);
     // The value written to a control (as float), followed by a redraw request.
     static void show(VSTGUI::CControl* control, double value);
+    // Powers each control (null ones skipped) and requests its redraw.
+    static void powerControls(std::initializer_list<CPoweredControl*> controls, int powered);
 
     VSTGUI::CViewContainer* container = nullptr;
     VSTGUI::CFrame* frame = nullptr;

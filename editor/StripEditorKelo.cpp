@@ -126,10 +126,5 @@ void StripEditorKelo::setParameter(int id, double value)
 
 void StripEditorKelo::setPower(int p)
 {
-    for (CPoweredButton* b : {polarityButton, transformerButton, amplifierButton, airButton})
-    {
-        if (!b) continue;
-        b->setPowered(p);
-        b->setDirty(true);
-    }
+    powerControls({polarityButton, transformerButton, amplifierButton, airButton}, p);
 }

@@ -101,7 +101,6 @@ void StripEditorOro::setParameter(int id, double value)
 {
     const int offset = id - baseId;
     if (offset < 0 || offset > kHighGain + 1 || offset % 2 != 0) return;
-    if (id < P::kProcL || id > P::kHGainR2) return;
     switch (offset)
     {
     case 0:
@@ -139,15 +138,5 @@ void StripEditorOro::setParameter(int id, double value)
 
 void StripEditorOro::setPower(int p)
 {
-    if (moduleLed)
-    {
-        moduleLed->setPowered(p);
-        moduleLed->setDirty(true);
-    }
-    for (CPoweredButton* b : {highShelfButton, lowShelfButton, moduleButton})
-    {
-        if (!b) continue;
-        b->setPowered(p);
-        b->setDirty(true);
-    }
+    powerControls({moduleLed, highShelfButton, lowShelfButton, moduleButton}, p);
 }

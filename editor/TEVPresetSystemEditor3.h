@@ -34,6 +34,24 @@ class TEVPresetSystemEditor3 : public VSTGUIEditor, public IParameterFinder, pub
     // Program-bar tags: the name field and the notices from 1000 to 1020.
     static constexpr int32 kFirstBarTag = 1000;
     static constexpr int32 kLastBarTag = 1020;
+    // The bar's controls' tags, which are also the notices they send.
+    enum BarTag : int32
+    {
+        kNameField = 1000,
+        kRocker = 1001,
+        kLoadBank = 1002,
+        kSaveBank = 1003,
+        kLoadPreset = 1004,
+        kSavePreset = 1005,
+        kProgramMenu = 1012,
+        kDefaultBank = 1013,
+        kDefaultPreset = 1014,
+        kStoreMemoA = 1015,
+        kStoreMemoB = 1016,
+        kRecallMemoA = 1017,
+        kRecallMemoB = 1018,
+        kManual = 1020,
+    };
 
     explicit TEVPresetSystemEditor3(void* controller);
     ~TEVPresetSystemEditor3() override;

@@ -92,7 +92,7 @@ void TEVPresetSystemEditor3::buildPresetBar(CFrame* frame)
 
     // The field's rectangle is centred on the font's height (11) about y 496.
     const CRect nameRect = ViewHelpers::toCRect(B::kNameField);
-    nameField = new CTEVTextEdit(nameRect, this, 1000, nullptr, back);
+    nameField = new CTEVTextEdit(nameRect, this, kNameField, nullptr, back);
     nameField->setBackOffset(CPoint(nameRect.left, nameRect.top));
     nameField->setBackColor(CColor(209, 227, 238, 255));
     nameField->setFont(kNormalFontSmall);
@@ -106,7 +106,7 @@ void TEVPresetSystemEditor3::buildPresetBar(CFrame* frame)
     place(nameField);
 
     const CRect menuRect = ViewHelpers::toCRect(B::kProgramMenu);
-    programMenu = new COptionMenu(menuRect, this, 1012, back, nullptr, kMenuStyle);
+    programMenu = new COptionMenu(menuRect, this, kProgramMenu, back, nullptr, kMenuStyle);
     programMenu->setBackOffset(CPoint(menuRect.left, menuRect.top));
     programMenu->setNbItemsPerColumn(12);
     for (int32 k = 0; k < kPrograms; ++k)
@@ -118,21 +118,21 @@ void TEVPresetSystemEditor3::buildPresetBar(CFrame* frame)
     place(programMenu);
 
     place(programRocker = new CTVRockerSwitch(
-              ViewHelpers::toCRect(B::kRocker), this, 1001, frameHeight(ImageId::kProgramRocker, 5),
+              ViewHelpers::toCRect(B::kRocker), this, kRocker, frameHeight(ImageId::kProgramRocker, 5),
               image(ImageId::kProgramRocker), CPoint(0, 0), CRockerSwitch::kHorizontal));
-    place(loadBankButton = saveLoad(B::kLoadBank, 1002, ImageId::kLoadButton));
-    place(saveBankButton = saveLoad(B::kSaveBank, 1003, ImageId::kSaveButton));
-    place(defaultBankButton = kick(B::kDefaultBank, 1013, ImageId::kDefaultBankButton));
+    place(loadBankButton = saveLoad(B::kLoadBank, kLoadBank, ImageId::kLoadButton));
+    place(saveBankButton = saveLoad(B::kSaveBank, kSaveBank, ImageId::kSaveButton));
+    place(defaultBankButton = kick(B::kDefaultBank, kDefaultBank, ImageId::kDefaultBankButton));
     defaultBankButton->setDoubleClickOnly(true);
-    place(loadPresetButton = saveLoad(B::kLoadPreset, 1004, ImageId::kLoadButton));
-    place(savePresetButton = saveLoad(B::kSavePreset, 1005, ImageId::kSaveButton));
-    place(defaultPresetButton = kick(B::kDefaultPreset, 1014, ImageId::kDefaultPresetButton));
+    place(loadPresetButton = saveLoad(B::kLoadPreset, kLoadPreset, ImageId::kLoadButton));
+    place(savePresetButton = saveLoad(B::kSavePreset, kSavePreset, ImageId::kSaveButton));
+    place(defaultPresetButton = kick(B::kDefaultPreset, kDefaultPreset, ImageId::kDefaultPresetButton));
     defaultPresetButton->setDoubleClickOnly(true);
-    place(recallMemoAButton = kick(B::kRecallMemoA, 1017, ImageId::kLoadButton));
-    place(storeMemoAButton = kick(B::kStoreMemoA, 1015, ImageId::kSaveButton));
-    place(recallMemoBButton = kick(B::kRecallMemoB, 1018, ImageId::kLoadButton));
-    place(storeMemoBButton = kick(B::kStoreMemoB, 1016, ImageId::kSaveButton));
-    place(manualButton = kick(B::kManual, 1020, ImageId::kManualButton));
+    place(recallMemoAButton = kick(B::kRecallMemoA, kRecallMemoA, ImageId::kLoadButton));
+    place(storeMemoAButton = kick(B::kStoreMemoA, kStoreMemoA, ImageId::kSaveButton));
+    place(recallMemoBButton = kick(B::kRecallMemoB, kRecallMemoB, ImageId::kLoadButton));
+    place(storeMemoBButton = kick(B::kStoreMemoB, kStoreMemoB, ImageId::kSaveButton));
+    place(manualButton = kick(B::kManual, kManual, ImageId::kManualButton));
 
     for (auto& entry : images)
         entry.second->forget();
@@ -169,7 +169,7 @@ void TEVPresetSystemEditor3::showProgram(int32 k, const char* name, bool renameA
 
 void TEVPresetSystemEditor3::refreshPresetBar(int32 tag, double value)
 {
-    if (tag < 1000) return;
+    if (tag < kFirstBarTag) return;
     TEVPresetSystemController3* c = presetController();
     if (!c) return;
     const int32 k = c->getCurrentProgram();
@@ -177,25 +177,25 @@ void TEVPresetSystemEditor3::refreshPresetBar(int32 tag, double value)
     c->getProgramNameIndexed(name, k);
     switch (tag)
     {
-    case 1000:
+    case kNameField:
         showProgram(k, name, false);
         if (nameField) nameField->setValue(static_cast<float>(value));
         break;
-    case 1001:
-    case 1012:
+    case kRocker:
+    case kProgramMenu:
         if (!programMenu) break;
         if (CMenuItem* item = programMenu->getEntry(k))
             std::snprintf(name, sizeof(name), "%s", item->getTitle());
         showProgram(k, name, false);
         break;
-    case 1002:
-    case 1013:
-    case 1014:
+    case kLoadBank:
+    case kDefaultBank:
+    case kDefaultPreset:
         showProgram(k, name, true);
         break;
-    case 1004:
-    case 1017:
-    case 1018:
+    case kLoadPreset:
+    case kRecallMemoA:
+    case kRecallMemoB:
         showProgram(k, name, false);
         break;
     default:
@@ -208,13 +208,13 @@ void TEVPresetSystemEditor3::valueChanged(CControl* control)
     if (!control) return;
     const int32 tag = control->getTag();
     TEVPresetSystemController3* c = presetController();
-    if (tag < 1000 || tag > 1020 || !c) return;
+    if (tag < kFirstBarTag || tag > kLastBarTag || !c) return;
     const float value = control->getValue();
     const int32 current = c->getCurrentProgram();
     char name[ProgramRecord::kNameSize] = {};
     switch (tag)
     {
-    case 1000:
+    case kNameField:
     {
         if (nameField && nameField->isWheelReport())
         {
@@ -228,7 +228,7 @@ void TEVPresetSystemEditor3::valueChanged(CControl* control)
             }
             const int32 k = clampProgram(current + step);
             c->selectProgram(k);
-            notifyBar(1000, fieldValueFor(k));
+            notifyBar(kNameField, fieldValueFor(k));
             break;
         }
         // A committed text: it names the program the field shows.
@@ -239,10 +239,10 @@ void TEVPresetSystemEditor3::valueChanged(CControl* control)
         }
         else
             c->selectProgram(clampProgram(k));
-        notifyBar(1000, value);
+        notifyBar(kNameField, value);
         break;
     }
-    case 1001:
+    case kRocker:
     {
         if (value == 0.5f) break;
         const int32 k = clampProgram(value > 0.5f ? current + 1 : current - 1);
@@ -251,24 +251,24 @@ void TEVPresetSystemEditor3::valueChanged(CControl* control)
         if (nameField) nameField->setText(name);
         c->selectProgram(k);
         c->setProgramName(name);
-        notifyBar(1001, 0);
+        notifyBar(kRocker, 0);
         break;
     }
-    case 1002:
+    case kLoadBank:
         loadBankDialog(value == 0.5f);
-        notifyBar(1002, 0);
+        notifyBar(kLoadBank, 0);
         break;
-    case 1003:
+    case kSaveBank:
         saveBankDialog();
         break;
-    case 1004:
+    case kLoadPreset:
         loadPresetDialog(value == 0.5f);
-        notifyBar(1004, 0);
+        notifyBar(kLoadPreset, 0);
         break;
-    case 1005:
+    case kSavePreset:
         savePresetDialog();
         break;
-    case 1012:
+    case kProgramMenu:
     {
         const int32 k = clampProgram(static_cast<int32>(std::trunc(value + 0.5f)));
         if (programMenu)
@@ -280,38 +280,38 @@ void TEVPresetSystemEditor3::valueChanged(CControl* control)
         c->selectProgram(k);
         c->setProgramName(name);
         if (nameField) nameField->setText(name);
-        notifyBar(1012, 0);
+        notifyBar(kProgramMenu, 0);
         break;
     }
-    case 1013:
+    case kDefaultBank:
         if (value >= 0.75f)
             c->storeDefaultBank();
         else
             c->deleteDefaultBank();
-        notifyBar(1013, 0);
+        notifyBar(kDefaultBank, 0);
         break;
-    case 1014:
+    case kDefaultPreset:
         if (value >= 0.75f)
             c->storeDefaultPreset();
         else
             c->deleteDefaultPreset();
-        notifyBar(1014, 0);
+        notifyBar(kDefaultPreset, 0);
         break;
-    case 1015:
+    case kStoreMemoA:
         c->storeMemoA();
         break;
-    case 1016:
+    case kStoreMemoB:
         c->storeMemoB();
         break;
-    case 1017:
+    case kRecallMemoA:
         c->recallMemoA();
-        notifyBar(1017, 0);
+        notifyBar(kRecallMemoA, 0);
         break;
-    case 1018:
+    case kRecallMemoB:
         c->recallMemoB();
-        notifyBar(1018, 0);
+        notifyBar(kRecallMemoB, 0);
         break;
-    case 1020:
+    case kManual:
     {
         CFrame* f = getFrame();
         UserManual::open(f && f->getPlatformFrame() ? f->getPlatformFrame()->getPlatformRepresentation()
@@ -412,33 +412,33 @@ CView* TEVPresetSystemEditor3::barControl(int32 tag) const
 {
     switch (tag)
     {
-    case 1000:
+    case kNameField:
         return nameField;
-    case 1001:
+    case kRocker:
         return programRocker;
-    case 1002:
+    case kLoadBank:
         return loadBankButton;
-    case 1003:
+    case kSaveBank:
         return saveBankButton;
-    case 1004:
+    case kLoadPreset:
         return loadPresetButton;
-    case 1005:
+    case kSavePreset:
         return savePresetButton;
-    case 1012:
+    case kProgramMenu:
         return programMenu;
-    case 1013:
+    case kDefaultBank:
         return defaultBankButton;
-    case 1014:
+    case kDefaultPreset:
         return defaultPresetButton;
-    case 1015:
+    case kStoreMemoA:
         return storeMemoAButton;
-    case 1016:
+    case kStoreMemoB:
         return storeMemoBButton;
-    case 1017:
+    case kRecallMemoA:
         return recallMemoAButton;
-    case 1018:
+    case kRecallMemoB:
         return recallMemoBButton;
-    case 1020:
+    case kManual:
         return manualButton;
     default:
         return nullptr;

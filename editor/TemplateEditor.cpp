@@ -24,10 +24,6 @@
 #include <algorithm>
 #include <cstring>
 
-#ifndef TEV_VENDOR_STRING
-#define TEV_VENDOR_STRING "www.example.com"
-#endif
-
 using namespace VSTGUI;
 using ViewHelpers::switchState;
 using ViewHelpers::toCRect;
@@ -38,24 +34,7 @@ namespace P = ParameterTable;
 namespace
 {
 constexpr int kTimerMs = 100;
-const char* const kVendorText = TEV_VENDOR_STRING;
-
-// Program-bar tags with hover frames.
-enum BarTag : int
-{
-    kRocker = 1001,
-    kLoadBank = 1002,
-    kSaveBank = 1003,
-    kLoadPreset = 1004,
-    kSavePreset = 1005,
-    kDefaultBank = 1013,
-    kDefaultPreset = 1014,
-    kStoreMemoA = 1015,
-    kStoreMemoB = 1016,
-    kRecallMemoA = 1017,
-    kRecallMemoB = 1018,
-    kManual = 1020,
-};
+const char* const kVendorText = TEV_VENDOR_STRING; // from the build's settings
 
 // Band frequency ids: sent by the band knob of the matching gain id (two above).
 bool isBandFrequency(int id)
@@ -153,8 +132,7 @@ bool PLUGIN_API TemplateEditor::open(void* parent, const PlatformType& type)
     aboutBox = new CInfo(aboutRect, this);
     aboutShown = 0;
 
-    for (int id = 0; id < P::kNumHostParameters; ++id)
-        applyUpdate(id, getController() ? getController()->getParamNormalized(id) : 0.0);
+    // The first layout shows every value.
     layoutCode = -1;
     updateLayout();
     previousHoverId = kNoHover;
@@ -170,29 +148,17 @@ void PLUGIN_API TemplateEditor::close()
 {
     windowThread.store(std::thread::id());
     channelLabel = nullptr;
-    if (mainPanel)
-    {
-        mainPanel->detach();
-        delete mainPanel;
-        mainPanel = nullptr;
-    }
-    StripEditor* strips[] = {driveStrip[0], driveStrip[1], eqStrip[0], eqStrip[1], eqStrip2[0], eqStrip2[1]};
-    for (StripEditor* s : strips)
-    {
-        if (!s) continue;
-        s->detach();
+    // A panel's destructor detaches it.
+    delete mainPanel;
+    mainPanel = nullptr;
+    for (StripEditor* s : strips())
         delete s;
-    }
     driveStrip[0] = driveStrip[1] = nullptr;
     eqStrip[0] = eqStrip[1] = eqStrip2[0] = eqStrip2[1] = nullptr;
     statusLabel = nullptr;
     dropPresetBar();
-    if (separator)
-    {
-        separator->detach();
-        delete separator;
-        separator = nullptr;
-    }
+    delete separator;
+    separator = nullptr;
     if (aboutBox && !aboutShown) aboutBox->forget();
     aboutBox = nullptr;
     aboutShown = 0;
@@ -300,12 +266,16 @@ void TemplateEditor::toggleAboutBox()
     if (mainPanel) mainPanel->setParameter(P::kInfo, aboutShown);
 }
 
+std::array<StripEditor*, 6> TemplateEditor::strips() const
+{
+    return {driveStrip[0], driveStrip[1], eqStrip[0], eqStrip[1], eqStrip2[0], eqStrip2[1]};
+}
+
 void TemplateEditor::setPowerAll(int powered)
 {
-    StripEditor* panels[] = {mainPanel,  driveStrip[0], driveStrip[1], eqStrip[0],
-                             eqStrip[1], eqStrip2[0],   eqStrip2[1]};
-    for (StripEditor* p : panels)
-        if (p) p->setPower(powered);
+    if (mainPanel) mainPanel->setPower(powered);
+    for (StripEditor* s : strips())
+        if (s) s->setPower(powered);
 }
 
 void TemplateEditor::updateParameter(Vst::ParamID id, Vst::ParamValue value)
@@ -363,10 +333,9 @@ void TemplateEditor::applyUpdate(int id, double value)
     default:
         break;
     }
-    StripEditor* panels[] = {driveStrip[0], driveStrip[1], eqStrip[0], eqStrip[1],
-                             mainPanel,     eqStrip2[0],   eqStrip2[1]};
-    for (StripEditor* p : panels)
-        if (p) p->setParameter(id, value);
+    if (mainPanel) mainPanel->setParameter(id, value);
+    for (StripEditor* s : strips())
+        if (s) s->setParameter(id, value);
 }
 
 void TemplateEditor::updateLayout()

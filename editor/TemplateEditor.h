@@ -13,6 +13,7 @@
 #include "editor/PendingParameterUpdates.h"
 #include "editor/TEVPresetSystemEditor3.h"
 
+#include <array>
 #include <atomic>
 #include <thread>
 #include <vector>
@@ -93,6 +94,8 @@ class TemplateEditor : public Steinberg::Vst::TEVPresetSystemEditor3, public Par
     // Keeps a reporting control alive until the next tick: a layout change may remove it mid-event.
     void holdUntilTick(VSTGUI::CControl* control);
     void releaseHeldControls();
+    // The six channel strips (null while closed).
+    std::array<StripEditor*, 6> strips() const;
     bool onWindowThread() const { return windowThread.load() == std::this_thread::get_id(); }
 
     TemplateController3* controller3;
@@ -107,8 +110,8 @@ class TemplateEditor : public Steinberg::Vst::TEVPresetSystemEditor3, public Par
     VSTGUI::CRect aboutRect;
     VSTGUI::CTextLabel* statusLabel = nullptr;
     int layoutCode = -1;
-    int hoverId = 58;
-    int previousHoverId = 58;
+    int hoverId = kNoHover;
+    int previousHoverId = kNoHover;
     VSTGUI::CRect hoverRects[kHoverCount];
     int soraShown = 0;
     int secondaryShown = 0;

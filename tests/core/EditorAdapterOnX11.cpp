@@ -9,6 +9,7 @@
 #include "platform/vstgui/VSTGUIEditor.h"
 #include "platform/vstgui/vstgui.h"
 #include "public.sdk/source/vst/vsteditcontroller.h"
+#include "tests/support/XTestInput.h"
 #include "tests/support/XvfbServer.h"
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -167,13 +168,7 @@ TEST(EditorAdapterOnX11, TheViewLivesInTheHostsWindowRunsFromIdleTakesFocusAndRe
         ASSERT_TRUE(idleUntil([&] { return editor->ticks >= 3; })) << editor->ticks;
 
         // A click gives the child window the keyboard focus; a key typed next reaches the editor.
-        int rx, ry;
-        Window dummy;
-        XTranslateCoordinates(display, child, DefaultRootWindow(display), 150, 100, &rx, &ry, &dummy);
-        XTestFakeMotionEvent(display, DefaultScreen(display), rx, ry, CurrentTime);
-        XTestFakeButtonEvent(display, 1, True, CurrentTime);
-        XTestFakeButtonEvent(display, 1, False, CurrentTime);
-        XSync(display, False);
+        XTestInput::click(display, child, 150, 100);
         ASSERT_TRUE(idleUntil(
             [&]
             {

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <cfenv>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -911,9 +912,12 @@ bool moduleSubnormal(const KeloModule& k)
 
 // ---- recovery from a sample that is not a number ----
 
-// One NaN or infinite input sample poisons no filter for good: the block after it is finite
-// again, whatever the settings, the rate, the sample type and where the sample falls.
-TEST(NonFiniteInput, TheNextBlockIsFiniteAgain)
+// One NaN or infinite input sample poisons no filter for good and reaches no output: it and what
+// it spread to come out as 0 and the filters start again, whatever the settings, the rate, the
+// sample type and where the sample falls. Blocks of 301 end in a sub-block of 45, and with the
+// power off at 192 kHz the sample passes through alone: the test of each sub-block must see its
+// last samples too.
+TEST(NonFiniteInput, ReachesNoOutputAndPoisonsNoFilter)
 {
     enum Setup
     {
@@ -929,9 +933,10 @@ TEST(NonFiniteInput, TheNextBlockIsFiniteAgain)
         bool mono;
     } cases[] = {{44100.0, Heaviest, false}, {96000.0, Heaviest, false}, {192000.0, Heaviest, false},
                  {44100.0, Defaults, false}, {44100.0, PowerOff, false}, {44100.0, HeaviestLeftOnly, false},
-                 {44100.0, Heaviest, true},  {96000.0, Defaults, true}};
+                 {44100.0, Heaviest, true},  {96000.0, Defaults, true},  {192000.0, PowerOff, false},
+                 {192000.0, PowerOff, true}};
     const double inf = std::numeric_limits<double>::infinity();
-    const int block = 300;
+    const int block = 301;
     for (const auto& c : cases)
         for (bool doubles : {false, true})
             for (double bad : {std::numeric_limits<double>::quiet_NaN(), inf, -inf})
@@ -966,7 +971,7 @@ TEST(NonFiniteInput, TheNextBlockIsFiniteAgain)
                         outL.assign(o.left.begin(), o.left.end());
                         outR.assign(o.right.begin(), o.right.end());
                     }
-                    for (int i = 2 * block; i < 4 * block; ++i)
+                    for (int i = block; i < 4 * block; ++i)
                     {
                         ASSERT_TRUE(std::isfinite(outL[i])) << "sample " << i;
                         if (!c.mono)
@@ -975,6 +980,26 @@ TEST(NonFiniteInput, TheNextBlockIsFiniteAgain)
                         }
                     }
                 }
+}
+
+// Rounding toward minus infinity makes x - x a negative zero: finite blocks must still pass the
+// finiteness test, or every sub-block would restart the filters and the result would depend on
+// where the host's blocks end.
+TEST(NonFiniteInput, FiniteBlocksPassUnderEveryRoundingMode)
+{
+    const std::vector<double> l = noise(1200, 0.5, 21), r = noise(1200, 0.5, 22);
+    const int previous = std::fegetround();
+    ASSERT_EQ(std::fesetround(FE_DOWNWARD), 0);
+    auto run = [&](int block)
+    {
+        auto p = makeProcessor(44100.0);
+        applyHeaviest(*p);
+        return runStereo<double>(*p, l, r, block);
+    };
+    const auto whole = run(128), odd = run(100);
+    std::fesetround(previous);
+    EXPECT_EQ(whole.left, odd.left);
+    EXPECT_EQ(whole.right, odd.right);
 }
 
 TEST(Denormals, SilenceAfterALoudSignalLeavesNoSubnormal)

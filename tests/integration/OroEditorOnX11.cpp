@@ -3,7 +3,8 @@
 // every change reaches the host as two automation requests, and closing leaves no window behind.
 #include <gtest/gtest.h> // before X11, whose macros clash with its names
 #include "platform/vst2/HostedEffect.h"
-#include "tests/support/XvfbServer.h"
+#include "tests/support/XTestInput.h"
+#include "tests/support/XvfbSuite.h"
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <chrono>
@@ -18,13 +19,14 @@ namespace
 
 constexpr int kSora = 5, kSecondEq = 6;
 
-class OroEditorOnX11 : public ::testing::Test
+class OroEditorOnX11 : public XvfbSuite
 {
   protected:
     void SetUp() override
     {
-        ASSERT_TRUE(server.isRunning()) << server.error();
-        display = XOpenDisplay(server.display().c_str());
+        XvfbSuite::SetUp();
+        if (HasFatalFailure()) return;
+        display = XOpenDisplay(server->display().c_str());
         ASSERT_NE(display, nullptr);
         std::string error;
         host = HostedEffect::load(TEV_ORO_PATH, error);
@@ -68,16 +70,7 @@ class OroEditorOnX11 : public ::testing::Test
         if (list) XFree(list);
         return n;
     }
-    void click(int x, int y)
-    {
-        int rx, ry;
-        Window dummy;
-        XTranslateCoordinates(display, parent, DefaultRootWindow(display), x, y, &rx, &ry, &dummy);
-        XTestFakeMotionEvent(display, DefaultScreen(display), rx, ry, CurrentTime);
-        XTestFakeButtonEvent(display, 1, True, CurrentTime);
-        XTestFakeButtonEvent(display, 1, False, CurrentTime);
-        XSync(display, False);
-    }
+    void click(int x, int y) { XTestInput::click(display, parent, x, y); }
     bool sizeRequested(int width)
     {
         for (const auto& r : host->requestsOf(audioMasterSizeWindow))
@@ -92,7 +85,6 @@ class OroEditorOnX11 : public ::testing::Test
         return n;
     }
 
-    XvfbServer server;
     Display* display = nullptr;
     Window parent = 0;
     std::unique_ptr<HostedEffect> host;

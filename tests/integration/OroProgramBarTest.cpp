@@ -6,7 +6,8 @@
 #include "platform/os/CurrentDirectory.h"
 #include "platform/vst2/HostedEffect.h"
 #include "tests/platform/os/TemporaryFolder.h"
-#include "tests/support/XvfbServer.h"
+#include "tests/support/XTestInput.h"
+#include "tests/support/XvfbSuite.h"
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
@@ -34,19 +35,13 @@ struct Snapshot
     }
 };
 
-class OroProgramBar : public testing::Test
+class OroProgramBar : public XvfbSuite
 {
   protected:
-    static void SetUpTestSuite() { server = new XvfbServer; }
-    static void TearDownTestSuite()
-    {
-        delete server;
-        server = nullptr;
-    }
-
     void SetUp() override
     {
-        ASSERT_TRUE(server->isRunning()) << server->error();
+        XvfbSuite::SetUp();
+        if (HasFatalFailure()) return;
         startDirectory = tev::CurrentDirectory::get();
         // The chooser: prints the answer file's line, or cancels when it is empty.
         const std::string script = tools / "zenity";
@@ -127,13 +122,7 @@ class OroProgramBar : public testing::Test
 
     void click(int x, int y)
     {
-        int rx = 0, ry = 0;
-        Window child;
-        XTranslateCoordinates(display, parent, DefaultRootWindow(display), x, y, &rx, &ry, &child);
-        XTestFakeMotionEvent(display, DefaultScreen(display), rx, ry, CurrentTime);
-        XTestFakeButtonEvent(display, 1, True, CurrentTime);
-        XTestFakeButtonEvent(display, 1, False, CurrentTime);
-        XSync(display, False);
+        XTestInput::click(display, parent, x, y);
         pumpFor(60); // also past the double-click time of the next click
         pumpFor(400);
     }
@@ -167,7 +156,6 @@ class OroProgramBar : public testing::Test
         return s;
     }
 
-    static XvfbServer* server;
     TemporaryFolder tools;
     TemporaryFolder files;
     std::unique_ptr<ScopedEnvironment> path;
@@ -176,8 +164,6 @@ class OroProgramBar : public testing::Test
     Window parent = 0;
     std::unique_ptr<HostedEffect> host;
 };
-
-XvfbServer* OroProgramBar::server = nullptr;
 
 // Bar positions in the window.
 constexpr int kBarY = 496;

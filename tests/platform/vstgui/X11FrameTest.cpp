@@ -5,7 +5,8 @@
 #include "platform/vstgui/PlatformRunLoop.h"
 #include "platform/vstgui/X11Frame.h"
 #include "platform/vstgui/vstgui.h"
-#include "tests/support/XvfbServer.h"
+#include "tests/support/XTestInput.h"
+#include "tests/support/XvfbSuite.h"
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -57,19 +58,13 @@ class Recorder : public IControlListener
     std::vector<int> changes;
 };
 
-class X11FrameTest : public testing::Test
+class X11FrameTest : public XvfbSuite
 {
   protected:
-    static void SetUpTestSuite() { server = new XvfbServer; }
-    static void TearDownTestSuite()
-    {
-        delete server;
-        server = nullptr;
-    }
-
     void SetUp() override
     {
-        ASSERT_TRUE(server->isRunning()) << server->error();
+        XvfbSuite::SetUp();
+        if (HasFatalFailure()) return;
         display = XOpenDisplay(server->display().c_str());
         ASSERT_NE(display, nullptr);
         int eventBase, errorBase, major, minor;
@@ -112,28 +107,9 @@ class X11FrameTest : public testing::Test
         return p;
     }
 
-    void moveTo(Window w, int x, int y)
-    {
-        int rx = 0, ry = 0;
-        Window child;
-        XTranslateCoordinates(display, w, DefaultRootWindow(display), x, y, &rx, &ry, &child);
-        XTestFakeMotionEvent(display, DefaultScreen(display), rx, ry, CurrentTime);
-        XSync(display, False);
-    }
-
-    void button(unsigned int b)
-    {
-        XTestFakeButtonEvent(display, b, True, CurrentTime);
-        XTestFakeButtonEvent(display, b, False, CurrentTime);
-        XSync(display, False);
-    }
-
-    static XvfbServer* server;
     Display* display = nullptr;
     Window parent = 0;
 };
-
-XvfbServer* X11FrameTest::server = nullptr;
 
 TEST_F(X11FrameTest, ClicksAndWheelTurnsOnTheChildWindowChangeTheControlsAndTheWindowShowsThem)
 {
@@ -157,8 +133,8 @@ TEST_F(X11FrameTest, ClicksAndWheelTurnsOnTheChildWindowChangeTheControlsAndTheW
     EXPECT_EQ(pixel(child, 5, 5), 0x282828u);
 
     // A click on the lower third of the switch picks its last position, which shows blue.
-    moveTo(child, 20, 27);
-    button(1);
+    XTestInput::moveTo(display, child, 20, 27);
+    XTestInput::press(display, 1);
     ASSERT_TRUE(pumpUntil([&] { return sw->getValue() == 1.f && pixel(child, 20, 20) == 0x0000ff; }))
         << "value " << sw->getValue() << " pixel " << std::hex << pixel(child, 20, 20);
 
@@ -167,9 +143,9 @@ TEST_F(X11FrameTest, ClicksAndWheelTurnsOnTheChildWindowChangeTheControlsAndTheW
     for (int y = 12; y < 68; y += 2)
         for (int x = 102; x < 158; x += 2)
             before.push_back(pixel(child, x, y));
-    moveTo(child, 130, 40);
-    button(4);
-    button(4);
+    XTestInput::moveTo(display, child, 130, 40);
+    XTestInput::press(display, 4);
+    XTestInput::press(display, 4);
     ASSERT_TRUE(pumpUntil([&] { return knob->getValue() > 0.69f; })) << knob->getValue();
     EXPECT_NEAR(knob->getValue(), 0.7f, 1e-5);
     bool changed = false;
@@ -186,9 +162,9 @@ TEST_F(X11FrameTest, ClicksAndWheelTurnsOnTheChildWindowChangeTheControlsAndTheW
 
     // The pointer position the editor's hover timer reads follows the pointer out of the window.
     // The second move sends the child no event at all.
-    moveTo(child, 250, 150);
+    XTestInput::moveTo(display, child, 250, 150);
     PlatformRunLoop::pump();
-    moveTo(child, 280, 190);
+    XTestInput::moveTo(display, child, 280, 190);
     PlatformRunLoop::pump();
     CPoint where;
     frame->getCurrentMouseLocation(where);
@@ -327,8 +303,8 @@ TEST_F(X11FrameTest, TypedKeysAndTheDesktopClipboardReachTheTextEntry)
         PlatformRunLoop::pump();
     };
 
-    moveTo(child, 50, 20);
-    button(1);
+    XTestInput::moveTo(display, child, 50, 20);
+    XTestInput::press(display, 1);
     ASSERT_TRUE(pumpUntil([&] { return edit->isEditingText(); }));
     ASSERT_TRUE(frame->getPlatformFrame()->setKeyboardFocus());
     key(XK_End);
@@ -343,7 +319,7 @@ TEST_F(X11FrameTest, TypedKeysAndTheDesktopClipboardReachTheTextEntry)
 
     // Copy: the entry opens with everything selected; Ctrl+C makes our window the owner, and another
     // client reads the text while the editor's events are pumped.
-    button(1);
+    XTestInput::press(display, 1);
     ASSERT_TRUE(pumpUntil([&] { return edit->isEditingText(); }));
     key(XK_c, XK_Control_L);
     key(XK_Escape);
@@ -365,7 +341,7 @@ TEST_F(X11FrameTest, TypedKeysAndTheDesktopClipboardReachTheTextEntry)
     XFree(data);
 
     // The keyboard focus going to another window (the host's) commits the typed text.
-    button(1);
+    XTestInput::press(display, 1);
     ASSERT_TRUE(pumpUntil([&] { return edit->isEditingText(); }));
     ASSERT_TRUE(frame->getPlatformFrame()->setKeyboardFocus());
     key(XK_End);

@@ -2,7 +2,7 @@
 // idled, shows itself in the screenshot and closes; plug-ins without an editor and a missing display
 // fail with a message.
 #include <gtest/gtest.h> // before X11, whose macros clash with its names
-#include "tests/support/XvfbServer.h"
+#include "tests/support/XvfbSuite.h"
 #include <cairo.h>
 #include <cstdio>
 #include <cstdlib>
@@ -56,19 +56,9 @@ Outcome run(std::vector<std::string> args)
     return result;
 }
 
-class PlughostEditor : public testing::Test
+class PlughostEditor : public XvfbSuite
 {
-  protected:
-    static void SetUpTestSuite() { server = new XvfbServer; }
-    static void TearDownTestSuite()
-    {
-        delete server;
-        server = nullptr;
-    }
-    void SetUp() override { ASSERT_TRUE(server->isRunning()) << server->error(); }
-    static XvfbServer* server;
 };
-XvfbServer* PlughostEditor::server = nullptr;
 
 TEST_F(PlughostEditor, OpensAThirdPartyEditorIdlesItAndWritesItsScreenshot)
 {
