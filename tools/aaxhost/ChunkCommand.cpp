@@ -54,11 +54,7 @@ int runChunk(const std::vector<std::string>& args)
     plughost::CommandLine line({"param", "rate"}, {"help"});
     if (!line.parse(args) || line.has("help") || line.positional().size() != 3 ||
         (line.positional()[0] != "save" && line.positional()[0] != "load"))
-    {
-        if (!line.error().empty()) complain(line.error());
-        (line.has("help") ? std::cout : std::cerr) << chunkUsage;
-        return line.has("help") ? exitOk : exitUsage;
-    }
+        return line.showUsage(chunkUsage, complain) ? exitOk : exitUsage;
     const bool save = line.positional()[0] == "save";
     const std::string& file = line.positional()[2];
     auto plugIn = openBridge(line.positional()[1]);

@@ -103,11 +103,7 @@ int runInfo(const std::vector<std::string>& args)
 {
     plughost::CommandLine line({"rate"}, {"help"});
     if (!line.parse(args) || line.has("help") || line.positional().size() != 1)
-    {
-        if (!line.error().empty()) complain(line.error());
-        (line.has("help") ? std::cout : std::cerr) << infoUsage;
-        return line.has("help") ? exitOk : exitUsage;
-    }
+        return line.showUsage(infoUsage, complain) ? exitOk : exitUsage;
     double rate = 44100.0;
     if (!plughost::CommandLine::toDouble(line.value("rate", "44100"), rate) || rate < 8000.0 || rate > 768000.0)
     {

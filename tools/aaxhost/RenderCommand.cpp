@@ -147,14 +147,7 @@ int runRender(const std::vector<std::string>& args)
                       "param", "out", "program"},
                      {"raw", "bypass", "double", "help"});
     if (!line.parse(args) || line.has("help") || line.positional().size() != 1)
-    {
-        if (!line.error().empty())
-            complain(line.error());
-        else if (!line.has("help"))
-            complain("render wants exactly one bridge file");
-        (line.has("help") ? std::cout : std::cerr) << renderUsage;
-        return line.has("help") ? exitOk : exitUsage;
-    }
+        return line.showUsage(renderUsage, complain, "render wants exactly one bridge file") ? exitOk : exitUsage;
     if (line.has("double") || line.has("program"))
     {
         complain("an AAX host renders 32-bit audio and selects no programs: --double and --program are plughost's");

@@ -57,11 +57,7 @@ int runView(const std::vector<std::string>& args)
 {
     plughost::CommandLine line({"seconds", "screenshot", "click"}, {"help"});
     if (!line.parse(args) || line.has("help") || line.positional().size() != 1)
-    {
-        if (!line.error().empty()) complain(line.error());
-        (line.has("help") ? std::cout : std::cerr) << viewUsage;
-        return line.has("help") ? exitOk : exitUsage;
-    }
+        return line.showUsage(viewUsage, complain) ? exitOk : exitUsage;
     double seconds = 2.0;
     if (!plughost::CommandLine::toDouble(line.value("seconds", "2"), seconds) || seconds < 0.0 || seconds > 3600.0)
     {

@@ -98,14 +98,10 @@ int runChunk(const std::vector<std::string>& args)
     const auto& words = line.positional();
     if (!parsed || line.has("help") || words.size() != 3 || (words[0] != "save" && words[0] != "load") ||
         (words[0] == "load" && line.has("param")))
-    {
-        if (!line.error().empty())
-            complain(line.error());
-        else if (!line.has("help"))
-            complain("chunk wants save or load, a plug-in file and a chunk file");
-        (line.has("help") ? std::cout : std::cerr) << chunkUsage;
-        return line.has("help") ? exitOk : exitUsage;
-    }
+        return line.showUsage(chunkUsage, complain,
+                              "chunk wants save or load, a plug-in file and a chunk file")
+                   ? exitOk
+                   : exitUsage;
     auto host = openPlugin(words[1]);
     if (host == nullptr) return exitFailed;
     return words[0] == "save" ? save(*host, words[2], line) : load(*host, words[2]);

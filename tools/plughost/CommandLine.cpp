@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <iostream>
 
 namespace plughost
 {
@@ -109,6 +110,18 @@ bool CommandLine::parameterAssignments(std::vector<std::pair<long, double>>& out
         out.emplace_back(id, value);
     }
     return true;
+}
+
+bool CommandLine::showUsage(const std::string& usage, void (*complain)(const std::string&),
+                            const std::string& reason) const
+{
+    const bool help = has("help");
+    if (!problem.empty())
+        complain(problem);
+    else if (!help && !reason.empty())
+        complain(reason);
+    (help ? std::cout : std::cerr) << usage;
+    return help;
 }
 
 } // namespace plughost

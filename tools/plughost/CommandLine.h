@@ -26,6 +26,11 @@ class CommandLine
     // Every value given for name, in order.
     std::vector<std::string> all(const std::string& name) const;
     const std::string& error() const { return problem; }
+    // For a command asked for --help or unable to run as given: the parse error, else reason (not for
+    // --help), through complain, and the usage on standard output for --help, else on standard error.
+    // True when --help was asked, so the caller answers its success code, else its usage code.
+    bool showUsage(const std::string& usage, void (*complain)(const std::string&),
+                   const std::string& reason = {}) const;
 
     // Reads a whole decimal number; false when text is not one.
     static bool toDouble(const std::string& text, double& number);

@@ -146,11 +146,7 @@ int runInfo(const std::vector<std::string>& args)
 {
     CommandLine line({}, {"help"});
     if (!line.parse(args) || line.has("help") || line.positional().size() != 1)
-    {
-        if (!line.error().empty()) complain(line.error());
-        (line.has("help") ? std::cout : std::cerr) << "usage: plughost info <plugin>\n";
-        return line.has("help") ? exitOk : exitUsage;
-    }
+        return line.showUsage("usage: plughost info <plugin>\n", complain) ? exitOk : exitUsage;
     auto host = openPlugin(line.positional()[0]);
     if (host == nullptr) return exitFailed;
     AEffect* e = host->effect();

@@ -207,14 +207,8 @@ int runRender(const std::vector<std::string>& args)
                       "param", "out"},
                      {"double", "raw", "help"});
     if (!line.parse(args) || line.has("help") || line.positional().size() != 1)
-    {
-        if (!line.error().empty())
-            complain(line.error());
-        else if (!line.has("help"))
-            complain("render wants exactly one plug-in file");
-        (line.has("help") ? std::cout : std::cerr) << renderUsage;
-        return line.has("help") ? exitOk : exitUsage;
-    }
+        return line.showUsage(renderUsage, complain, "render wants exactly one plug-in file") ? exitOk
+                                                                                              : exitUsage;
     Settings s;
     if (!readSettings(line, s)) return exitUsage;
 

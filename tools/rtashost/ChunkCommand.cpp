@@ -16,12 +16,11 @@ int runChunk(const std::vector<std::string>& args)
     const bool parsed = line.parse(args);
     const auto& words = line.positional();
     if (!parsed || line.has("help") || words.size() != 3 || (words[0] != "save" && words[0] != "load"))
-    {
-        (line.has("help") ? std::cout : std::cerr)
-            << "usage: rtashost chunk save <bridge> <file> [--param ID=VALUE ...]\n"
-               "       rtashost chunk load <bridge> <file>\n";
-        return line.has("help") ? exitOk : exitUsage;
-    }
+        return line.showUsage("usage: rtashost chunk save <bridge> <file> [--param ID=VALUE ...]\n"
+                              "       rtashost chunk load <bridge> <file>\n",
+                              complain)
+                   ? exitOk
+                   : exitUsage;
     Session session;
     if (!session.open(words[1], TypeChoice::stereo, 44100, 1024)) return exitFailed;
     if (words[0] == "save")

@@ -104,11 +104,7 @@ int runRender(const std::vector<std::string>& args)
         {"type", "in", "signal", "freq", "seconds", "rate", "block", "quantum", "param", "bypass-at", "out"},
         {"bypass", "raw", "help"});
     if (!line.parse(args) || line.has("help") || line.positional().size() != 1)
-    {
-        if (!line.error().empty()) complain(line.error());
-        (line.has("help") ? std::cout : std::cerr) << renderUsage;
-        return line.has("help") ? exitOk : exitUsage;
-    }
+        return line.showUsage(renderUsage, complain) ? exitOk : exitUsage;
     TypeChoice type = TypeChoice::stereo;
     long block = 1000;
     long quantum = 256;
@@ -186,11 +182,7 @@ int runAudioSuite(const std::vector<std::string>& args)
 {
     CommandLine line({"in", "out", "block", "param"}, {"bypass", "help"});
     if (!line.parse(args) || line.has("help") || line.positional().size() != 1 || !line.has("in"))
-    {
-        if (!line.error().empty()) complain(line.error());
-        (line.has("help") ? std::cout : std::cerr) << audioSuiteUsage;
-        return line.has("help") ? exitOk : exitUsage;
-    }
+        return line.showUsage(audioSuiteUsage, complain) ? exitOk : exitUsage;
     long block = 1024;
     if (!CommandLine::toInt(line.value("block", "1024"), block) || block < 1 || block > 65536)
     {

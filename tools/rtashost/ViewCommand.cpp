@@ -18,13 +18,13 @@ int runView(const std::vector<std::string>& args)
 {
     plughost::CommandLine line({"type", "screenshot", "seconds", "width", "height"}, {"audiosuite", "help"});
     if (!line.parse(args) || line.has("help") || line.positional().size() != 1)
-    {
-        (line.has("help") ? std::cout : std::cerr)
-            << "usage: rtashost view <bridge> [--type mono|mono-stereo|stereo] [--audiosuite]\n"
-               "       [--width W --height H] [--seconds S] [--screenshot FILE.png]\n"
-               "Needs an X display (DISPLAY); under CI run it through xvfb-run.\n";
-        return line.has("help") ? exitOk : exitUsage;
-    }
+        return line.showUsage(
+                   "usage: rtashost view <bridge> [--type mono|mono-stereo|stereo] [--audiosuite]\n"
+                   "       [--width W --height H] [--seconds S] [--screenshot FILE.png]\n"
+                   "Needs an X display (DISPLAY); under CI run it through xvfb-run.\n",
+                   complain)
+                   ? exitOk
+                   : exitUsage;
     TypeChoice type = TypeChoice::stereo;
     parseRealTimeType(line.value("type", "stereo"), type);
     if (line.has("audiosuite")) type = TypeChoice::audioSuiteStereo;
