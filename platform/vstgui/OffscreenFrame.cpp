@@ -138,7 +138,6 @@ bool OffscreenFrame::render()
     cairo_destroy(cr);
     frame->platformDrawRect(&context, area);
     context.endDraw();
-    ++renders;
     return true;
 }
 
