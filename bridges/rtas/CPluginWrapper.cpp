@@ -80,7 +80,8 @@ bool CPluginWrapper::loadCoreLibrary(const char* path)
         }
     }
     // Counts beyond the limits would have the bridge build controls or buffers for minutes.
-    if (record == nullptr || (record->dispatcher != nullptr && record->magic == kEffectMagic && !countsAreSane(*record)))
+    if (record == nullptr ||
+        (record->dispatcher != nullptr && record->magic == kEffectMagic && !countsAreSane(*record)))
     {
         tev::showBridgeMessage("Plug-in core lib failed to load.");
         return false;

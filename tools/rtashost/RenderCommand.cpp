@@ -60,7 +60,8 @@ bool readInput(const CommandLine& line, Audio& input, size_t channels)
         for (const char* generatorOption : {"signal", "freq", "seconds", "amplitude"})
             if (line.has(generatorOption))
             {
-                complain(std::string("--") + generatorOption + " describes a generated signal; it cannot go with --in");
+                complain(std::string("--") + generatorOption +
+                         " describes a generated signal; it cannot go with --in");
                 return false;
             }
         if (!plughost::WavFile::read(line.value("in"), input, error))
@@ -70,7 +71,8 @@ bool readInput(const CommandLine& line, Audio& input, size_t channels)
         }
         if (input.channels.empty() || input.channels.size() > 2 || (line.has("rate") && rate != input.rate))
         {
-            complain(line.value("in") + ": mono or stereo files at their own rate (rtashost does not resample)");
+            complain(line.value("in") +
+                     ": mono or stereo files at their own rate (rtashost does not resample)");
             return false;
         }
         return true;
@@ -80,8 +82,9 @@ bool readInput(const CommandLine& line, Audio& input, size_t channels)
     double seconds = 1.0;
     double amplitude = 0.5;
     if (!plughost::SignalGenerator::parseKind(line.value("signal", "sine"), kind) ||
-        !CommandLine::toDouble(line.value("freq", "1000"), frequency) || frequency <= 0.0 || frequency >= rate / 2 ||
-        !CommandLine::toDouble(line.value("seconds", "1"), seconds) || seconds <= 0.0 || seconds > 3600.0 ||
+        !CommandLine::toDouble(line.value("freq", "1000"), frequency) || frequency <= 0.0 ||
+        frequency >= rate / 2 || !CommandLine::toDouble(line.value("seconds", "1"), seconds) ||
+        seconds <= 0.0 || seconds > 3600.0 ||
         !CommandLine::toAmplitude(line.value("amplitude", "0.5"), amplitude))
     {
         complain("the generated signal's options are out of range (see --help)");
@@ -94,7 +97,8 @@ bool readInput(const CommandLine& line, Audio& input, size_t channels)
         return false;
     }
     input.rate = rate;
-    input.channels.assign(channels, plughost::SignalGenerator::generate(kind, frequency, amplitude, rate, frames));
+    input.channels.assign(channels,
+                          plughost::SignalGenerator::generate(kind, frequency, amplitude, rate, frames));
     return true;
 }
 
@@ -122,10 +126,9 @@ void setBypass(IRtasProcess& process, bool on)
 
 int runRender(const std::vector<std::string>& args)
 {
-    CommandLine line(
-        {"type", "in", "signal", "freq", "seconds", "amplitude", "rate", "block", "quantum", "param", "bypass-at",
-         "out"},
-        {"bypass", "raw", "help"});
+    CommandLine line({"type", "in", "signal", "freq", "seconds", "amplitude", "rate", "block", "quantum",
+                      "param", "bypass-at", "out"},
+                     {"bypass", "raw", "help"});
     if (!line.parse(args) || line.has("help") || line.positional().size() != 1)
         return line.showUsage(renderUsage, complain) ? exitOk : exitUsage;
     TypeChoice type = TypeChoice::stereo;

@@ -315,7 +315,9 @@ TEST_F(ProcessTest, OverrideEntriesChooseTheControlWithoutProbing)
         const char* controlKind;
         int32_t steps;
         const char* textAtOne;
-    } cases[] = {{0, "linear", 11, "1.0"}, {2, "learned, stepped", 11, "Side"}, {3, "two-state", 2, "On"},
+    } cases[] = {{0, "linear", 11, "1.0"},
+                 {2, "learned, stepped", 11, "Side"},
+                 {3, "two-state", 2, "On"},
                  {99, "learned", 101, "Side"}};
     const ParameterOverride saved = parameterOverrideTable[3];
     for (const Case& c : cases)
@@ -480,7 +482,8 @@ TEST_F(ProcessTest, APreRollLongerThanTheFirstBlockGoesOnInTheNext)
     auto* p = create<CWrapperASPProcess>(4);
     std::vector<float> in(1024), out0(1024), out1(1024);
     int32_t position = 0;
-    auto render = [&](int32_t n) {
+    auto render = [&](int32_t n)
+    {
         for (int32_t i = 0; i < n; ++i)
             in[static_cast<size_t>(i)] = static_cast<float>(position + i + 1);
         position += n;
@@ -637,8 +640,8 @@ TEST_F(ProcessTest, AudioSuitePassesOfAnyBlockLengthGiveTheInputAligned)
     {
         int32_t block;
         size_t length;
-    } cases[] = {{1, 600},   {7, 600},   {64, 600},  {100, 600},  {119, 600},    {120, 600},
-                 {121, 600}, {1024, 3000}, {7, 50},  {1024, 50},  {70000, 150000}};
+    } cases[] = {{1, 600},   {7, 600},     {64, 600}, {100, 600}, {119, 600},     {120, 600},
+                 {121, 600}, {1024, 3000}, {7, 50},   {1024, 50}, {70000, 150000}};
     for (const Case& c : cases)
     {
         auto* p = create<CWrapperASPProcess>(4);

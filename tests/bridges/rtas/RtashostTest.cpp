@@ -97,9 +97,9 @@ TEST_F(Rtashost, AnAudioSuitePassGivesTheSameAudioAlignedToTheInput)
     // Blocks shorter than the latency, and ones that do not divide it, lose nothing either.
     for (const char* block : {"7", "64", "100"})
     {
-        const Result blocks = run(RTASHOST, "audiosuite " + shellQuoted(TEV_ORO_BRIDGE) + " --in " + shellQuoted(input) +
-                                                " --block " + block + " --param 30=0.9 --out " +
-                                                shellQuoted(temp / "blocks.wav"));
+        const Result blocks = run(RTASHOST, "audiosuite " + shellQuoted(TEV_ORO_BRIDGE) + " --in " +
+                                                shellQuoted(input) + " --block " + block +
+                                                " --param 30=0.9 --out " + shellQuoted(temp / "blocks.wav"));
         ASSERT_EQ(blocks.status, 0) << blocks.output;
         EXPECT_EQ(samples(temp / "blocks.wav"), samples(temp / "core.wav")) << "blocks of " << block;
     }
@@ -184,7 +184,8 @@ TEST(RtashostEditions, TheReducedEditionWithItsCoreAndWithout)
     const Result alone = run(RTASHOST, "info " + shellQuoted(bridge));
     ASSERT_EQ(alone.status, 0) << alone.output;
     // The reduced edition's message, on standard error without a display, under its own name.
-    EXPECT_NE(alone.output.find("TEV Orose: Plug-in core lib failed to load."), std::string::npos) << alone.output;
+    EXPECT_NE(alone.output.find("TEV Orose: Plug-in core lib failed to load."), std::string::npos)
+        << alone.output;
     EXPECT_NE(alone.output.find("controls: 1 (master bypass 1)"), std::string::npos) << alone.output;
     EXPECT_NE(alone.output.find("chunk 'All ' \"Complete State\": 64 bytes"), std::string::npos)
         << alone.output;

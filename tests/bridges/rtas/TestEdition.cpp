@@ -5,8 +5,9 @@
 
 namespace
 {
-inline constexpr tev::BridgeEdition scriptedEdition{tev::BridgeKind::rtas,         "TEV Oro",  SCRIPTED_CORE_NAME,
-                                                    vstFourCC('T', 'v', 'R', '1'), "Tevarion", "Vst2Rtas"};
+inline constexpr tev::BridgeEdition scriptedEdition{
+    tev::BridgeKind::rtas,         "TEV Oro",  SCRIPTED_CORE_NAME,
+    vstFourCC('T', 'v', 'R', '1'), "Tevarion", "Vst2Rtas"};
 }
 
 const RtasEdition& rtasEdition()
