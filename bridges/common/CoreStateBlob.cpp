@@ -1,5 +1,7 @@
 #include "bridges/common/CoreStateBlob.h"
 
+#include "bridges/common/CoreLibrary.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -40,7 +42,12 @@ float bitsFloat(uint32_t bits)
 VstIntPtr dispatch(AEffect* core, VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0, void* ptr = nullptr,
                    float opt = 0.0f)
 {
-    return core->dispatcher != nullptr ? core->dispatcher(core, opcode, index, value, ptr, opt) : 0;
+    return callCoreDispatcher(core, opcode, index, value, ptr, opt);
+}
+
+bool validProgram(const AEffect* core, VstIntPtr program)
+{
+    return program >= 0 && program < core->numPrograms;
 }
 
 bool hasChunks(const AEffect* core)
@@ -55,14 +62,12 @@ constexpr size_t nameReadBuffer = 1024;
 
 float CoreStateHost::readStateParameter(VstInt32 index)
 {
-    AEffect* core = stateCore();
-    return core != nullptr && core->getParameter != nullptr ? core->getParameter(core, index) : 0.0f;
+    return callCoreGetParameter(stateCore(), index);
 }
 
 void CoreStateHost::writeStateParameter(VstInt32 index, float value)
 {
-    AEffect* core = stateCore();
-    if (core != nullptr && core->setParameter != nullptr) core->setParameter(core, index, value);
+    callCoreSetParameter(stateCore(), index, value);
 }
 
 uint32_t CoreStateBlob::marker(const uint8_t* data, size_t size)
@@ -161,7 +166,13 @@ void CoreStateBlob::read(CoreStateHost& host, const uint8_t* data, size_t size)
     const auto blobPrograms = static_cast<int32_t>(readWord(data + 4));
     if (blobParams < 0 || blobPrograms < 0) return;
     host.stateLoadStarted();
-    const auto program = static_cast<VstInt32>(readWord(data + size - 4));
+    // The program to select comes from outside bytes: one the core does not have keeps the core's own.
+    auto program = static_cast<VstInt32>(readWord(data + size - 4));
+    if (!validProgram(core, program))
+    {
+        const VstIntPtr current = dispatch(core, effGetProgram);
+        program = validProgram(core, current) ? static_cast<VstInt32>(current) : 0;
+    }
     const VstInt32 params = std::min<VstInt32>(blobParams, std::max<VstInt32>(core->numParams, 0));
     const VstInt32 programs = std::min<VstInt32>(blobPrograms, std::max<VstInt32>(core->numPrograms, 0));
     const uint64_t recordSize = programNameBytes + 4 * static_cast<uint64_t>(blobParams);

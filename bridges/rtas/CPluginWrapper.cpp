@@ -1,6 +1,7 @@
 #include "bridges/rtas/CPluginWrapper.h"
 #include "bridges/common/CoreLibrary.h"
 #include "bridges/rtas/CPluginWrapperCallback.h"
+#include "bridges/rtas/RtasEdition.h"
 #include "platform/os/ChildWindow.h"
 #include "platform/rtas/CEffectProcess.h"
 
@@ -58,7 +59,7 @@ bool CPluginWrapper::loadCoreLibrary(const char* fileName)
     if (fileName != nullptr && library.open(fileName)) record = library.start(callback);
     if (record == nullptr)
     {
-        tev::showBridgeMessage("Plug-in core lib failed to load.");
+        tev::showBridgeMessage(rtasEdition().bridge, "Plug-in core lib failed to load.");
         return false;
     }
     // A refused record leaves the library loaded until this object goes.

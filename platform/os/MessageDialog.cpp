@@ -16,7 +16,7 @@ MessageDialog::Recorder& recorderSlot()
 }
 } // namespace
 
-void MessageDialog::show(void* owner, const std::string& text, const std::string& caption)
+void MessageDialog::show(void* owner, const std::string& text, const std::string& caption, const std::string& sender)
 {
     Recorder recorder;
     {
@@ -26,7 +26,7 @@ void MessageDialog::show(void* owner, const std::string& text, const std::string
     if (recorder)
         recorder(owner, text, caption);
     else
-        showNative(owner, text, caption);
+        showNative(owner, text, caption, sender);
 }
 
 void MessageDialog::setRecorder(Recorder recorder)

@@ -17,13 +17,16 @@ class MessageDialog
     using Recorder = std::function<void(void* owner, const std::string& text, const std::string& caption)>;
 
     // Shows text with caption and an OK button; owner is the native window it belongs to, or null.
-    static void show(void* owner, const std::string& text, const std::string& caption);
+    // sender names the product in the standard-error fallback, where no window says whose message it is.
+    static void show(void* owner, const std::string& text, const std::string& caption,
+                     const std::string& sender = "TEV Oro");
 
     // Sends every later message to recorder instead of the system; an empty recorder restores it.
     static void setRecorder(Recorder recorder);
 
   private:
-    static void showNative(void* owner, const std::string& text, const std::string& caption);
+    static void showNative(void* owner, const std::string& text, const std::string& caption,
+                           const std::string& sender);
 };
 
 } // namespace tev

@@ -178,10 +178,15 @@ TEST(CoreStateBlob, ReadingOddBlobs)
         {"foreign marker", words({58, 0, 0x2002, 3}), false, 0, 0},
         {"negative counts", words({0xFFFFFFFF, 5, 0x2001, 0}), false, 0, 0},
         {"claims two records, holds one", shortRecord, true, 1, 1},
+        // The program word comes from outside: one the core lacks keeps the core's own (program 1).
+        {"program beyond the core's", words({58, 0, 0x2001, 4}), true, 1, 0},
+        {"negative program", words({58, 0, 0x2001, 0xFFFFFFFF}), true, 1, 0},
+        {"program far beyond", words({58, 0, 0x2001, 0x7FFFFFFF}), true, 1, 0},
     };
     for (const Case& c : cases)
     {
-        TestCore core(4, 2, false);
+        TestCore core(4, 4, false);
+        core.current = 1;
         const auto before = core.values;
         TestHost host(&core);
         CoreStateBlob::read(host, c.blob.data(), c.blob.size());
