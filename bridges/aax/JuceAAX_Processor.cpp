@@ -194,10 +194,10 @@ AAX_Result JuceAAX_Processor::SetChunk(AAX_CTypeID chunkID, const AAX_SPlugInChu
     if (chunkID != completeStateChunkId)
     {
         // Once the core's own state was restored, the host's chunk of parameter values (restored before
-        // or after it, and stale in sessions of older bridges) only updates the host's copies; they
-        // then show the core's values again.
-        if (chunkID != allParametersChunkID || !coreStateRestored) return AAX_CEffectParameters::SetChunk(chunkID, chunk);
-        hostCopiesOnly = true;
+        // or after it, and stale in sessions of older bridges) only updates the host's copies. Either
+        // way the copies then show the core's values.
+        if (chunkID != allParametersChunkID) return AAX_CEffectParameters::SetChunk(chunkID, chunk);
+        hostCopiesOnly = coreStateRestored;
         const AAX_Result result = AAX_CEffectParameters::SetChunk(chunkID, chunk);
         hostCopiesOnly = false;
         pluginInstance->resyncParametersToHost();

@@ -58,6 +58,14 @@ bool hasChunks(const AEffect* core)
 // Program names are read into a far larger buffer than the 64 bytes kept: cores overrun the limit.
 constexpr size_t nameReadBuffer = 1024;
 
+// The longest chunk taken from a core: its blob must still fit the hosts' 32-bit chunk sizes.
+constexpr VstIntPtr maxChunkBytes = 0x7FFFFFFF - 8;
+
+bool usableChunk(VstIntPtr length, const void* chunk)
+{
+    return length > 0 && length <= maxChunkBytes && chunk != nullptr;
+}
+
 } // namespace
 
 float CoreStateHost::readStateParameter(VstInt32 index)
@@ -83,7 +91,7 @@ size_t CoreStateBlob::size(CoreStateHost& host)
     {
         void* chunk = nullptr;
         const VstIntPtr length = dispatch(core, effGetChunk, 0, 0, &chunk);
-        return (length > 0 && chunk != nullptr ? static_cast<size_t>(length) : 0) + 8;
+        return (usableChunk(length, chunk) ? static_cast<size_t>(length) : 0) + 8;
     }
     const size_t params = static_cast<size_t>(std::max<VstInt32>(core->numParams, 0));
     const size_t programs = static_cast<size_t>(std::max<VstInt32>(core->numPrograms, 0));
@@ -106,7 +114,7 @@ std::vector<uint8_t> CoreStateBlob::write(CoreStateHost& host)
     {
         void* chunk = nullptr;
         const VstIntPtr length = dispatch(core, effGetChunk, 0, 0, &chunk);
-        if (length > 0 && chunk != nullptr)
+        if (usableChunk(length, chunk))
         {
             const auto* bytes = static_cast<const uint8_t*>(chunk);
             out.assign(bytes, bytes + length);

@@ -306,9 +306,15 @@ TEST(JuceAAXProcessor, TheCoresStateWinsWhateverOrderTheChunksCome)
         auto instance = insert(configStereo);
         AAX_IEffectParameters& p = instance->parameters();
         FakeCoreState* core = fakeCore();
-        if (stateFirst) EXPECT_EQ(setChunk(p, allChunk, state), AAX_SUCCESS);
+        if (stateFirst)
+        {
+            EXPECT_EQ(setChunk(p, allChunk, state), AAX_SUCCESS);
+        }
         EXPECT_EQ(setChunk(p, valuesChunk, staleValues), AAX_SUCCESS);
-        if (!stateFirst) EXPECT_EQ(setChunk(p, allChunk, state), AAX_SUCCESS);
+        if (!stateFirst)
+        {
+            EXPECT_EQ(setChunk(p, allChunk, state), AAX_SUCCESS);
+        }
         // The chunk's program is kept (not the one the bridge had selected before), with its values.
         EXPECT_EQ(core->program, 1) << stateFirst;
         EXPECT_EQ(core->params[1][1], 0.0f) << stateFirst;

@@ -239,3 +239,26 @@ TEST(CoreStateBlob, WithoutCoreEightZeroBytesAndNothingRead)
     EXPECT_EQ(CoreStateBlob::writeTo(coreHost, buffer.data(), buffer.size()), buffer.size());
     EXPECT_EQ(buffer, CoreStateBlob::write(coreHost));
 }
+
+TEST(CoreStateBlob, AChunkLengthNoHostCanCarryIsLeftOut)
+{
+    // A core that claims a chunk of 2^40 bytes (or a negative length) behind a small buffer.
+    static uint8_t small[16];
+    static VstIntPtr claimed = 0;
+    AEffect effect{};
+    effect.flags = effFlagsProgramChunks;
+    effect.numPrograms = 1;
+    effect.dispatcher = [](AEffect*, VstInt32 opcode, VstInt32, VstIntPtr, void* ptr, float) -> VstIntPtr {
+        if (opcode != effGetChunk) return 0;
+        *static_cast<void**>(ptr) = small;
+        return claimed;
+    };
+    TestHost host(nullptr);
+    host.core = &effect;
+    for (VstIntPtr length : {VstIntPtr{1} << 40, VstIntPtr{-5}})
+    {
+        claimed = length;
+        EXPECT_EQ(CoreStateBlob::size(host), 8u) << length;
+        EXPECT_EQ(CoreStateBlob::write(host), words({0x3000, 0x3000})) << length;
+    }
+}
