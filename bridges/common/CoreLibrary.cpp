@@ -85,9 +85,15 @@ bool countsAreSane(const AEffect* effect)
 
 } // namespace
 
+void showBridgeMessage(const std::string& text)
+{
+    MessageDialog::show(nullptr, text, "");
+}
+
 void showBridgeMessage(const BridgeEdition& edition, const std::string& text)
 {
-    MessageDialog::show(nullptr, text, "", edition.pluginName);
+    MessageDialog::setSenderName(edition.pluginName);
+    showBridgeMessage(text);
 }
 
 bool CoreLibrary::open(const std::string& path)

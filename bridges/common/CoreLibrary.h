@@ -56,8 +56,10 @@ class CoreLibrary
     std::string lastErrorText;
 };
 
-// One of the bridges' load messages in a message box: no owner window, empty caption; without a
-// desktop it goes to standard error under the edition's plug-in name.
+// One of the bridges' load messages in a message box: no owner window, empty caption.
+void showBridgeMessage(const std::string& text);
+// The same, and from now on this library's messages that go to standard error (no desktop) begin
+// with the edition's plug-in name.
 void showBridgeMessage(const BridgeEdition& edition, const std::string& text);
 
 // Calls into a core that may not be ours. Each checks the record and the entry it calls; an exception

@@ -1,7 +1,6 @@
 #include "bridges/rtas/CPluginWrapper.h"
 #include "bridges/common/CoreLibrary.h"
 #include "bridges/rtas/CPluginWrapperCallback.h"
-#include "bridges/rtas/RtasEdition.h"
 #include "platform/os/ChildWindow.h"
 #include "platform/rtas/CEffectProcess.h"
 
@@ -59,7 +58,7 @@ bool CPluginWrapper::loadCoreLibrary(const char* fileName)
     if (fileName != nullptr && library.open(fileName)) record = library.start(callback);
     if (record == nullptr)
     {
-        tev::showBridgeMessage(rtasEdition().bridge, "Plug-in core lib failed to load.");
+        tev::showBridgeMessage("Plug-in core lib failed to load.");
         return false;
     }
     // A refused record leaves the library loaded until this object goes.

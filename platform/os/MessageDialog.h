@@ -17,16 +17,18 @@ class MessageDialog
     using Recorder = std::function<void(void* owner, const std::string& text, const std::string& caption)>;
 
     // Shows text with caption and an OK button; owner is the native window it belongs to, or null.
-    // sender names the product in the standard-error fallback, where no window says whose message it is.
-    static void show(void* owner, const std::string& text, const std::string& caption,
-                     const std::string& sender = "TEV Oro");
+    static void show(void* owner, const std::string& text, const std::string& caption);
 
     // Sends every later message to recorder instead of the system; an empty recorder restores it.
     static void setRecorder(Recorder recorder);
 
+    // The product this module speaks for, which begins the standard-error fallback's line ("TEV Oro"
+    // until set; a bridge of another edition sets its own). name must stay valid for the process's life.
+    static void setSenderName(const char* name);
+    static const char* senderName();
+
   private:
-    static void showNative(void* owner, const std::string& text, const std::string& caption,
-                           const std::string& sender);
+    static void showNative(void* owner, const std::string& text, const std::string& caption);
 };
 
 } // namespace tev

@@ -8,7 +8,7 @@
 namespace tev
 {
 
-void MessageDialog::showNative(void*, const std::string& text, const std::string& caption, const std::string& sender)
+void MessageDialog::showNative(void*, const std::string& text, const std::string& caption)
 {
     const char* display = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
@@ -26,7 +26,8 @@ void MessageDialog::showNative(void*, const std::string& text, const std::string
             ChildProcess::kNotStarted)
             return;
     }
-    std::fprintf(stderr, "%s: %s%s%s\n", sender.c_str(), caption.c_str(), caption.empty() ? "" : ": ", text.c_str());
+    std::fprintf(stderr, "%s: %s%s%s\n", senderName(), caption.c_str(), caption.empty() ? "" : ": ",
+                 text.c_str());
 }
 
 } // namespace tev

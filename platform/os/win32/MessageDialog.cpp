@@ -7,7 +7,7 @@
 namespace tev
 {
 
-void MessageDialog::showNative(void* owner, const std::string& text, const std::string& caption, const std::string&)
+void MessageDialog::showNative(void* owner, const std::string& text, const std::string& caption)
 {
     MessageBoxW(static_cast<HWND>(owner), WideText::fromUtf8(text).c_str(), WideText::fromUtf8(caption).c_str(),
                 MB_OK);
