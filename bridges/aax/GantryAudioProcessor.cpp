@@ -5,6 +5,7 @@
 #include "bridges/common/HostCallback.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <new>
 
@@ -217,7 +218,7 @@ int GantryAudioProcessor::getParameterNumSteps(int index)
 
 void GantryAudioProcessor::setParameter(int index, float value)
 {
-    if (coreEchoSuppressed.load() || reportingProcessor == this || !validIndex(index)) return;
+    if (coreEchoSuppressed.load() || reportingProcessor == this || !validIndex(index) || std::isnan(value)) return;
     // A value the core already holds is one it reported (a host that answers each report with an
     // update, at any time and on any thread): passing it back would make the core mirror it again.
     if (getParameterRaw(index) == value) return;

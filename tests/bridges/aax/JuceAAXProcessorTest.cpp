@@ -158,6 +158,10 @@ TEST(JuceAAXProcessor, HostValuesReachTheCoreAndCoreEditsReachTheHost)
     EXPECT_EQ(core->params[0][2], 0.75f);
     p.SetParameterNormalizedRelative("0", 0.9);
     EXPECT_EQ(core->params[0][0], 1.0f);
+    // A NaN from the host never reaches the core.
+    p.SetParameterNormalizedValue("0", std::nan(""));
+    p.UpdateParameterNormalizedValue("0", std::nan(""), AAX_eUpdateSource_Parameter);
+    EXPECT_EQ(core->params[0][0], 1.0f);
     double value = 0.0;
     p.GetParameterNormalizedValue("2", &value);
     EXPECT_EQ(value, 0.75);
