@@ -346,6 +346,15 @@ void TemplateEditor::updateLayout()
         (c ? switchState(c->getParamNormalized(P::kSora)) + 2 * switchState(c->getParamNormalized(P::k2x))
            : 0);
     if (code == layoutCode) return;
+    if (layingOut)
+    {
+        // The switches changed while a layout is being made (a host answering the resize, or setting
+        // them again): the next idle lays that out, never a layout inside this one.
+        pending.post(P::kSora, 0.0);
+        pending.post(P::k2x, 0.0);
+        return;
+    }
+    layingOut = true;
     layoutCode = code;
     const int width = L::kEditorWidth[code];
 
@@ -384,15 +393,23 @@ void TemplateEditor::updateLayout()
             toCRect(code == 3 ? L::ProgramBar::kStatusLineWide : L::ProgramBar::kStatusLine), true);
     collectHoverRects();
 
+    // The module switches show the state laid out here; a newer one is laid out at the next idle.
     for (int id = 0; id < P::kNumHostParameters; ++id)
-        applyUpdate(id, c ? c->getParamNormalized(id) : 0.0);
+    {
+        double value = c ? c->getParamNormalized(id) : 0.0;
+        if (id == P::kSora) value = code & 1;
+        if (id == P::k2x) value = code >> 1;
+        applyUpdate(id, value);
+    }
 
     frame->setSize(width, L::kEditorHeight);
     const CPoint size(width, L::kEditorHeight);
     setEditorSizeConstraints(size, size);
     ViewRect r(0, 0, width, L::kEditorHeight);
     setRect(r);
+    // The host may answer the resize by changing the switches again: that is a change of its own.
     if (plugFrame) plugFrame->resizeView(this, &r);
+    layingOut = false;
 }
 
 void TemplateEditor::collectHoverRects()

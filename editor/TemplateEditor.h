@@ -110,6 +110,7 @@ class TemplateEditor : public Steinberg::Vst::TEVPresetSystemEditor3, public Par
     VSTGUI::CRect aboutRect;
     VSTGUI::CTextLabel* statusLabel = nullptr;
     int layoutCode = -1;
+    bool layingOut = false; // updateLayout is running: it never runs inside itself
     int hoverId = kNoHover;
     int previousHoverId = kNoHover;
     VSTGUI::CRect hoverRects[kHoverCount];
