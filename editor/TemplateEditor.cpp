@@ -170,6 +170,7 @@ void PLUGIN_API TemplateEditor::close()
         f->close();
     }
     layoutCode = -1;
+    CTEVBitmap::forgetDecodedImages();
 }
 
 void TemplateEditor::valueChanged(CControl* control)
@@ -285,13 +286,23 @@ void TemplateEditor::updateParameter(Vst::ParamID id, Vst::ParamValue value)
         pending.post(static_cast<int>(id), value);
         return;
     }
-    applyPendingUpdates();
+    // The older values first; a layout they ask for waits for the idle, so that a burst of changes
+    // made on this thread lays the window out once.
+    takePending(false);
     applyUpdate(static_cast<int>(id), value);
 }
 
 void TemplateEditor::applyPendingUpdates()
 {
-    if (!onWindowThread() || !frame) return;
+    takePending(true);
+}
+
+void TemplateEditor::takePending(bool layOut)
+{
+    if (!onWindowThread() || !frame || takingPending) return;
+    // Both module switches are laid out together, once, after the rest.
+    takingPending = true;
+    layoutWanted = false;
     pending.take(
         [this](int id, double value)
         {
@@ -300,6 +311,18 @@ void TemplateEditor::applyPendingUpdates()
                 value = getController()->getParamNormalized(id);
             applyUpdate(id, value);
         });
+    takingPending = false;
+    if (!layoutWanted) return;
+    layoutWanted = false;
+    if (layOut)
+    {
+        updateLayout();
+    }
+    else
+    {
+        pending.post(P::kSora, 0.0);
+        pending.post(P::k2x, 0.0);
+    }
 }
 
 void TemplateEditor::applyUpdate(int id, double value)
@@ -346,6 +369,11 @@ void TemplateEditor::updateLayout()
         (c ? switchState(c->getParamNormalized(P::kSora)) + 2 * switchState(c->getParamNormalized(P::k2x))
            : 0);
     if (code == layoutCode) return;
+    if (takingPending && !layingOut)
+    {
+        layoutWanted = true;
+        return;
+    }
     if (layingOut)
     {
         // The switches changed while a layout is being made (a host answering the resize, or setting

@@ -91,8 +91,8 @@ TEST_F(EditorConcurrency, HostThreadSwitchingTheModulesNeverNestsLayouts)
     host.join();
     editor->applyPendingUpdates();
 
-    // One pass over the pending values in the idle and one in the tick, each at most one layout per switch.
-    EXPECT_LE(mostLayoutsInOneIdle, 4u);
+    // One pass over the pending values in the idle and one in the tick, each at most one layout.
+    EXPECT_LE(mostLayoutsInOneIdle, 2u);
     EXPECT_EQ(plugFrame.staleSizes, 0) << "a resize for another layout than the one in force";
     const int code = static_cast<int>(value(P::kSora) + 0.5) + 2 * static_cast<int>(value(P::k2x) + 0.5);
     EXPECT_EQ(editor->getLayoutCode(), code);
