@@ -4,6 +4,9 @@
 #include "platform/vstgui/IPlatformBitmap.h"
 
 #include <cstdint>
+#include <map>
+#include <mutex>
+#include <thread>
 #include <unordered_map>
 
 namespace
@@ -11,32 +14,39 @@ namespace
 constexpr double kBlankWidth = 400;
 constexpr double kBlankHeight = 350;
 
-// The images decoded on this thread, shared by the bitmaps made here: a layout change builds the
+// The images decoded on each thread, shared by the bitmaps made there: a layout change builds the
 // strips' controls anew, and decoding their filmstrips each time made it slow enough to stall the
-// host. Per thread, as the toolkit's reference counts are not atomic and an editor keeps to one thread.
-struct DecodedImages
+// host. Per thread, as the toolkit's reference counts are not atomic and an editor keeps to one
+// thread. Never destroyed (no thread_local either, which would pin the library in memory on
+// Windows): an editor's close empties its thread's entry.
+using DecodedImages = std::unordered_map<int, VSTGUI::IPlatformBitmap*>;
+struct DecodedByThread
 {
-    std::unordered_map<int, VSTGUI::IPlatformBitmap*> byId;
-    void clear()
-    {
-        for (auto& entry : byId)
-            entry.second->forget();
-        byId.clear();
-    }
-    ~DecodedImages() { clear(); }
+    std::mutex lock; // the map of threads; each thread's images are its own
+    std::map<std::thread::id, DecodedImages> threads;
 };
-thread_local DecodedImages decoded;
+DecodedByThread& decodedByThread()
+{
+    static auto* d = new DecodedByThread;
+    return *d;
+}
+DecodedImages& decodedHere()
+{
+    std::lock_guard<std::mutex> guard(decodedByThread().lock);
+    return decodedByThread().threads[std::this_thread::get_id()];
+}
 
 // Image id's pixels with one reference for the caller, or null when they do not decode.
 VSTGUI::IPlatformBitmap* decodedImage(int id, const unsigned char* data, std::size_t length)
 {
-    auto found = decoded.byId.find(id);
-    if (found == decoded.byId.end())
+    DecodedImages& decoded = decodedHere();
+    auto found = decoded.find(id);
+    if (found == decoded.end())
     {
         VSTGUI::IPlatformBitmap* bitmap =
             VSTGUI::IPlatformBitmap::createFromMemory(data, static_cast<std::uint32_t>(length));
         if (!bitmap) return nullptr;
-        found = decoded.byId.emplace(id, bitmap).first;
+        found = decoded.emplace(id, bitmap).first;
     }
     found->second->remember();
     return found->second;
@@ -45,7 +55,17 @@ VSTGUI::IPlatformBitmap* decodedImage(int id, const unsigned char* data, std::si
 
 void CTEVBitmap::forgetDecodedImages()
 {
-    decoded.clear();
+    DecodedImages images;
+    {
+        std::lock_guard<std::mutex> guard(decodedByThread().lock);
+        auto& threads = decodedByThread().threads;
+        auto found = threads.find(std::this_thread::get_id());
+        if (found == threads.end()) return;
+        images.swap(found->second);
+        threads.erase(found);
+    }
+    for (auto& entry : images)
+        entry.second->forget();
 }
 
 CTEVBitmap::CTEVBitmap(int id) : CBitmap(VSTGUI::CResourceDescription(id))
