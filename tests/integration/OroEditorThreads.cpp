@@ -11,9 +11,11 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 using tev::HostedEffect;
 using Clock = std::chrono::steady_clock;
@@ -102,7 +104,13 @@ TEST_F(OroEditorThreads, AHostThreadSwitchingTheModulesEvery10MsWhileTheWindowId
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
             }
         });
-    Clock::duration longest{};
+    std::vector<double> idleMs, idleCpuMs; // wall-clock time, and this thread's processor time
+    auto cpuMs = []
+    {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+    };
     size_t mostResizesInOneIdle = 0;
     int idles = 0;
     const auto end = Clock::now() + soakTime();
@@ -110,8 +118,10 @@ TEST_F(OroEditorThreads, AHostThreadSwitchingTheModulesEvery10MsWhileTheWindowId
     {
         const size_t before = host->requestsOf(audioMasterSizeWindow).size();
         const auto start = Clock::now();
+        const double cpuStart = cpuMs();
         host->idleEditor();
-        longest = std::max(longest, Clock::now() - start);
+        idleMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        idleCpuMs.push_back(cpuMs() - cpuStart);
         mostResizesInOneIdle =
             std::max(mostResizesInOneIdle, host->requestsOf(audioMasterSizeWindow).size() - before);
         ++idles;
@@ -123,9 +133,17 @@ TEST_F(OroEditorThreads, AHostThreadSwitchingTheModulesEvery10MsWhileTheWindowId
         host->idleEditor();
     XSync(parent.display, False);
 
-    const long long longestMs = std::chrono::duration_cast<std::chrono::milliseconds>(longest).count();
-    std::printf("%d idles, longest %lld ms, at most %zu resizes in one idle, final width %d\n", idles,
-                longestMs, mostResizesInOneIdle, parent.width());
+    std::sort(idleMs.begin(), idleMs.end());
+    std::sort(idleCpuMs.begin(), idleCpuMs.end());
+    const double longestMs = idleMs.empty() ? 0 : idleMs.back();
+    const auto over100 = idleMs.end() - std::upper_bound(idleMs.begin(), idleMs.end(), 100.0);
+    std::printf("%d idles: median %.1f ms, 99th percentile %.1f ms, longest %.1f ms, %td over 100 ms; "
+                "at most %zu resizes in one idle; final width %d\n",
+                idles, idleMs.empty() ? 0 : idleMs[idleMs.size() / 2],
+                idleMs.empty() ? 0 : idleMs[idleMs.size() * 99 / 100], longestMs, over100, mostResizesInOneIdle,
+                parent.width());
+    std::printf("processor time of this thread in an idle: median %.1f ms, longest %.1f ms\n",
+                idleCpuMs.empty() ? 0 : idleCpuMs[idleCpuMs.size() / 2], idleCpuMs.empty() ? 0 : idleCpuMs.back());
     // The latency report, the idle and the timer tick each take the pending switches once, each
     // making one layout at most.
     EXPECT_LE(mostResizesInOneIdle, 3u) << "layouts nested inside one another";

@@ -31,8 +31,8 @@ bool XErrorTrap::run(Display* d, const std::function<void()>& requests)
 {
     if (!d) return false;
     std::lock_guard<std::recursive_mutex> guard(trapLock);
-    // Errors of earlier requests belong to whoever made them.
-    XSync(d, False);
+    // Errors of earlier requests belong to whoever made them (no round trip when all were answered).
+    if (XNextRequest(d) - 1 != LastKnownRequestProcessed(d)) XSync(d, False);
     Display* const outer = trapped.exchange(d);
     const int outerErrors = trappedErrors.exchange(0);
     if (!outer) previous.store(XSetErrorHandler(onError));
