@@ -3,7 +3,7 @@
 // on two threads (with a third thread idling one of them from outside). Also run under ASan.
 // TEV_EDITOR_SOAK_SECONDS sets how long each runs (3 s by default; the figures are printed).
 #include <gtest/gtest.h> // before X11, whose macros clash with its names
-#include "platform/vst2/HostedEffect.h"
+#include "platform/vst2/host/HostedEffect.h"
 #include "tests/support/XvfbSuite.h"
 #include <X11/Xlib.h>
 #include <algorithm>
