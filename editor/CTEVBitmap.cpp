@@ -1,5 +1,6 @@
 #include "editor/CTEVBitmap.h"
 
+#include "editor/ImageResourceTable.h"
 #include "editor/ImageResources.h"
 #include "platform/vstgui/IPlatformBitmap.h"
 
@@ -52,6 +53,14 @@ VSTGUI::IPlatformBitmap* decodedImage(int id, const unsigned char* data, std::si
     return found->second;
 }
 } // namespace
+
+void CTEVBitmap::decodeAllImages()
+{
+    for (std::size_t i = 0; i < kEmbeddedImageCount; ++i)
+        if (VSTGUI::IPlatformBitmap* bitmap =
+                decodedImage(kEmbeddedImages[i].id, kEmbeddedImages[i].data, kEmbeddedImages[i].size))
+            bitmap->forget();
+}
 
 void CTEVBitmap::forgetDecodedImages()
 {

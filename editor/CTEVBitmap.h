@@ -12,6 +12,9 @@ class CTEVBitmap : public VSTGUI::CBitmap
     // Decodes image `id` (or makes the blank bitmap when the library holds no image of that id).
     explicit CTEVBitmap(int id);
 
+    // Decodes every compiled-in image for this thread (an editor opens), so that a layout change that
+    // shows a module for the first time decodes nothing.
+    static void decodeAllImages();
     // Drops this thread's decoded images (an editor closes); bitmaps still alive keep theirs.
     static void forgetDecodedImages();
 };

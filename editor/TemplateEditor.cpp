@@ -97,6 +97,8 @@ bool PLUGIN_API TemplateEditor::open(void* parent, const PlatformType& type)
     if (frame) close();
     windowThread.store(std::this_thread::get_id());
     pending.clear();
+    // Every image now: a layout change during automation must not stall the host decoding them.
+    CTEVBitmap::decodeAllImages();
 
     frame = new TEVFrame(CRect(0, 0, L::kEditorWidth[0], L::kEditorHeight), this);
     frame->setBackgroundColor(CColor(127, 127, 127, 255));

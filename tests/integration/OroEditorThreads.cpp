@@ -133,14 +133,15 @@ TEST_F(OroEditorThreads, AHostThreadSwitchingTheModulesEvery10MsWhileTheWindowId
         host->idleEditor();
     XSync(parent.display, False);
 
+    const auto slowest = std::max_element(idleMs.begin(), idleMs.end()) - idleMs.begin();
     std::sort(idleMs.begin(), idleMs.end());
     std::sort(idleCpuMs.begin(), idleCpuMs.end());
     const double longestMs = idleMs.empty() ? 0 : idleMs.back();
     const auto over100 = idleMs.end() - std::upper_bound(idleMs.begin(), idleMs.end(), 100.0);
-    std::printf("%d idles: median %.1f ms, 99th percentile %.1f ms, longest %.1f ms, %td over 100 ms; "
+    std::printf("%d idles: median %.1f ms, 99th percentile %.1f ms, longest %.1f ms (idle %td), %td over 100 ms; "
                 "at most %zu resizes in one idle; final width %d\n",
                 idles, idleMs.empty() ? 0 : idleMs[idleMs.size() / 2],
-                idleMs.empty() ? 0 : idleMs[idleMs.size() * 99 / 100], longestMs, over100, mostResizesInOneIdle,
+                idleMs.empty() ? 0 : idleMs[idleMs.size() * 99 / 100], longestMs, slowest, over100, mostResizesInOneIdle,
                 parent.width());
     std::printf("processor time of this thread in an idle: median %.1f ms, longest %.1f ms\n",
                 idleCpuMs.empty() ? 0 : idleCpuMs[idleCpuMs.size() / 2], idleCpuMs.empty() ? 0 : idleCpuMs.back());
