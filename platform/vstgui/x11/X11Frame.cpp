@@ -329,6 +329,12 @@ bool X11Frame::createSurfaces(unsigned long target)
     int w = static_cast<int>(frameSize.getWidth()), h = static_cast<int>(frameSize.getHeight());
     windowSurface = cairo_xlib_surface_create(d, static_cast<Window>(target), wa.visual, w, h);
     backBuffer = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+    // The back buffer's pixels (xRGB in 32 bits) go to a true-colour window of depth 24 as they are.
+    const Visual* v = wa.visual;
+    directVisual = wa.depth == 24 && v && v->c_class == TrueColor && v->red_mask == 0xff0000 &&
+                           v->green_mask == 0xff00 && v->blue_mask == 0xff
+                       ? wa.visual
+                       : nullptr;
     return true;
 }
 
@@ -510,6 +516,29 @@ void X11Frame::updateWindow()
     withoutXErrors(display,
                    [&]
                    {
+                       cairo_surface_flush(backBuffer);
+                       if (directVisual)
+                       {
+                           // One plain image request: cairo's route through shared memory costs a
+                           // segment's set-up at every paint after a resize.
+                           const int w = cairo_image_surface_get_width(backBuffer);
+                           const int h = cairo_image_surface_get_height(backBuffer);
+                           XImage* image = XCreateImage(
+                               display, static_cast<Visual*>(directVisual), 24, ZPixmap, 0,
+                               reinterpret_cast<char*>(cairo_image_surface_get_data(backBuffer)),
+                               static_cast<unsigned>(w), static_cast<unsigned>(h), 32,
+                               cairo_image_surface_get_stride(backBuffer));
+                           if (image)
+                           {
+                               const int x = static_cast<int>(area.left), y = static_cast<int>(area.top);
+                               XPutImage(display, static_cast<Window>(window), DefaultGC(display, DefaultScreen(display)),
+                                         image, x, y, x, y, static_cast<unsigned>(area.getWidth()),
+                                         static_cast<unsigned>(area.getHeight()));
+                               image->data = nullptr; // the back buffer's
+                               XDestroyImage(image);
+                               return;
+                           }
+                       }
                        cairo_t* cr = cairo_create(windowSurface);
                        cairo_rectangle(cr, area.left, area.top, area.getWidth(), area.getHeight());
                        cairo_clip(cr);

@@ -62,6 +62,7 @@ class X11Frame : public IPlatformFrame
     DoubleClickDetector doubleClicks;
     cairo_surface_t* backBuffer = nullptr;
     cairo_surface_t* windowSurface = nullptr;
+    void* directVisual = nullptr; // the window's Visual when the back buffer's pixels fit it as they are
 };
 
 } // namespace VSTGUI
