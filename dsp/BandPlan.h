@@ -3,11 +3,13 @@
 #include <cmath>
 
 #include "dsp/Voicing.h"
+#include "params/ParameterTable.h"
 
-// A band's gain in dB from its normalised value: -16 to +16 in 0.25 dB steps, unclamped.
+// A band's gain in dB from its normalised value: -16 to +16 in the engine's 0.25 dB steps.
 inline double gainDbFrom(double v) noexcept
 {
-    return std::trunc(v * 128.0 + 0.5) * 0.25 - 16.0;
+    using namespace ParameterTable;
+    return decibels(position(v, kBandGainSteps), kBandGainSteps);
 }
 
 // Which bands an equaliser module applies: the sum of the bits of the bands in circuit (the low

@@ -133,14 +133,15 @@ void KeloModule::setSampleRate(double rate) noexcept
 
 void KeloModule::setDrive(double v) noexcept
 {
-    const double d = std::trunc(v * 3200.0 + 0.5) * 0.01 - 16.0;
+    using namespace ParameterTable;
+    const double d = decibels(position(v, kLevelSteps), kLevelSteps);
     driveGain = std::pow(10.0, d * 0.05);
     makeUp = std::pow(10.0, d * (0.031 * 0.05));
 }
 
 void KeloModule::setHighPass(double v) noexcept
 {
-    const int index = static_cast<int>(clampUnit(v) * 11.0 + 0.5);
+    const int index = ParameterTable::tableIndex(v, ParameterTable::frequencyTable(ParameterTable::kHpfL).length);
     const double f = highPassTable[index];
     if (f > 0.0)
     {
@@ -156,7 +157,7 @@ void KeloModule::setHighPass(double v) noexcept
 
 void KeloModule::set28k(double v) noexcept
 {
-    const int on = truncToInt(v + 0.5);
+    const int on = ParameterTable::truncToInt(v + 0.5);
     if (on == airOn) return;
     airOn = on;
     airBoost = std::pow(10.0, 0.325);

@@ -33,8 +33,7 @@ double amplifierConstant() noexcept
 // Index into a ten-entry frequency table from a normalised value.
 int stepIndex(double v) noexcept
 {
-    const int index = static_cast<int>(clampUnit(v) * 9.0 + 0.5);
-    return index > 9 ? 9 : (index < 0 ? 0 : index);
+    return ParameterTable::tableIndex(v, 10);
 }
 
 // Frequency step from a normalised value: the first entry switches the band off and keeps its
@@ -109,7 +108,7 @@ void OroModule::setSampleRate(double rate) noexcept
 
 void OroModule::setAmpDisabled(double v) noexcept
 {
-    ampOn = 1 - truncToInt(v + 0.5);
+    ampOn = 1 - ParameterTable::truncToInt(v + 0.5);
     ampBias = 0.25;
     ampK = amplifierConstant();
     updateCoefficients();
@@ -122,7 +121,7 @@ void OroModule::updateLowShelfActive() noexcept
 
 void OroModule::setLowShelf(double v) noexcept
 {
-    lowShelf = truncToInt(v + 0.5);
+    lowShelf = ParameterTable::truncToInt(v + 0.5);
     updateLowShelfActive();
     updateCoefficients();
 }

@@ -60,14 +60,7 @@ void zeroNonFinite(double* x, int n) noexcept
         if (!std::isfinite(x[i])) x[i] = 0.0;
 }
 
-// trunc toward zero as a cast does, but defined for every float: NaN gives 0, the ends saturate.
-int truncToInt(float x) noexcept
-{
-    if (!(x == x)) return 0;
-    if (x >= 2147483520.0f) return 2147483647;
-    if (x <= -2147483648.0f) return -2147483647 - 1;
-    return static_cast<int>(x);
-}
+using ParameterTable::truncToInt;
 
 // One value for a drive module's own control.
 void applyToDrive(KeloModule& kelo, ParameterTable::Control control, float value) noexcept
@@ -84,8 +77,8 @@ void applyToDrive(KeloModule& kelo, ParameterTable::Control control, float value
         break;
     case Control::Output:
     {
-        // Steps of 0.01 dB from -16 to +16 dB.
-        const double db = truncToInt(value * 3200.0f + 0.5f) * 0.01 - 16.0;
+        using namespace ParameterTable;
+        const double db = decibels(positionOfFloat(value, kLevelSteps), kLevelSteps);
         kelo.outputGain = std::pow(10.0, db * 0.05);
         break;
     }
@@ -269,7 +262,7 @@ void TemplateProcessor::setParameter(int id, float value) noexcept
     // Normalised values only, as the host reads them back: out of range is held to 0..1 (so no
     // conversion below can overflow), NaN changes nothing.
     if (value != value) return;
-    value = value < 0.0f ? 0.0f : (value > 1.0f ? 1.0f : value);
+    value = static_cast<float>(ParameterTable::clampNormalised(value));
     const ParameterTable::ParameterSpec& parameter = ParameterTable::kParameters[id];
     const bool left = parameter.side == ParameterTable::Side::Left;
     const int b = truncToInt(value + 0.5f);
@@ -282,7 +275,7 @@ void TemplateProcessor::setParameter(int id, float value) noexcept
         (left ? channelOnLeft : channelOnRight) = 1 - b;
         return;
     case Control::ChannelMode:
-        channelMode = truncToInt(value * static_cast<float>(ParameterTable::kChannelSteps) + 0.5f);
+        channelMode = ParameterTable::positionOfFloat(value, ParameterTable::kChannelSteps);
         return;
     case Control::MidSide:
         midSide = b;
