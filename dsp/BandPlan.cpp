@@ -40,9 +40,9 @@ Bands voice(const BandSettings& s, int code) noexcept
     b.lowIsShelf = (code & LowShelf) != 0;
     b.highIsShelf = (code & HighShelf) != 0;
     b.count = (b.hasLow ? 1 : 0) + (b.hasMid ? 1 : 0) + (b.hasHigh ? 1 : 0);
-    const double dLow = gainDbFrom(s.lowGainValue);
-    const double dMid = gainDbFrom(s.midGainValue);
-    const double dHigh = gainDbFrom(s.highGainValue);
+    const double dLow = s.lowGainDb;
+    const double dMid = s.midGainDb;
+    const double dHigh = s.highGainDb;
     if (b.hasLow)
         b.low = b.lowIsShelf ? voiceLowShelf(s.lowFrequency, dLow) : voiceLowBell(s.lowFrequency, dLow);
     if (b.hasMid) b.mid = voiceMidBell(s.midFrequency, dMid);

@@ -31,8 +31,7 @@ struct BandSettings
     int proc = 1;
     int lowOn = 0, lowShelfActive = 0, midOn = 0, highOn = 0, highShelf = 0;
     double lowFrequency = 1000.0, midFrequency = 1000.0, highFrequency = 1000.0; // last steps, Hz
-    double lowGainDb = 0.0, midGainDb = 0.0, highGainDb = 0.0;                   // the setters' gains
-    double lowGainValue = 0.5, midGainValue = 0.5, highGainValue = 0.5;          // normalised gains
+    double lowGainDb = 0.0, midGainDb = 0.0, highGainDb = 0.0;                   // band gains
 };
 
 // A selected shelf: its frequency and the second section's mix and frequency ratio.

@@ -61,7 +61,7 @@ template <typename T> void applySigns(T* x, int count, int q, double before, dou
 }
 
 // Toggles the module's polarity and answers the factors before and after the switch point.
-void togglePolarity(KeloModule& m, double& before, double& after) noexcept
+void togglePolarity(KeloState& m, double& before, double& after) noexcept
 {
     if (m.polarityInverted == 1)
     {
@@ -77,7 +77,7 @@ void togglePolarity(KeloModule& m, double& before, double& after) noexcept
     }
 }
 
-template <typename T> void polarity(KeloModule& m, T* x, int count) noexcept
+template <typename T> void polarity(KeloState& m, T* x, int count) noexcept
 {
     if (m.polarityFlipPending == 1)
     {
@@ -94,7 +94,7 @@ template <typename T> void polarity(KeloModule& m, T* x, int count) noexcept
     }
 }
 
-template <typename T> void polarityPair(KeloModule& left, KeloModule& right, T* l, T* r, int count) noexcept
+template <typename T> void polarityPair(KeloState& left, KeloState& right, T* l, T* r, int count) noexcept
 {
     const int q = quietestPairIndex(l, r, count);
     double beforeL, afterL, beforeR, afterR;
@@ -102,18 +102,17 @@ template <typename T> void polarityPair(KeloModule& left, KeloModule& right, T* 
     togglePolarity(right, beforeR, afterR);
     applySigns(l, count, q, beforeL, afterL);
     applySigns(r, count, q, beforeR, afterR);
+    left.polarityFlipPending = right.polarityFlipPending = 0;
 }
 } // namespace
 
 KeloModule::KeloModule() noexcept
-    : highPass(44100.0, FilterType::SecondOrderHighPass, 1000.0), compensation{},
-      smoothing(22.0500010473188 / 44100.0), airBand(44100.0, FilterType::BandPass, 1000.0), airBoost(1.0)
 {
     for (double& c : compensation)
         c = 1.0;
 }
 
-void KeloModule::setSampleRate(double rate) noexcept
+void KeloModule::prepare(double rate) noexcept
 {
     sampleRate = rate;
     highPass.setSampleRate(rate);
@@ -131,18 +130,29 @@ void KeloModule::setSampleRate(double rate) noexcept
     }
 }
 
-void KeloModule::setDrive(double v) noexcept
+void KeloModule::set(const Settings& s) noexcept
 {
-    using namespace ParameterTable;
-    const double d = decibels(position(v, kLevelSteps), kLevelSteps);
+    if (s.drive != current.drive) setDrive(s.drive);
+    if (s.highPassStep != current.highPassStep) setHighPass(s.highPassStep);
+    if (s.output != current.output)
+        outputGain = std::pow(10.0, ParameterTable::decibels(s.output, ParameterTable::kLevelSteps) * 0.05);
+    if (s.air != current.air) set28k(s.air);
+    // Pending while the switch differs from the polarity the signal has.
+    if (s.polarityInverted != current.polarityInverted)
+        polarityFlipPending = (s.polarityInverted ? 1 : 0) != polarityInverted ? 1 : 0;
+    current = s;
+}
+
+void KeloModule::setDrive(int position) noexcept
+{
+    const double d = ParameterTable::decibels(position, ParameterTable::kLevelSteps);
     driveGain = std::pow(10.0, d * 0.05);
     makeUp = std::pow(10.0, d * (0.031 * 0.05));
 }
 
-void KeloModule::setHighPass(double v) noexcept
+void KeloModule::setHighPass(int step) noexcept
 {
-    const int index = ParameterTable::tableIndex(v, ParameterTable::frequencyTable(ParameterTable::kHpfL).length);
-    const double f = highPassTable[index];
+    const double f = highPassTable[step < 0 ? 0 : (step > 11 ? 11 : step)];
     if (f > 0.0)
     {
         highPass.enable();
@@ -155,9 +165,9 @@ void KeloModule::setHighPass(double v) noexcept
     }
 }
 
-void KeloModule::set28k(double v) noexcept
+void KeloModule::set28k(bool air) noexcept
 {
-    const int on = ParameterTable::truncToInt(v + 0.5);
+    const int on = air ? 1 : 0;
     if (on == airOn) return;
     airOn = on;
     airBoost = std::pow(10.0, 0.325);

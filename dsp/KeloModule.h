@@ -1,7 +1,6 @@
 #pragma once
 
-#include "dsp/FilterSection.h"
-#include "dsp/LanePair.h"
+#include "dsp/KeloState.h"
 #include "dsp/Quantise.h"
 
 // Drive module ("Sora") of one channel. processPre raises the level by the drive gain (-16 to
@@ -10,28 +9,41 @@
 // same per-sample factors, adds the make-up gain and applies the output gain. Gains move by a
 // one-pole of about 45 ms. Runs at the internal rate on blocks of any length (in pieces of at most
 // maxBlock), in place, noexcept and without allocation. Also carries the channel's polarity switch.
-class KeloModule
+// Its state is its own: set is the only way in, state() a read-only view.
+class KeloModule : private KeloState
 {
   public:
     static constexpr int maxBlock = kMaxLaneBlock;
 
-    // Start values: rate 44100, unity gains, high-pass and air band off.
+    // What the processor sets, in the engine's steps (ParameterTable): levels as positions of
+    // 0.01 dB from -16 dB (1600 is 0 dB), the high-pass as an index into its table.
+    struct Settings
+    {
+        int drive = 1600;
+        int highPassStep = 0; // off, 20, 30, 50, 70, 100, 140, 200, 280, 400, 560, 800 Hz
+        int output = 1600;
+        bool air = false;
+        // The polarity switch: a change is pending until a block carries it out at its quietest
+        // sample (applyPolarity) or the rate changes.
+        bool polarityInverted = false;
+    };
+
+    // Start values: rate 44100, default settings (unity gains, high-pass and air band off).
     KeloModule() noexcept;
 
     // Sets the internal rate; gains jump to their targets and a pending polarity switch happens.
-    void setSampleRate(double rate) noexcept;
-    // Drive from a normalised value: 0 is -16 dB, 0.5 is 0 dB, 1 is +16 dB.
-    void setDrive(double v) noexcept;
-    // High-pass step from a normalised value: off, 20, 30, 50, 70, 100, 140, 200, 280, 400, 560, 800 Hz.
-    void setHighPass(double v) noexcept;
-    // The 28k switch from a normalised value.
-    void set28k(double v) noexcept;
+    void prepare(double rate) noexcept;
+    // Takes what changed in the settings; the gains glide to new levels.
+    void set(const Settings& settings) noexcept;
+    const Settings& settings() const noexcept { return current; }
     // Clears the high-pass and air band memories: the signal restarts from silence.
-    void clearMemories() noexcept
+    void reset() noexcept
     {
         highPass.clear();
         airBand.clear();
     }
+    // A read-only view of everything the module holds.
+    const KeloState& state() const noexcept { return *this; }
 
     // Input stage over count samples in place, before the equaliser modules.
     void processPre(double* buffer, int count) noexcept;
@@ -65,34 +77,21 @@ class KeloModule
     void applyPolarity(float* samples, int count) noexcept;
     // Double variant of applyPolarity.
     void applyPolarity(double* samples, int count) noexcept;
-    // Switches this (left) module and the right module at the one sample with the smallest
-    // |L| + |R|; the caller clears both pending flags.
+    // Switches this (left) module and the right module, both with a switch pending, at the one
+    // sample with the smallest |L| + |R|; neither is pending afterwards.
     void applyPolarityPair(float* left, float* right, int count, KeloModule& rightModule) noexcept;
     // Double variant of applyPolarityPair.
     void applyPolarityPair(double* left, double* right, int count, KeloModule& rightModule) noexcept;
 
-    double sampleRate = 44100.0;
-    FilterSection highPass;
-    double outputGain = 1.0;
-    double outputGainSmoothed = 1.0;
-    double driveGain = 1.0;
-    double driveGainSmoothed = 1.0;
-    double makeUp = 1.0;
-    double makeUpSmoothed = 1.0;
-    double compensation[maxBlock];
-    double smoothing;
-    FilterSection airBand;
-    int airOn = 0;
-    double airBoost;
-    int polarityInverted = 0;
-    int polarityFlipPending = 0;
-
   private:
-    // The smoothed drive and make-up gains where the last input stage began, for an output stage
-    // longer than the compensation table.
-    double blockStartDrive = 1.0;
-    double blockStartMakeUp = 1.0;
+    Settings current;
 
+    // Drive from a position of 0.01 dB steps.
+    void setDrive(int position) noexcept;
+    // High-pass step from an index into the high-pass table.
+    void setHighPass(int step) noexcept;
+    // The air switch (28 kHz).
+    void set28k(bool on) noexcept;
     // Notes the gains at the start of an input stage.
     void startBlock() noexcept
     {

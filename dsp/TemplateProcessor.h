@@ -1,12 +1,11 @@
 #pragma once
 
-#include "dsp/Oversampler.h"
+#include "dsp/KeloModule.h"
 #include "dsp/LanePair.h"
+#include "dsp/OroModule.h"
+#include "dsp/Oversampler.h"
 
 #include <atomic>
-
-class OroModule;
-class KeloModule;
 
 // The audio engine: two channels, each with a first equaliser module, an optional second one and an
 // optional drive module, run at twice or four times the host rate below 176.4 kHz (96 or 120 host
@@ -21,10 +20,8 @@ class KeloModule;
 class TemplateProcessor
 {
   public:
-    // Creates the six modules and the oversampling tables; starts at 44.1 kHz defaults (mode 2).
+    // Sets up the six modules and the oversampling tables; starts at 44.1 kHz defaults (mode 2).
     TemplateProcessor();
-    // Deletes the modules.
-    ~TemplateProcessor();
     TemplateProcessor(const TemplateProcessor&) = delete;
     TemplateProcessor& operator=(const TemplateProcessor&) = delete;
 
@@ -62,13 +59,13 @@ class TemplateProcessor
     // The effect object calls the stereo (set) or the mono (clear) operations.
     bool outputStereo;
 
-    // Modules, owned; any of them may be null if its creation failed.
-    OroModule* oroLeft;
-    OroModule* oroRight;
-    KeloModule* keloLeft;
-    KeloModule* keloRight;
-    OroModule* secondOroLeft;
-    OroModule* secondOroRight;
+    // The modules, part of the processor: set through setParameter and setSampleRate only.
+    OroModule oroLeft;
+    OroModule oroRight;
+    KeloModule keloLeft;
+    KeloModule keloRight;
+    OroModule secondOroLeft;
+    OroModule secondOroRight;
 
     // Switches as setParameter stored them (0/1 for normalised input).
     int power;

@@ -373,6 +373,39 @@ constexpr int engineSteps(int id)
     }
 }
 
+// Whether the engine takes host parameter id's position in single precision, from the value as the
+// host sent it, rather than from the value widened to double. The two roundings differ only at a
+// step's edge (for a switch: the float just below one half, 0.5 - 2^-25, is on in single precision
+// and off in double); each control keeps the rounding it has always had.
+constexpr bool engineRoundsInFloat(int id)
+{
+    if (!isHostParameter(id)) return false;
+    switch (kParameters[id].control)
+    {
+    case Control::Drive:
+    case Control::HighPass:
+    case Control::Air:
+    case Control::LowShelf:
+    case Control::LowFrequency:
+    case Control::LowGain:
+    case Control::MidFrequency:
+    case Control::MidGain:
+    case Control::HighFrequency:
+    case Control::HighGain:
+        return false;
+    default:
+        return true;
+    }
+}
+
+// The engine's position of host parameter id for a value already held to 0..1: 0 .. engineSteps(id).
+constexpr int enginePosition(int id, float value)
+{
+    return engineRoundsInFloat(id) ? positionOfFloat(value, engineSteps(id)) : position(value, engineSteps(id));
+}
+
+static_assert(enginePosition(kPhaseL, 0.49999997f) == 1 && enginePosition(k28kL, 0.49999997f) == 0,
+              "switches taken in single and in double precision part just below one half");
 static_assert(engineSteps(kDriveL) == kLevelSteps && stepCount(kDriveL) == kGainSteps,
               "drive: shown in 0.1 dB steps, applied in 0.01 dB steps");
 static_assert(engineSteps(kLGainL) == kBandGainSteps && stepCount(kLGainL) == kGainSteps,
