@@ -3,9 +3,9 @@
 // drive module's two stages with the high-pass and the air band on, for one channel and for both
 // channels in one pass; the amplifier model on its own, below and above its limiter's knee.
 
-#include "dsp/CircuitModels.h"
-#include "dsp/KeloModule.h"
-#include "dsp/OroModule.h"
+#include "dsp/circuits/CircuitModels.h"
+#include "dsp/modules/KeloModule.h"
+#include "dsp/modules/OroModule.h"
 #include "tests/dsp/ModuleControls.h"
 
 #include <benchmark/benchmark.h>

@@ -1,8 +1,8 @@
 #include "dsp/TemplateProcessor.h"
 
-#include "dsp/KeloModule.h"
-#include "dsp/OroModule.h"
-#include "dsp/VectorValues.h"
+#include "dsp/modules/KeloModule.h"
+#include "dsp/modules/OroModule.h"
+#include "dsp/lanes/VectorValues.h"
 #include "params/ParameterTable.h"
 
 #include <cassert>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "dsp/KeloModule.h"
-#include "dsp/LanePair.h"
-#include "dsp/OroModule.h"
-#include "dsp/Oversampler.h"
+#include "dsp/modules/KeloModule.h"
+#include "dsp/lanes/LanePair.h"
+#include "dsp/modules/OroModule.h"
+#include "dsp/filters/Oversampler.h"
 
 #include <atomic>
 

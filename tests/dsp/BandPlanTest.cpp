@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "dsp/BandPlan.h"
-#include "dsp/OroModule.h"
+#include "dsp/modules/BandPlan.h"
+#include "dsp/modules/OroModule.h"
 #include "tests/dsp/ModuleControls.h"
 
 using namespace dsptest;

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "dsp/HalfBandFilter.h"
-#include "dsp/KeloModule.h"
-#include "dsp/LanePair.h"
-#include "dsp/OroModule.h"
+#include "dsp/filters/HalfBandFilter.h"
+#include "dsp/modules/KeloModule.h"
+#include "dsp/lanes/LanePair.h"
+#include "dsp/modules/OroModule.h"
 #include "dsp/TemplateProcessor.h"
 #include "tests/dsp/DspTestUtil.h"
 #include "tests/dsp/ModuleControls.h"

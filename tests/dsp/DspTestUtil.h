@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "dsp/CpuFeatures.h"
-#include "dsp/FilterSection.h"
+#include "dsp/lanes/CpuFeatures.h"
+#include "dsp/filters/FilterSection.h"
 
 namespace dsptest
 {

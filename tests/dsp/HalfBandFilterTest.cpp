@@ -1,5 +1,5 @@
-#include "dsp/CpuFeatures.h"
-#include "dsp/HalfBandFilter.h"
+#include "dsp/lanes/CpuFeatures.h"
+#include "dsp/filters/HalfBandFilter.h"
 #include "dsp/TemplateProcessor.h"
 #include "tests/dsp/ProcessorTestSupport.h"
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "dsp/KeloModule.h"
+#include "dsp/modules/KeloModule.h"
 #include "tests/dsp/DspTestUtil.h"
 #include "tests/dsp/ModuleControls.h"
 

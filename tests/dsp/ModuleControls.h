@@ -2,8 +2,8 @@
 
 // The modules' settings from normalised values, as the processor maps them through the parameter
 // table: each sets one control and leaves the others as they are.
-#include "dsp/KeloModule.h"
-#include "dsp/OroModule.h"
+#include "dsp/modules/KeloModule.h"
+#include "dsp/modules/OroModule.h"
 #include "params/ParameterTable.h"
 
 namespace dsptest

@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "dsp/CircuitModels.h"
-#include "dsp/OroModule.h"
-#include "dsp/OroModuleKernels.h"
+#include "dsp/circuits/CircuitModels.h"
+#include "dsp/modules/OroModule.h"
+#include "dsp/lanes/OroModuleKernels.h"
 #include "tests/dsp/DspTestUtil.h"
 #include "tests/dsp/ModuleControls.h"
 

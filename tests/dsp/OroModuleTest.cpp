@@ -3,9 +3,9 @@
 #include <cmath>
 #include <vector>
 
-#include "dsp/CircuitModels.h"
-#include "dsp/KeloModule.h"
-#include "dsp/OroModule.h"
+#include "dsp/circuits/CircuitModels.h"
+#include "dsp/modules/KeloModule.h"
+#include "dsp/modules/OroModule.h"
 #include "tests/dsp/DspTestUtil.h"
 #include "tests/dsp/ModuleControls.h"
 

@@ -7,8 +7,8 @@
 #include <functional>
 #include <vector>
 
-#include "dsp/KeloModule.h"
-#include "dsp/OroModule.h"
+#include "dsp/modules/KeloModule.h"
+#include "dsp/modules/OroModule.h"
 #include "dsp/TemplateProcessor.h"
 #include "tests/dsp/DspTestUtil.h"
 #include "tests/dsp/ModuleControls.h"

@@ -1,5 +1,5 @@
-#include "dsp/KeloModule.h"
-#include "dsp/OroModule.h"
+#include "dsp/modules/KeloModule.h"
+#include "dsp/modules/OroModule.h"
 #include "dsp/TemplateProcessor.h"
 #include "tests/dsp/DspTestUtil.h"
 #include "tests/dsp/ProcessorTestSupport.h"

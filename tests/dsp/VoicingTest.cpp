@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "dsp/OroModule.h"
+#include "dsp/modules/OroModule.h"
 #include "tests/dsp/ModuleControls.h"
 #include "tests/dsp/VoicingReference.h"
 

@@ -1,6 +1,6 @@
 // The engine's 256-bit paths: chosen wherever the processor has AVX (the Windows x64 build as on
 // Linux), and safe whatever the stack's alignment when a host calls in.
-#include "dsp/CpuFeatures.h"
+#include "dsp/lanes/CpuFeatures.h"
 #include "tests/dsp/ProcessorTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,0 +1,32 @@
+#include "dsp/lanes/CpuFeatures.h"
+
+#include <atomic>
+
+namespace
+{
+bool processorHasAvx() noexcept
+{
+#ifdef TEV_WIDE_REGISTERS
+    // Static initialisers may run before the run-time library has filled in its processor model.
+    __builtin_cpu_init();
+    // Set only where the system also saves the 256-bit registers (XGETBV).
+    return __builtin_cpu_supports("avx");
+#else
+    return false;
+#endif
+}
+
+// Decided once when the library loads, never on the audio thread.
+const bool avxPresent = processorHasAvx();
+std::atomic<bool> wideAllowed{true};
+} // namespace
+
+bool CpuFeatures::wideVectors() noexcept
+{
+    return avxPresent && wideAllowed.load(std::memory_order_relaxed);
+}
+
+void CpuFeatures::allowWideVectors(bool allowed) noexcept
+{
+    wideAllowed.store(allowed, std::memory_order_relaxed);
+}
