@@ -152,7 +152,8 @@ void KeloModule::setDrive(int position) noexcept
 
 void KeloModule::setHighPass(int step) noexcept
 {
-    const double f = highPassTable[step < 0 ? 0 : (step > 11 ? 11 : step)];
+    constexpr int last = sizeof highPassTable / sizeof highPassTable[0] - 1;
+    const double f = highPassTable[step < 0 ? 0 : (step > last ? last : step)];
     if (f > 0.0)
     {
         highPass.enable();
