@@ -196,6 +196,117 @@ int decimateQuads(const PairValue* e, const PairValue* o, const double* taps, do
     return k;
 }
 
+// The same sums with four consecutive outputs side by side in one 512-bit register: lanes (left k,
+// right k, ... left k+3, right k+3). Products and sums per lane are unchanged. Eight accumulators,
+// 32 outputs a step, keep the 32 registers busy while each input vector serves several taps.
+TEV_PER_SAMPLE inline const UnalignedOct& loadOct(const PairValue* p) noexcept
+{
+    return *reinterpret_cast<const UnalignedOct*>(p);
+}
+
+TEV_PER_SAMPLE inline void storeOct(const OctValue& v, double* out) noexcept
+{
+    __builtin_memcpy(out, &v, sizeof(OctValue));
+}
+
+constexpr int kOctSums = 8; // accumulators per step, four outputs each
+
+int interpolateOcts(const PairValue* h, const double* taps, double centre, double* outL, double* outR,
+                    int m) noexcept
+{
+    int j = 0;
+    for (; j + 4 * kOctSums <= m; j += 4 * kOctSums)
+    {
+        const double c0s = taps[0];
+        const OctValue c0 = {c0s, c0s, c0s, c0s, c0s, c0s, c0s, c0s};
+        OctValue a[kOctSums];
+#pragma GCC unroll 8
+        for (int q = 0; q < kOctSums; ++q)
+            a[q] = c0 * (loadOct(h + 63 + j + 4 * q) + loadOct(h + 62 + j + 4 * q));
+#pragma GCC unroll 32
+        for (int t = 1; t < 32; ++t)
+        {
+            const double cs = taps[t];
+            const OctValue c = {cs, cs, cs, cs, cs, cs, cs, cs};
+#pragma GCC unroll 8
+            for (int q = 0; q < kOctSums; ++q)
+                a[q] += c * (loadOct(h + j + 4 * q + t - 1) + loadOct(h + 62 + j + 4 * q - t));
+        }
+        // Each register's first outputs interleaved with its centre-tap outputs, per channel.
+#pragma GCC unroll 8
+        for (int q = 0; q < kOctSums; ++q)
+        {
+            const int i = j + 4 * q;
+            const OctValue c = centre * loadOct(h + 31 + i);
+            storeOct(__builtin_shufflevector(a[q], c, 0, 8, 2, 10, 4, 12, 6, 14), outL + 2 * i);
+            if (outR) storeOct(__builtin_shufflevector(a[q], c, 1, 9, 3, 11, 5, 13, 7, 15), outR + 2 * i);
+        }
+    }
+    return j;
+}
+
+template <int N>
+int decimateOcts(const PairValue* e, const PairValue* o, const double* taps, double centre, double* outL,
+                 double* outR, int half) noexcept
+{
+    constexpr int pairs = N / 4, back = N / 2 - 1;
+    const double gain = decimatorGain(N);
+    int k = 0;
+    for (; k + 4 * kOctSums <= half; k += 4 * kOctSums)
+    {
+        const double c0s = taps[0];
+        const OctValue c0 = {c0s, c0s, c0s, c0s, c0s, c0s, c0s, c0s};
+        OctValue a[kOctSums];
+#pragma GCC unroll 8
+        for (int q = 0; q < kOctSums; ++q)
+            a[q] = c0 * (loadOct(e + k + 4 * q - back) + loadOct(e + k + 4 * q));
+#pragma GCC unroll 64
+        for (int t = 1; t < pairs; ++t)
+        {
+            const double cs = taps[t];
+            const OctValue c = {cs, cs, cs, cs, cs, cs, cs, cs};
+#pragma GCC unroll 8
+            for (int q = 0; q < kOctSums; ++q)
+                a[q] += c * (loadOct(e + k + 4 * q - back + t) + loadOct(e + k + 4 * q - t));
+        }
+        // Eight outputs of each channel from two registers.
+#pragma GCC unroll 4
+        for (int q = 0; q < kOctSums; q += 2)
+        {
+            const OctValue y0 = (a[q] + centre * loadOct(o + k + 4 * q - pairs)) * gain;
+            const OctValue y1 = (a[q + 1] + centre * loadOct(o + k + 4 * q + 4 - pairs)) * gain;
+            storeOct(__builtin_shufflevector(y0, y1, 0, 2, 4, 6, 8, 10, 12, 14), outL + k + 4 * q);
+            if (outR) storeOct(__builtin_shufflevector(y0, y1, 1, 3, 5, 7, 9, 11, 13, 15), outR + k + 4 * q);
+        }
+    }
+    return k;
+}
+
+// The outputs of the octs, then of the quads, at the front, in code built for AVX-512; the rest go
+// by pairs.
+int interpolateWide(Avx512, const PairValue* h, const double* taps, double centre, double* outL, double* outR,
+                    int m) noexcept
+{
+    return BuiltFor<Avx512>::run(
+        [&](Avx512)
+        {
+            const int j = interpolateOcts(h, taps, centre, outL, outR, m);
+            return j + interpolateQuads(h + j, taps, centre, outL + 2 * j, outR ? outR + 2 * j : nullptr, m - j);
+        });
+}
+
+template <int N>
+int decimateWide(Avx512, const PairValue* e, const PairValue* o, const double* taps, double centre,
+                 double* outL, double* outR, int half) noexcept
+{
+    return BuiltFor<Avx512>::run(
+        [&](Avx512)
+        {
+            const int k = decimateOcts<N>(e, o, taps, centre, outL, outR, half);
+            return k + decimateQuads<N>(e + k, o + k, taps, centre, outL + k, outR ? outR + k : nullptr, half - k);
+        });
+}
+
 // The outputs of the quads at the front, in code built for AVX; the rest go by pairs.
 int interpolateWide(Avx, const PairValue* h, const double* taps, double centre, double* outL, double* outR,
                     int m) noexcept
@@ -265,7 +376,7 @@ template <int N>
 template <typename In>
 void HalfBandFilter<N>::interpolate(const In* inL, const In* inR, double* outL, double* outR, int m) noexcept
 {
-    CpuFeatures::dispatch(
+    CpuFeatures::dispatchWidest(
         [&](auto arch)
         {
             forEachPiece(m, kRoom,
@@ -282,7 +393,7 @@ void HalfBandFilter<N>::decimate(const double* inL, const double* inR, double* o
                                  int count) noexcept
 {
     assert(count % 2 == 0);
-    CpuFeatures::dispatch(
+    CpuFeatures::dispatchWidest(
         [&](auto arch)
         {
             forEachPiece(count, 2 * kRoom,

@@ -21,11 +21,15 @@
 // once and hands it down; the kernels take it as their first argument and are instantiated per set,
 // so code built for AVX and code built for SSE2 are different functions, which the linker cannot
 // take one for the other. Sse2 is the narrow path (two lanes in 128-bit registers where the build
-// has them, one channel at a time on 32-bit x86); Avx adds 256-bit registers and AVX's encoding.
+// has them, one channel at a time on 32-bit x86); Avx adds 256-bit registers and AVX's encoding;
+// Avx512 adds 512-bit registers (and 32 of them) for the kernels that have a form for them.
 struct Sse2
 {
 };
 struct Avx
+{
+};
+struct Avx512
 {
 };
 
@@ -45,6 +49,14 @@ template <> struct BuiltFor<Avx>
         return f(Avx{});
     }
 };
+template <> struct BuiltFor<Avx512>
+{
+    template <typename F>
+    __attribute__((target("avx512f"), flatten)) static decltype(auto) run(F&& f) noexcept
+    {
+        return f(Avx512{});
+    }
+};
 #endif
 
 class CpuFeatures
@@ -56,6 +68,12 @@ class CpuFeatures
     // Allows or forbids the 256-bit and AVX-encoded paths (allowed at start), so that tests can run
     // the plain SSE2 paths, which processors without AVX take, on a processor that has AVX.
     static void allowWideVectors(bool allowed) noexcept;
+    // True where wideVectors() and the processor and the system also support AVX-512 (its 512-bit
+    // registers saved by the system), and the 512-bit paths are allowed.
+    static bool widestVectors() noexcept;
+    // Allows or forbids the 512-bit paths alone (allowed at start; allowWideVectors(false) forbids
+    // them too), so that tests can run the 256-bit paths on a processor that has AVX-512.
+    static void allow512BitVectors(bool allowed) noexcept;
     // The one choice of instruction set: f(Avx{}) where wideVectors(), else f(Sse2{}).
     template <typename F> static decltype(auto) dispatch(F&& f) noexcept
     {
@@ -63,5 +81,14 @@ class CpuFeatures
         if (wideVectors()) return f(Avx{});
 #endif
         return f(Sse2{});
+    }
+    // The same choice with AVX-512 as a third, for the kernels that have a 512-bit form:
+    // f(Avx512{}) where widestVectors(), else as dispatch.
+    template <typename F> static decltype(auto) dispatchWidest(F&& f) noexcept
+    {
+#ifdef TEV_WIDE_REGISTERS
+        if (widestVectors()) return f(Avx512{});
+#endif
+        return dispatch(f);
     }
 };

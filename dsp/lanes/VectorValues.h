@@ -19,6 +19,10 @@ typedef double QuadValue __attribute__((vector_size(32)));
 typedef long long QuadMask __attribute__((vector_size(32)));
 // A quad as it stands in memory at any double's address, for reading consecutive pairs as one.
 typedef double UnalignedQuad __attribute__((vector_size(32), aligned(8), may_alias));
+// Eight lanes (512 bits, AVX-512), only inside code built for it (BuiltFor<Avx512>), and as they
+// stand in memory.
+typedef double OctValue __attribute__((vector_size(64)));
+typedef double UnalignedOct __attribute__((vector_size(64), aligned(8), may_alias));
 
 // The sign bit of every lane clear, for magnitudes and sign transfers.
 constexpr long long kMagnitudeBits = 0x7fffffffffffffffLL;

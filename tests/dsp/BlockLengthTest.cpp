@@ -278,7 +278,7 @@ std::vector<Entry> entries()
 class BlockLength : public WideVectorPaths
 {
 };
-INSTANTIATE_TEST_SUITE_P(Paths, BlockLength, ::testing::Bool(), pathName);
+INSTANTIATE_TEST_SUITE_P(Paths, BlockLength, ::testing::ValuesIn(dsptest::kVectorBits), pathName);
 
 TEST_P(BlockLength, AnyLengthInOneCallEqualsSampleBySample)
 {

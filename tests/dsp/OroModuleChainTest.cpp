@@ -209,7 +209,7 @@ struct PairCase
 class OroModuleChainPaths : public WideVectorPaths
 {
 };
-INSTANTIATE_TEST_SUITE_P(Paths, OroModuleChainPaths, ::testing::Bool(), pathName);
+INSTANTIATE_TEST_SUITE_P(Paths, OroModuleChainPaths, ::testing::ValuesIn(dsptest::kVectorBits), pathName);
 
 TEST_P(OroModuleChainPaths, PairEqualsTwoSingleChannelsBitForBit)
 {

@@ -807,7 +807,7 @@ bool sameBits(double a, double b)
 class StereoChain : public dsptest::WideVectorPaths
 {
 };
-INSTANTIATE_TEST_SUITE_P(Paths, StereoChain, ::testing::Bool(), dsptest::pathName);
+INSTANTIATE_TEST_SUITE_P(Paths, StereoChain, ::testing::ValuesIn(dsptest::kVectorBits), dsptest::pathName);
 
 TEST_P(StereoChain, EqualsEachChannelsModulesBitForBit)
 {
