@@ -197,8 +197,7 @@ int decimateQuads(const PairValue* e, const PairValue* o, const double* taps, do
 }
 
 // The same sums with four consecutive outputs side by side in one 512-bit register: lanes (left k,
-// right k, ... left k+3, right k+3). Products and sums per lane are unchanged. Eight accumulators,
-// 32 outputs a step, keep the 32 registers busy while each input vector serves several taps.
+// right k, ... left k+3, right k+3). Products and sums per lane are unchanged.
 TEV_PER_SAMPLE inline const UnalignedOct& loadOct(const PairValue* p) noexcept
 {
     return *reinterpret_cast<const UnalignedOct*>(p);
@@ -209,32 +208,31 @@ TEV_PER_SAMPLE inline void storeOct(const OctValue& v, double* out) noexcept
     __builtin_memcpy(out, &v, sizeof(OctValue));
 }
 
-constexpr int kOctSums = 8; // accumulators per step, four outputs each
-
 int interpolateOcts(const PairValue* h, const double* taps, double centre, double* outL, double* outR,
                     int m) noexcept
 {
     int j = 0;
-    for (; j + 4 * kOctSums <= m; j += 4 * kOctSums)
+    for (; j + 16 <= m; j += 16)
     {
         const double c0s = taps[0];
         const OctValue c0 = {c0s, c0s, c0s, c0s, c0s, c0s, c0s, c0s};
-        OctValue a[kOctSums];
-#pragma GCC unroll 8
-        for (int q = 0; q < kOctSums; ++q)
-            a[q] = c0 * (loadOct(h + 63 + j + 4 * q) + loadOct(h + 62 + j + 4 * q));
+        OctValue a0 = c0 * (loadOct(h + 63 + j) + loadOct(h + 62 + j));
+        OctValue a1 = c0 * (loadOct(h + 67 + j) + loadOct(h + 66 + j));
+        OctValue a2 = c0 * (loadOct(h + 71 + j) + loadOct(h + 70 + j));
+        OctValue a3 = c0 * (loadOct(h + 75 + j) + loadOct(h + 74 + j));
 #pragma GCC unroll 32
         for (int t = 1; t < 32; ++t)
         {
             const double cs = taps[t];
             const OctValue c = {cs, cs, cs, cs, cs, cs, cs, cs};
-#pragma GCC unroll 8
-            for (int q = 0; q < kOctSums; ++q)
-                a[q] += c * (loadOct(h + j + 4 * q + t - 1) + loadOct(h + 62 + j + 4 * q - t));
+            a0 += c * (loadOct(h + j + t - 1) + loadOct(h + 62 + j - t));
+            a1 += c * (loadOct(h + j + t + 3) + loadOct(h + 66 + j - t));
+            a2 += c * (loadOct(h + j + t + 7) + loadOct(h + 70 + j - t));
+            a3 += c * (loadOct(h + j + t + 11) + loadOct(h + 74 + j - t));
         }
         // Each register's first outputs interleaved with its centre-tap outputs, per channel.
-#pragma GCC unroll 8
-        for (int q = 0; q < kOctSums; ++q)
+        const OctValue a[4] = {a0, a1, a2, a3};
+        for (int q = 0; q < 4; ++q)
         {
             const int i = j + 4 * q;
             const OctValue c = centre * loadOct(h + 31 + i);
@@ -252,31 +250,34 @@ int decimateOcts(const PairValue* e, const PairValue* o, const double* taps, dou
     constexpr int pairs = N / 4, back = N / 2 - 1;
     const double gain = decimatorGain(N);
     int k = 0;
-    for (; k + 4 * kOctSums <= half; k += 4 * kOctSums)
+    for (; k + 16 <= half; k += 16)
     {
         const double c0s = taps[0];
         const OctValue c0 = {c0s, c0s, c0s, c0s, c0s, c0s, c0s, c0s};
-        OctValue a[kOctSums];
-#pragma GCC unroll 8
-        for (int q = 0; q < kOctSums; ++q)
-            a[q] = c0 * (loadOct(e + k + 4 * q - back) + loadOct(e + k + 4 * q));
+        OctValue a0 = c0 * (loadOct(e + k - back) + loadOct(e + k));
+        OctValue a1 = c0 * (loadOct(e + k + 4 - back) + loadOct(e + k + 4));
+        OctValue a2 = c0 * (loadOct(e + k + 8 - back) + loadOct(e + k + 8));
+        OctValue a3 = c0 * (loadOct(e + k + 12 - back) + loadOct(e + k + 12));
 #pragma GCC unroll 64
         for (int t = 1; t < pairs; ++t)
         {
             const double cs = taps[t];
             const OctValue c = {cs, cs, cs, cs, cs, cs, cs, cs};
-#pragma GCC unroll 8
-            for (int q = 0; q < kOctSums; ++q)
-                a[q] += c * (loadOct(e + k + 4 * q - back + t) + loadOct(e + k + 4 * q - t));
+            a0 += c * (loadOct(e + k - back + t) + loadOct(e + k - t));
+            a1 += c * (loadOct(e + k + 4 - back + t) + loadOct(e + k + 4 - t));
+            a2 += c * (loadOct(e + k + 8 - back + t) + loadOct(e + k + 8 - t));
+            a3 += c * (loadOct(e + k + 12 - back + t) + loadOct(e + k + 12 - t));
         }
+        const OctValue y[4] = {(a0 + centre * loadOct(o + k - pairs)) * gain,
+                               (a1 + centre * loadOct(o + k + 4 - pairs)) * gain,
+                               (a2 + centre * loadOct(o + k + 8 - pairs)) * gain,
+                               (a3 + centre * loadOct(o + k + 12 - pairs)) * gain};
         // Eight outputs of each channel from two registers.
-#pragma GCC unroll 4
-        for (int q = 0; q < kOctSums; q += 2)
+        for (int q = 0; q < 4; q += 2)
         {
-            const OctValue y0 = (a[q] + centre * loadOct(o + k + 4 * q - pairs)) * gain;
-            const OctValue y1 = (a[q + 1] + centre * loadOct(o + k + 4 * q + 4 - pairs)) * gain;
-            storeOct(__builtin_shufflevector(y0, y1, 0, 2, 4, 6, 8, 10, 12, 14), outL + k + 4 * q);
-            if (outR) storeOct(__builtin_shufflevector(y0, y1, 1, 3, 5, 7, 9, 11, 13, 15), outR + k + 4 * q);
+            storeOct(__builtin_shufflevector(y[q], y[q + 1], 0, 2, 4, 6, 8, 10, 12, 14), outL + k + 4 * q);
+            if (outR)
+                storeOct(__builtin_shufflevector(y[q], y[q + 1], 1, 3, 5, 7, 9, 11, 13, 15), outR + k + 4 * q);
         }
     }
     return k;
