@@ -13,9 +13,18 @@
 namespace
 {
 // Host samples per sub-block. The chain runs on up to four times as many at the internal rate;
-// long runs keep the filters' pipelines in their steady loops (the modules work sample by sample,
-// so the cut does not change a single output).
-constexpr int kSubBlock = 128;
+// long runs keep the filters' pipelines in their steady loops and the two equaliser modules side by
+// side for longer (the modules work sample by sample, so the cut does not change a single output).
+constexpr int kSubBlock = 512;
+// Host samples per check of the output: a span whose output is not finite is zeroed where it is not
+// and every filter restarts from silence, so that the next span is clean.
+constexpr int kCheckSpan = 128;
+// Inputs up to this magnitude cannot overflow anywhere in the chain (its gain before the amplifier
+// model, which bounds the level, is far below 10^100), so their output is finite in every span and
+// a whole sub-block gives the samples of spans run one by one. A sub-block with a larger input, or
+// one that is not a number, runs one span at a time, and each span's output is mended at once.
+constexpr double kSafeInput = 1e100;
+static_assert(kSubBlock % kCheckSpan == 0 && kCheckSpan % 16 == 0, "sub-blocks of whole spans");
 // A pending polarity switch falls on the quietest sample of the first 16 host samples' worth of
 // the chain's input; from 17 host samples on it is applied at the host rate where it can be.
 constexpr int kPolaritySpan = 16;
@@ -50,6 +59,15 @@ bool allFinite(const double* x, int n) noexcept
         bits |= b;
     }
     return (bits & 0x7fffffffffffffffULL) == 0;
+}
+
+// True when every sample's magnitude is at most kSafeInput (false for NaN).
+template <typename Sample> bool withinSafeRange(const Sample* x, int n) noexcept
+{
+    int outside = 0;
+    for (int i = 0; i < n; ++i)
+        outside |= !(std::fabs(static_cast<double>(x[i])) <= kSafeInput);
+    return outside == 0;
 }
 
 // Zero in place of every NaN or infinite sample.
@@ -149,10 +167,10 @@ void TemplateProcessor::resetFilters() noexcept
     oversampler.reset();
 }
 
-void TemplateProcessor::recoverFromNonFinite(int count, bool stereo) noexcept
+void TemplateProcessor::recoverFromNonFinite(int at, int count, bool stereo) noexcept
 {
-    zeroNonFinite(oversampler.hostLeft(), count);
-    if (stereo) zeroNonFinite(oversampler.hostRight(), count);
+    zeroNonFinite(oversampler.hostLeft() + at, count);
+    if (stereo) zeroNonFinite(oversampler.hostRight() + at, count);
     oversampler.clearHistories();
     for (OroModule* oro : {&oroLeft, &oroRight, &secondOroLeft, &secondOroRight})
         oro->reset();
@@ -453,9 +471,11 @@ void TemplateProcessor::runStereo(Sample** inputs, Sample** outputs, int n) noex
         if (power == 1 && keloOn == 1) applyPolarityRule(inputs[0], inputs[1], n);
     }
 
-    for (int start = 0; start < n; start += kSubBlock)
+    for (int start = 0, m = 0; start < n; start += m)
     {
-        const int m = n - start < kSubBlock ? n - start : kSubBlock;
+        m = n - start < kSubBlock ? n - start : kSubBlock;
+        if (m > kCheckSpan && !(withinSafeRange(inL + start, m) && withinSafeRange(inR + start, m)))
+            m = kCheckSpan;
         const int c = oversampler.up(oversamplingMode, inL + start, inR + start, m);
         double* const l = oversampler.left();
         double* const r = oversampler.right();
@@ -478,7 +498,11 @@ void TemplateProcessor::runStereo(Sample** inputs, Sample** outputs, int n) noex
         oversampler.down(oversamplingMode, true, m);
         const double* const hostL = oversampler.hostLeft();
         const double* const hostR = oversampler.hostRight();
-        if (!allFinite(hostL, m) || !allFinite(hostR, m)) recoverFromNonFinite(m, true);
+        for (int at = 0; at < m; at += kCheckSpan)
+        {
+            const int span = m - at < kCheckSpan ? m - at : kCheckSpan;
+            if (!allFinite(hostL + at, span) || !allFinite(hostR + at, span)) recoverFromNonFinite(at, span, true);
+        }
 
         Sample* const oL = outL + start;
         Sample* const oR = outR + start;
@@ -525,9 +549,10 @@ template <typename Sample> void TemplateProcessor::runMono(Sample** inputs, Samp
     }
 
     const Sample* const none = nullptr;
-    for (int start = 0; start < n; start += kSubBlock)
+    for (int start = 0, m = 0; start < n; start += m)
     {
-        const int m = n - start < kSubBlock ? n - start : kSubBlock;
+        m = n - start < kSubBlock ? n - start : kSubBlock;
+        if (m > kCheckSpan && !withinSafeRange(in + start, m)) m = kCheckSpan;
         const int c = oversampler.up(oversamplingMode, in + start, none, m);
         double* const x = oversampler.left();
 
@@ -544,7 +569,11 @@ template <typename Sample> void TemplateProcessor::runMono(Sample** inputs, Samp
 
         oversampler.down(oversamplingMode, false, m);
         const double* const host = oversampler.hostLeft();
-        if (!allFinite(host, m)) recoverFromNonFinite(m, false);
+        for (int at = 0; at < m; at += kCheckSpan)
+        {
+            const int span = m - at < kCheckSpan ? m - at : kCheckSpan;
+            if (!allFinite(host + at, span)) recoverFromNonFinite(at, span, false);
+        }
 
         Sample* const o = out + start;
         const int mode = power == 0 ? 2 : channelMode;

@@ -16,7 +16,7 @@
 // suspended; setParameter and the process operations run on the audio thread, one call at a time,
 // and neither allocate nor lock (all buffers and histories are part of the object); pollLatencyChange
 // runs on the user-interface thread and reads only atomic words. Samples are processed in double
-// precision in host sub-blocks of at most 128 samples (at most 512 at the internal rate).
+// precision in host sub-blocks of at most 512 samples (at most 2048 at the internal rate).
 class TemplateProcessor
 {
   public:
@@ -105,5 +105,6 @@ class TemplateProcessor
     // After a sub-block whose output is not finite (a NaN or infinite input sample, or an
     // overflow): its non-finite samples become 0 and every filter restarts from silence, so that
     // no such value stays in a memory and the next sub-block is finite again.
-    void recoverFromNonFinite(int count, bool stereo) noexcept;
+    // The span's host-rate samples at..at+count.
+    void recoverFromNonFinite(int at, int count, bool stereo) noexcept;
 };

@@ -12,7 +12,7 @@ class Oversampler
 {
   public:
     // The longest host sub-block (at most four times as many samples at the internal rate).
-    static constexpr int maxHostBlock = 128;
+    static constexpr int maxHostBlock = 512;
 
     // Designs the filters; starts from silence.
     Oversampler() noexcept;

@@ -18,7 +18,7 @@
 
 // The longest piece the lane helpers below and the modules work on at once (their buffers' length);
 // longer blocks go in pieces.
-constexpr int kMaxLaneBlock = 512;
+constexpr int kMaxLaneBlock = 2048;
 
 template <typename V> struct Lanes;
 

@@ -983,6 +983,36 @@ TEST(NonFiniteInput, ReachesNoOutputAndPoisonsNoFilter)
                 }
 }
 
+// The engine runs long sub-blocks where the input allows, but a NaN, an infinity or an input large
+// enough to overflow the chain is mended within its own 128 host samples: the output is the same
+// bits whatever the host's block length, so a long host block loses no more than a short one.
+TEST(NonFiniteInput, MendsOneSpanOf128WhateverTheHostBlock)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    for (double bad : {std::numeric_limits<double>::quiet_NaN(), inf, 1e300})
+        for (int at : {10, 200, 700})
+        {
+            SCOPED_TRACE(testing::Message() << "bad " << bad << " at " << at);
+            std::vector<double> l = noise(2048, 0.5, 31), r = noise(2048, 0.5, 32);
+            l[at] = bad;
+            auto run = [&](int block)
+            {
+                auto p = makeProcessor(44100.0);
+                applyHeaviest(*p);
+                return runStereo<double>(*p, l, r, block);
+            };
+            const auto shortBlocks = run(128), longBlocks = run(1024);
+            int zeros = 0;
+            for (size_t i = 0; i < l.size(); ++i)
+            {
+                ASSERT_TRUE(sameBits(longBlocks.left[i], shortBlocks.left[i])) << "left sample " << i;
+                ASSERT_TRUE(sameBits(longBlocks.right[i], shortBlocks.right[i])) << "right sample " << i;
+                zeros += longBlocks.left[i] == 0.0;
+            }
+            EXPECT_LE(zeros, 128);
+        }
+}
+
 // Rounding toward minus infinity makes x - x a negative zero: finite blocks must still pass the
 // finiteness test, or every sub-block would restart the filters and the result would depend on
 // where the host's blocks end.
