@@ -19,6 +19,9 @@
 // The longest piece the lane helpers below and the modules work on at once (their buffers' length);
 // longer blocks go in pieces.
 constexpr int kMaxLaneBlock = 2048;
+// The longest piece the per-lane fallbacks (where a kernel does not fit a section) copy at once:
+// their buffers stay small on the audio thread's stack.
+constexpr int kFallbackPiece = 512;
 
 template <typename V> struct Lanes;
 
@@ -45,12 +48,12 @@ template <> struct Lanes<double>
 };
 
 // Runs f(in, out, count, module) on each lane's samples with its own module: directly for one lane,
-// through per-channel copies for two (in pieces of at most kMaxLaneBlock). The fallback where a
+// through per-channel copies for two, in pieces of at most kFallbackPiece. The fallback where a
 // kernel does not fit a section.
 template <typename F, typename Module>
 void eachLane(const double* in, double* out, int count, F&& f, Module& module) noexcept
 {
-    f(in, out, count, module);
+    forEachPiece(count, kFallbackPiece, [&](int at, int n) { f(in + at, out + at, n, module); });
 }
 
 #ifdef TEV_LANE_PAIR
@@ -134,11 +137,11 @@ template <> struct Lanes<LanePair>
 template <typename F, typename Module>
 void eachLane(const LanePair* in, LanePair* out, int count, F&& f, Module& left, Module& right) noexcept
 {
-    forEachPiece(count, kMaxLaneBlock,
+    forEachPiece(count, kFallbackPiece,
                  [&](int at, int n)
                  {
                      // Zeroed: the compiler cannot see that n is positive. A fallback path only.
-                     double l[kMaxLaneBlock] = {}, r[kMaxLaneBlock] = {};
+                     double l[kFallbackPiece] = {}, r[kFallbackPiece] = {};
                      for (int i = 0; i < n; ++i)
                      {
                          l[i] = Lanes<LanePair>::get(in[at + i], 0);

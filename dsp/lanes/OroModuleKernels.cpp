@@ -52,17 +52,21 @@ void eachLane(const LaneQuad* in, LaneQuad* out, int count, F&& f, Module& a, Mo
               Module& d) noexcept
 {
     assert(count <= maxBlock);
-    double lanes[4][maxBlock];
     Module* modules[4] = {&a, &b, &c, &d};
-    for (int lane = 0; lane < 4; ++lane)
-    {
-        for (int i = 0; i < count; ++i)
-            lanes[lane][i] = in[i].v[lane];
-        f(lanes[lane], lanes[lane], count, *modules[lane]);
-    }
-    for (int i = 0; i < count; ++i)
-        for (int lane = 0; lane < 4; ++lane)
-            out[i].v[lane] = lanes[lane][i];
+    forEachPiece(count, kFallbackPiece,
+                 [&](int at, int n)
+                 {
+                     double lanes[4][kFallbackPiece];
+                     for (int lane = 0; lane < 4; ++lane)
+                     {
+                         for (int i = 0; i < n; ++i)
+                             lanes[lane][i] = in[at + i].v[lane];
+                         f(lanes[lane], lanes[lane], n, *modules[lane]);
+                     }
+                     for (int i = 0; i < n; ++i)
+                         for (int lane = 0; lane < 4; ++lane)
+                             out[at + i].v[lane] = lanes[lane][i];
+                 });
 }
 #endif
 
@@ -123,10 +127,14 @@ template <typename V, typename Cut, typename Output, typename... Module>
 void subtractPerLane(V* buffer, int count, Cut cut, Output&& output, Module&... m) noexcept
 {
     assert(count <= maxBlock);
-    V b[maxBlock];
-    eachLane(buffer, b, count, output, m...);
-    for (int i = 0; i < count; ++i)
-        buffer[i] = buffer[i] - cut.next() * b[i];
+    forEachPiece(count, kFallbackPiece,
+                 [&](int at, int n)
+                 {
+                     V b[kFallbackPiece];
+                     eachLane(buffer + at, b, n, output, m...);
+                     for (int i = 0; i < n; ++i)
+                         buffer[at + i] = buffer[at + i] - cut.next() * b[i];
+                 });
 }
 
 // A bell band (band-pass, low-pass mix, high-pass mix) subtracted from the block in place.
@@ -726,8 +734,8 @@ void Chain::processBackSections(OroState& m, double* buffer, int count) noexcept
 
 void Chain::inputTransformerSections(OroState& m, double* buffer, int count) noexcept
 {
-    assert(count <= maxBlock);
-    double lo[maxBlock], hi[maxBlock];
+    assert(count <= kFallbackPiece);
+    double lo[kFallbackPiece], hi[kFallbackPiece];
     m.inputLowPass.processInto(buffer, lo, count);
     m.inputHighPass.processInto(buffer, hi, count);
     for (int i = 0; i < count; ++i)
@@ -736,8 +744,8 @@ void Chain::inputTransformerSections(OroState& m, double* buffer, int count) noe
 
 void Chain::outputTransformerSections(OroState& m, double* buffer, int count) noexcept
 {
-    assert(count <= maxBlock);
-    double s[maxBlock] = {}, lo[maxBlock], hi[maxBlock];
+    assert(count <= kFallbackPiece);
+    double s[kFallbackPiece] = {}, lo[kFallbackPiece], hi[kFallbackPiece];
     for (int i = 0; i < count; ++i)
         s[i] = 0.05 * buffer[i];
     m.outputLowPass.processInto(s, lo, count);
