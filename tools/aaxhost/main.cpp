@@ -92,7 +92,7 @@ int main(int argc, char** argv)
         {"info", runInfo, "info <bridge>                 description, configurations, parameters, chunks"},
         {"render", runRender, "render <bridge> [options]     run a WAV file or a generated signal through it"},
         {"chunk", runChunk, "chunk save|load <bridge> <file>  save the plug-in's state chunk, or load it back"},
-        {"view", runView, "view <bridge> [options]       open its view in an X11 window, take a screenshot"},
+        {"view", runView, "view <bridge> [options]       open its view in a window, take a screenshot"},
     };
     return plughost::dispatchCommand("aaxhost", commands, argc, argv, exitOk, exitUsage);
 }
