@@ -48,6 +48,31 @@ function(tev_check_layer_includes root folder uses)
     endif()
 endfunction()
 
+# The layers form no cycle: a layer may not use a folder whose layer uses it back, directly or through
+# others. Each declaration is recorded; a cycle stops configuring when its last layer is declared,
+# naming the whole round.
+function(tev_check_layer_cycles folder uses)
+    set_property(GLOBAL PROPERTY TEV_LAYER_USES_${folder} "${uses}")
+    set(paths "${folder}")
+    set(seen "")
+    while(paths)
+        list(POP_FRONT paths path)
+        string(REGEX REPLACE ".*>" "" last "${path}")
+        get_property(next GLOBAL PROPERTY TEV_LAYER_USES_${last})
+        foreach(used ${next})
+            if(used STREQUAL folder)
+                message(FATAL_ERROR "The layers form a cycle: ${path}>${folder} (as \"a>b\": a uses b)\n"
+                    "Let one of them stop using the other: move the code, or hand the dependency in "
+                    "from above (an interface the upper layer fills).")
+            endif()
+            if(NOT used IN_LIST seen)
+                list(APPEND seen ${used})
+                list(APPEND paths "${path}>${used}")
+            endif()
+        endforeach()
+    endwhile()
+endfunction()
+
 if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
     if(NOT ROOT OR NOT FOLDER)
         message(FATAL_ERROR "usage: cmake -DROOT=<project> -DFOLDER=<folder> [-DUSES=a;b] -P ${CMAKE_CURRENT_LIST_FILE}")

@@ -8,7 +8,8 @@
 # from a file in dsp/; includes stay written from the root ("dsp/OroModule.h"). The include folder is
 # PUBLIC: whoever links a layer's library may include that layer's headers too. Configuring also
 # reads every source and header of the folder and stops at an include of a folder it does not use
-# (an include that climbs out with "../" included), naming the file and line.
+# (an include that climbs out with "../" included), naming the file and line, and at a use that
+# closes a cycle of layers.
 #
 # Tests, benchmarks and fuzz targets are no layer: they include from the root.
 
@@ -29,6 +30,7 @@ function(tev_layer)
     endforeach()
 
     tev_check_layer_includes(${PROJECT_SOURCE_DIR} ${folder} "${L_USES}")
+    tev_check_layer_cycles(${folder} "${L_USES}")
 
     string(REPLACE "/" "_" stage_name ${folder})
     set(stage ${CMAKE_BINARY_DIR}/layers/${stage_name})

@@ -1,6 +1,6 @@
 #include "core/TemplateController3.h"
-#include "editor/TemplateEditor.h"
 
+#include <atomic>
 #include <cstring>
 
 #include "core/ParameterFactory.h"
@@ -19,6 +19,8 @@ namespace
 
 // Editors are few; a fan-out takes them in batches on the stack so that no lock is held while they update.
 constexpr size_t kFanOutBatch = 16;
+
+std::atomic<TemplateController3::ViewFactory> viewFactory{nullptr};
 
 } // namespace
 
@@ -164,7 +166,13 @@ void TemplateController3::updateOpenEditors(ParamID id, ParamValue value)
 IPlugView* PLUGIN_API TemplateController3::createView(FIDString name)
 {
     if (!name || std::strcmp(name, "editor") != 0) return nullptr;
-    return new TemplateEditor(static_cast<EditController*>(this));
+    ViewFactory factory = viewFactory.load(std::memory_order_acquire);
+    return factory ? factory(static_cast<EditController*>(this)) : nullptr;
+}
+
+void TemplateController3::installViewFactory(ViewFactory factory)
+{
+    viewFactory.store(factory, std::memory_order_release);
 }
 
 tresult PLUGIN_API TemplateController3::setComponentState(IBStream*)

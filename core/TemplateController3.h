@@ -34,8 +34,16 @@ class TemplateController3 : public TEVPresetSystemController3
                                                      Steinberg::Vst::ParamValue value) override;
     // The parameter's normalised value (0 for no parameter), read consistently with writers.
     Steinberg::Vst::ParamValue PLUGIN_API getParamNormalized(Steinberg::Vst::ParamID id) override;
-    // A new editor view for exactly "editor"; null for any other name.
+    // A new editor view for exactly "editor", made by the installed view factory; null for any other
+    // name, or while no factory is installed.
     Steinberg::IPlugView* PLUGIN_API createView(Steinberg::FIDString name) override;
+
+    // Makes the editor's view for a controller; null when it cannot.
+    using ViewFactory = Steinberg::IPlugView* (*)(Steinberg::Vst::EditController* controller);
+    // Installs the factory of every controller's editor view, for the whole library. The plug-in's
+    // entry installs the editor's before it makes an effect, so that the core does not depend on the
+    // editor. Any thread.
+    static void installViewFactory(ViewFactory factory);
     // Does nothing: the processor keeps its own state.
     Steinberg::tresult PLUGIN_API setComponentState(Steinberg::IBStream* state) override;
     // Every bus belongs to the root unit.

@@ -64,19 +64,6 @@ class CAnimCoaxOroKnob : public VSTGUI::CKnob
     const VSTGUI::CRect& getSpriteRect() const { return spriteRect; }
     const VSTGUI::CPoint& getCenter() const { return center; }
     float getRadius() const { return radius; }
-    float getInnerSensitivity() const { return innerSensitivity; }
-    float getOuterSensitivity() const { return outerSensitivity; }
-    float getInnerFineFactor() const { return innerFineFactor; }
-    float getOuterFineFactor() const { return outerFineFactor; }
-    float getInnerWheelStep() const { return innerWheelStep; }
-    float getInnerWheelFineFactor() const { return innerWheelFineFactor; }
-    float getOuterWheelStep() const { return outerWheelStep; }
-    float getOuterWheelFineFactor() const { return outerWheelFineFactor; }
-    VSTGUI::CBitmap* getOuterBitmap() const { return outerBitmap; }
-    VSTGUI::int32 getOuterFrames() const { return outerFrames; }
-    VSTGUI::int32 getInnerFrames() const { return innerFrames; }
-    VSTGUI::int32 getInnerFrameHeight() const { return innerFrameHeight; }
-    float getDisplayPosition() const { return displayPosition; }
     // Whether a point (parent coordinates) lies on the ring rather than in the disc.
     bool isOnRing(const VSTGUI::CPoint& where) const;
 

@@ -68,6 +68,11 @@ TemplateEditor::TemplateEditor(void* controller)
     setIdleRate(kTimerMs);
 }
 
+Steinberg::IPlugView* TemplateEditor::create(Vst::EditController* controller)
+{
+    return new TemplateEditor(controller);
+}
+
 TemplateEditor::~TemplateEditor()
 {
     close();

@@ -43,6 +43,8 @@ class TemplateEditor : public Steinberg::Vst::TEVPresetSystemEditor3, public Par
     // An editor of controller (a TemplateController3 for the link clearing), 394 x 505.
     explicit TemplateEditor(void* controller);
     ~TemplateEditor() override;
+    // The controller's view factory (TemplateController3::installViewFactory): a new editor of controller.
+    static Steinberg::IPlugView* create(Steinberg::Vst::EditController* controller);
 
     // Builds the window content on a new frame in parent; always true.
     bool PLUGIN_API open(void* parent, const VSTGUI::PlatformType& type) override;

@@ -3,7 +3,7 @@
 
 #include "bridges/common/BridgeEdition.h"
 #include "platform/os/DynamicLibrary.h"
-#include "platform/vst2/HostedEffect.h"
+#include "platform/vst2/host/HostedEffect.h"
 
 #include <string>
 

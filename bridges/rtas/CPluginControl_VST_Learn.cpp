@@ -16,7 +16,7 @@ void CPluginControl_VST_Learn::learnParameterTexts(CPluginWrapperInterface* core
 {
     if (coreHost == nullptr) return;
     learnedTextTable.learn(*coreHost, GetID() - 2, true);
-    char label[64] = {};
+    char label[CPluginWrapperInterface::coreTextBytes] = {};
     coreHost->getCoreParameterLabel(GetID() - 2, label);
     if (label[0] != '\0') SetUnitString(label);
 }

@@ -5,7 +5,10 @@
 #include "platform/rtas/CEffectProcess.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 #include <thread>
 
 namespace
@@ -18,6 +21,15 @@ constexpr int childX = 0;
 constexpr int childY = 30;
 constexpr int childSize = 5;
 constexpr int16_t audioSuiteEditorShift = 32;
+// Cores overrun the 8 characters of the interface: their texts are read into this much first.
+constexpr size_t coreTextScratch = 1024;
+
+// A FIFO, a device or a folder in the core's place would block or fail inside the loader.
+bool isRegularFile(const char* path)
+{
+    std::error_code error;
+    return std::filesystem::is_regular_file(std::filesystem::u8path(path), error);
+}
 
 } // namespace
 
@@ -51,12 +63,25 @@ CPluginWrapper::~CPluginWrapper()
     if (--instances == 0) tev::ChildWindow::unregisterClass(windowClassName);
 }
 
-bool CPluginWrapper::loadCoreLibrary(const char* fileName)
+bool CPluginWrapper::loadCoreLibrary(const char* path)
 {
     if (coreLoaded) unloadCoreLibrary();
     AEffect* record = nullptr;
-    if (fileName != nullptr && library.open(fileName)) record = library.start(callback);
-    if (record == nullptr)
+    if (path != nullptr && isRegularFile(path) && library.open(path))
+    {
+        const tev::VstEntryProc entry = library.entryPoint();
+        try
+        {
+            if (entry != nullptr) record = entry(callback);
+        }
+        catch (...)
+        {
+            record = nullptr; // a core whose entry point throws is no core
+        }
+    }
+    // Counts beyond the limits would have the bridge build controls or buffers for minutes.
+    if (record == nullptr ||
+        (record->dispatcher != nullptr && record->magic == kEffectMagic && !countsAreSane(*record)))
     {
         tev::showBridgeMessage("Plug-in core lib failed to load.");
         return false;
@@ -76,12 +101,19 @@ bool CPluginWrapper::loadCoreLibrary(const char* fileName)
     coreLoaded = true;
     numInputs = record->numInputs;
     numOutputs = record->numOutputs;
-    lockedCount = std::max<int32_t>(record->numParams, 0);
+    lockedCount = record->numParams;
     lockedFlags = std::make_unique<std::atomic<int32_t>[]>(static_cast<size_t>(lockedCount) + 1);
     for (int32_t i = 0; i < lockedCount; ++i)
         lockedFlags[i].store(0, std::memory_order_relaxed);
     channelCount = std::max({numInputs, numOutputs, 2});
     return true;
+}
+
+bool CPluginWrapper::countsAreSane(const AEffect& record)
+{
+    auto within = [](VstInt32 count, VstInt32 limit) { return count >= 0 && count <= limit; };
+    return within(record.numParams, maxCoreParameters) && within(record.numPrograms, maxCoreParameters) &&
+           within(record.numInputs, maxCoreChannels) && within(record.numOutputs, maxCoreChannels);
 }
 
 void CPluginWrapper::unloadCoreLibrary()
@@ -102,7 +134,46 @@ void CPluginWrapper::unloadCoreLibrary()
 
 VstIntPtr CPluginWrapper::dispatch(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt)
 {
-    return coreDispatcher != nullptr ? coreDispatcher(coreEffect, opcode, index, value, ptr, opt) : 0;
+    if (coreDispatcher == nullptr) return 0;
+    try
+    {
+        return coreDispatcher(coreEffect, opcode, index, value, ptr, opt);
+    }
+    catch (...)
+    {
+        return 0;
+    }
+}
+
+AEffect* CPluginWrapper::stateCore()
+{
+    if (coreEffect == nullptr) return nullptr;
+    std::lock_guard<std::mutex> guard(guardedRecordLock);
+    guardedRecord = *coreEffect; // counts and flags as the core has them now
+    guardedRecord.dispatcher = &CPluginWrapper::guardedDispatcher;
+    guardedRecord.process = nullptr;
+    guardedRecord.processReplacing = nullptr;
+    guardedRecord.processDoubleReplacing = nullptr;
+    guardedRecord.setParameter = &CPluginWrapper::guardedSetParameter;
+    guardedRecord.getParameter = &CPluginWrapper::guardedGetParameter;
+    guardedRecord.object = this;
+    return &guardedRecord;
+}
+
+VstIntPtr VSTCALLBACK CPluginWrapper::guardedDispatcher(AEffect* effect, VstInt32 opcode, VstInt32 index,
+                                                        VstIntPtr value, void* ptr, float opt)
+{
+    return static_cast<CPluginWrapper*>(effect->object)->dispatch(opcode, index, value, ptr, opt);
+}
+
+void VSTCALLBACK CPluginWrapper::guardedSetParameter(AEffect* effect, VstInt32 index, float value)
+{
+    static_cast<CPluginWrapper*>(effect->object)->setParameterRaw(index, value);
+}
+
+float VSTCALLBACK CPluginWrapper::guardedGetParameter(AEffect* effect, VstInt32 index)
+{
+    return static_cast<CPluginWrapper*>(effect->object)->getParameterRaw(index);
 }
 
 bool CPluginWrapper::validIndex(int32_t index) const
@@ -114,7 +185,18 @@ void CPluginWrapper::readCoreText(VstInt32 opcode, int32_t index, char* text)
 {
     if (text == nullptr) return;
     text[0] = '\0';
-    if (validIndex(index)) dispatch(opcode, index, 0, text);
+    if (validIndex(index)) boundedTextCall(opcode, index, text);
+}
+
+void CPluginWrapper::boundedTextCall(VstInt32 opcode, int32_t index, char* text)
+{
+    char scratch[coreTextScratch] = {};
+    std::memcpy(scratch, text, strnlen(text, coreTextBytes - 1));
+    dispatch(opcode, index, 0, scratch);
+    scratch[coreTextScratch - 1] = '\0';
+    const size_t length = strnlen(scratch, coreTextBytes - 1);
+    std::memcpy(text, scratch, length);
+    text[length] = '\0';
 }
 
 void CPluginWrapper::getEditorSize(int32_t* width, int32_t* height)
@@ -246,20 +328,20 @@ int32_t CPluginWrapper::getNumParameters()
 
 float CPluginWrapper::getParameter(int32_t index)
 {
-    return validIndex(index) && coreGetParameter != nullptr ? coreGetParameter(coreEffect, index) : 0.0f;
+    return validIndex(index) ? getParameterRaw(index) : 0.0f;
 }
 
 void CPluginWrapper::getCoreParameterDisplay(int32_t index, char* text)
 {
     if (text == nullptr) return;
     text[8] = '\0';
-    if (validIndex(index)) dispatch(effGetParamDisplay, index, 0, text);
+    if (validIndex(index)) boundedTextCall(effGetParamDisplay, index, text);
 }
 
 void CPluginWrapper::setParameter(int32_t index, float value)
 {
-    if (!validIndex(index) || isLocked(index) || coreSetParameter == nullptr) return;
-    if (getParameter(index) != value) coreSetParameter(coreEffect, index, value);
+    if (!validIndex(index) || isLocked(index)) return;
+    if (getParameter(index) != value) setParameterRaw(index, value);
 }
 
 void CPluginWrapper::getCoreParameterName(int32_t index, char* text)
@@ -352,7 +434,7 @@ void CPluginWrapper::processBlock(float** inputs, float** outputs, int32_t sampl
     std::swap(fillingBlock, sendingBlock);
     midiQueueFlag.clear(std::memory_order_release);
     if (sendingBlock->numEvents > 0) dispatch(effProcessEvents, 0, 0, sendingBlock);
-    if (coreProcessReplacing != nullptr) coreProcessReplacing(coreEffect, inputs, outputs, sampleFrames);
+    processReplacingRaw(inputs, outputs, sampleFrames);
     timeInfo.flags &= ~kVstTransportChanged;
     sendingBlock->numEvents = 0;
     processingFlag.store(false, std::memory_order_release);
@@ -370,23 +452,47 @@ void CPluginWrapper::allowProcessing()
     stateTransferBusy.store(0, std::memory_order_release);
 }
 
+// The blob's calls into the core are caught by the guarded record; what is caught here is a size the
+// core answered that cannot be held.
 void CPluginWrapper::getStateSize(int32_t* result)
 {
-    if (result != nullptr) *result = static_cast<int32_t>(tev::CoreStateBlob::size(*this));
+    if (result == nullptr) return;
+    size_t size = 8;
+    try
+    {
+        size = tev::CoreStateBlob::size(*this);
+    }
+    catch (...)
+    {
+    }
+    *result = size <= static_cast<size_t>(INT32_MAX) - 64 ? static_cast<int32_t>(size) : 8;
 }
 
 void CPluginWrapper::getStateInformation(void* buffer)
 {
     if (buffer == nullptr) return;
     // The caller's buffer holds the size reported before; the core's state size is fixed.
-    const size_t capacity = tev::CoreStateBlob::size(*this);
-    tev::CoreStateBlob::writeTo(*this, static_cast<uint8_t*>(buffer), capacity);
+    int32_t capacity = 0;
+    getStateSize(&capacity);
+    try
+    {
+        tev::CoreStateBlob::writeTo(*this, static_cast<uint8_t*>(buffer), static_cast<size_t>(capacity));
+    }
+    catch (...)
+    {
+    }
 }
 
 void CPluginWrapper::setStateInformation(const void* data, int32_t size)
 {
     if (data == nullptr || size <= 0) return;
-    tev::CoreStateBlob::read(*this, static_cast<const uint8_t*>(data), static_cast<size_t>(size));
+    try
+    {
+        tev::CoreStateBlob::read(*this, static_cast<const uint8_t*>(data), static_cast<size_t>(size));
+    }
+    catch (...)
+    {
+    }
 }
 
 void CPluginWrapper::stateProgramRead(VstInt32 program)
@@ -408,7 +514,8 @@ void CPluginWrapper::endProgramTransfer()
 
 void CPluginWrapper::stateLoadFinished(bool programForm, VstInt32 program)
 {
-    if (!programForm) return;
+    // The program comes from outside bytes: only one the core has is selected.
+    if (!programForm || coreEffect == nullptr || program < 0 || program >= coreEffect->numPrograms) return;
     currentProgram.store(program, std::memory_order_relaxed);
     std::lock_guard<std::mutex> guard(transferLock);
     excludeProcessing();
@@ -433,22 +540,49 @@ bool CPluginWrapper::isSynth()
 
 int32_t CPluginWrapper::getCoreLatency()
 {
-    return coreEffect != nullptr ? coreEffect->initialDelay : 0;
+    return coreEffect != nullptr ? std::clamp<int32_t>(coreEffect->initialDelay, 0, maxCoreLatency) : 0;
 }
 
 float CPluginWrapper::getParameterRaw(int32_t index)
 {
-    return coreGetParameter != nullptr ? coreGetParameter(coreEffect, index) : 0.0f;
+    if (coreGetParameter == nullptr) return 0.0f;
+    try
+    {
+        const float value = coreGetParameter(coreEffect, index);
+        return std::isnan(value) ? 0.0f : value; // a NaN would reach the controls' integer conversion
+    }
+    catch (...)
+    {
+        return 0.0f;
+    }
 }
 
 void CPluginWrapper::setParameterRaw(int32_t index, float value)
 {
-    if (coreSetParameter != nullptr) coreSetParameter(coreEffect, index, value);
+    if (coreSetParameter == nullptr) return;
+    try
+    {
+        coreSetParameter(coreEffect, index, value);
+    }
+    catch (...)
+    {
+    }
 }
 
 void CPluginWrapper::processReplacingRaw(float** inputs, float** outputs, int32_t sampleFrames) noexcept
 {
-    if (coreProcessReplacing != nullptr) coreProcessReplacing(coreEffect, inputs, outputs, sampleFrames);
+    if (coreProcessReplacing == nullptr) return;
+    try
+    {
+        coreProcessReplacing(coreEffect, inputs, outputs, sampleFrames);
+    }
+    catch (...)
+    {
+        // A block the core gave up on is silence, not whatever its buffers held.
+        for (int c = 0; c < 2; ++c)
+            if (outputs[c] != nullptr && sampleFrames > 0)
+                std::memset(outputs[c], 0, sizeof(float) * static_cast<size_t>(sampleFrames));
+    }
 }
 
 void CPluginWrapper::allocateChannelBuffers()

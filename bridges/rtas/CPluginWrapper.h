@@ -1,6 +1,8 @@
-// The RTAS bridge's core host: loads the core library by file name, keeps its effect record and
-// offers the processes and controls every operation they need on the core. It answers the core's
-// requests through the shared host callback and passes four of them to its owner's callback object.
+// The RTAS bridge's core host: loads the core library from the path it is given, keeps its effect
+// record and offers the processes and controls every operation they need on the core. It answers the
+// core's requests through the shared host callback and passes four of them to its owner's callback
+// object. The core may not be ours: every call into it is caught (a throw answers 0), every text it
+// writes is bounded, and a record with counts beyond sane limits is refused.
 #pragma once
 
 #include "bridges/common/CoreHost.h"
@@ -20,6 +22,12 @@ class CPluginWrapper : public CPluginWrapperInterface, public tev::CoreHost, pub
 {
   public:
     static constexpr int32_t maxMidiEvents = 1024;
+    // A core with more parameters or programs than this, or more channels than maxCoreChannels, is
+    // refused as if it had not loaded.
+    static constexpr int32_t maxCoreParameters = 4096;
+    static constexpr int32_t maxCoreChannels = 64;
+    // The latency the bypass ring and the pre-roll can take up.
+    static constexpr int32_t maxCoreLatency = 65535;
     static constexpr const char* windowClassName = "CPluginWrapperWindowClass2";
 
     // owner: the process whose effect type places the editor (may be null); callback: the host
@@ -31,7 +39,8 @@ class CPluginWrapper : public CPluginWrapperInterface, public tev::CoreHost, pub
 
     // CPluginWrapperInterface
     void setCallback(CPluginWrapperCallback* callback) override { callbackObject = callback; }
-    bool loadCoreLibrary(const char* fileName) override;
+    // path: the core library's whole path; anything but a regular file is refused before loading.
+    bool loadCoreLibrary(const char* path) override;
     void unloadCoreLibrary() override;
     void getEditorSize(int32_t* width, int32_t* height) override;
     void openEditor(void* parentWindow) override;
@@ -62,6 +71,7 @@ class CPluginWrapper : public CPluginWrapperInterface, public tev::CoreHost, pub
     void click(int16_t, int16_t) override {}
     void redrawEditor() override;
     bool isSynth() override;
+    // The record's initialDelay limited to 0 .. maxCoreLatency, 0 without a core.
     int32_t getCoreLatency() override;
 
     // The core without checks.
@@ -101,8 +111,9 @@ class CPluginWrapper : public CPluginWrapperInterface, public tev::CoreHost, pub
     VstIntPtr coreBlockSize() override { return blockSize.load(std::memory_order_relaxed); }
     void coreUpdateDisplay() override;
 
-    // tev::CoreStateHost
-    AEffect* stateCore() override { return coreEffect; }
+    // tev::CoreStateHost: the blob reaches the core through a copy of its record whose entries are
+    // the guarded calls of this object.
+    AEffect* stateCore() override;
     float readStateParameter(VstInt32 index) override { return getParameter(index); }
     void writeStateParameter(VstInt32 index, float value) override { setParameter(index, value); }
     void stateProgramRead(VstInt32 program) override;
@@ -120,8 +131,18 @@ class CPluginWrapper : public CPluginWrapperInterface, public tev::CoreHost, pub
     };
 
     bool validIndex(int32_t index) const;
-    // A parameter text from the core (empty when out of range).
+    // A parameter text from the core (empty when out of range), at most coreTextBytes with its end.
     void readCoreText(VstInt32 opcode, int32_t index, char* text);
+    // The core's text for opcode read into a scratch buffer far larger than any the core should
+    // write, then copied into text cut to coreTextBytes; text's earlier content is what the core sees.
+    void boundedTextCall(VstInt32 opcode, int32_t index, char* text);
+    // The record's counts within the limits above.
+    static bool countsAreSane(const AEffect& record);
+    // The entries of guardedRecord.
+    static VstIntPtr VSTCALLBACK guardedDispatcher(AEffect* effect, VstInt32 opcode, VstInt32 index,
+                                                   VstIntPtr value, void* ptr, float opt);
+    static void VSTCALLBACK guardedSetParameter(AEffect* effect, VstInt32 index, float value);
+    static float VSTCALLBACK guardedGetParameter(AEffect* effect, VstInt32 index);
     // The editor rectangle of a core without an editor.
     ERect rowsRect() const;
     // Keeps block processing off the core: no block runs between these two.
@@ -135,6 +156,8 @@ class CPluginWrapper : public CPluginWrapperInterface, public tev::CoreHost, pub
     bool resumed = false;
     audioMasterCallback callback;
     AEffect* coreEffect = nullptr;
+    AEffect guardedRecord{};
+    std::mutex guardedRecordLock;
     AEffectDispatcherProc coreDispatcher = nullptr;
     AEffectProcessProc coreProcessReplacing = nullptr;
     AEffectSetParameterProc coreSetParameter = nullptr;

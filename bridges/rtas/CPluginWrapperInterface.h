@@ -20,6 +20,10 @@ struct RtasTransportState
 class CPluginWrapperInterface
 {
   public:
+    // A text buffer handed to the text operations holds this many bytes; at most this many, the
+    // terminator included, are written whatever the core writes.
+    static constexpr int32_t coreTextBytes = 64;
+
     virtual ~CPluginWrapperInterface() = default;
     virtual void setCallback(CPluginWrapperCallback* callback) = 0;
     virtual bool loadCoreLibrary(const char* fileName) = 0;
@@ -33,7 +37,7 @@ class CPluginWrapperInterface
     virtual int32_t getBlockSize() = 0;
     virtual int32_t getNumParameters() = 0;
     virtual float getParameter(int32_t index) = 0;
-    // text holds at least 9 bytes.
+    // text holds coreTextBytes; the core's text replaces it from the ninth byte on at least.
     virtual void getCoreParameterDisplay(int32_t index, char* text) = 0;
     virtual void setParameter(int32_t index, float value) = 0;
     virtual void getCoreParameterName(int32_t index, char* text) = 0;

@@ -4,13 +4,13 @@
 #include <algorithm>
 #include <cstring>
 
-CWrapperASPProcess::CWrapperASPProcess() : preRollPending(coreLatency >= 1 ? 1 : 0) {}
+CWrapperASPProcess::CWrapperASPProcess() : preRollPending(getCoreLatencyUsed() >= 1 ? 1 : 0) {}
 
 ComponentResult CWrapperASPProcess::startPass()
 {
     preRollLength = 0;
     preRollConsumed = 0;
-    preRollPending = coreLatency >= 1 ? 1 : 0;
+    preRollPending = getCoreLatencyUsed() >= 1 ? 1 : 0;
     return CWrapperProcess::startPass();
 }
 
@@ -31,34 +31,49 @@ int32_t CWrapperASPProcess::renderBlock(bool bypassed)
         produced = bypassBlock();
     else if (routeStems(r))
     {
-        // The block never reads past its input: a pre-roll longer than the block goes on in the next.
-        auto count = std::min<int32_t>(r.in0->count, static_cast<int32_t>(stemBufferLength));
-        if (preRollPending == 1) count = std::min(count, coreLatency - preRollConsumed);
-        const size_t bytes = sizeof(float) * static_cast<size_t>(count);
+        // The pre-roll takes the core's latency at the rate of this pass.
+        if (preRollPending == 1 && preRollConsumed == 0)
+        {
+            preRollTarget = coreLatency.load(std::memory_order_acquire);
+            if (preRollTarget < 1) preRollPending = 0;
+        }
+        // A pre-roll consumes only what it still lacks; the rest of the block stays with the host,
+        // which hands it again, so that no input is lost whatever the block length.
+        const int32_t available = std::max(r.in0->count, 0);
+        const int32_t count =
+            preRollPending == 1 ? std::min(available, preRollTarget - preRollConsumed) : available;
         forwardMidi();
         RtasTransportState transport{};
         const bool haveTransport = readTransport(transport);
-        std::memcpy(r.coreIn[0], r.in0->samples, bytes);
-        if (r.coreIn[1] != r.coreIn[0]) std::memcpy(r.coreIn[1], r.source1, bytes);
-        std::memset(stemBuffers[4].get(), 0, bytes);
-        if (r.sideChain != nullptr)
-            std::memcpy(stemBuffers[4].get(), r.sideChain->samples,
-                        sizeof(float) * static_cast<size_t>(std::min(count, r.sideChain->count)));
-        coreHost->processBlock(r.coreIn, r.coreOut, count, haveTransport ? &transport : nullptr);
-        std::memcpy(r.out0->samples, r.coreOut[0], bytes);
-        std::memcpy(r.destination1, r.coreOut[1], bytes);
+        const auto pieceLimit = static_cast<int32_t>(stemBufferLength);
+        for (int32_t done = 0; done < count;)
+        {
+            // The core's buffers hold stemBufferLength samples: a longer block runs in pieces.
+            const int32_t n = std::min(count - done, pieceLimit);
+            const size_t bytes = sizeof(float) * static_cast<size_t>(n);
+            std::memcpy(r.coreIn[0], r.in0->samples + done, bytes);
+            if (r.coreIn[1] != r.coreIn[0]) std::memcpy(r.coreIn[1], r.source1 + done, bytes);
+            std::memset(stemBuffers[4].get(), 0, bytes);
+            if (r.sideChain != nullptr && r.sideChain->count > done)
+                std::memcpy(stemBuffers[4].get(), r.sideChain->samples + done,
+                            sizeof(float) * static_cast<size_t>(std::min(n, r.sideChain->count - done)));
+            coreHost->processBlock(r.coreIn, r.coreOut, n, haveTransport ? &transport : nullptr);
+            std::memcpy(r.out0->samples + done, r.coreOut[0], bytes);
+            std::memcpy(r.destination1 + done, r.coreOut[1], bytes);
+            done += n;
+        }
         produced = count;
         if (preRollPending == 1)
         {
             produced = 0;
             preRollConsumed += count;
-            if (preRollConsumed >= coreLatency)
+            if (preRollConsumed >= preRollTarget)
             {
                 preRollPending = 0;
-                preRollLength = coreLatency;
+                preRollLength = preRollTarget;
             }
         }
-        settleCounts(r, produced);
+        settleCounts(r, produced, available - count);
     }
     renderActiveFlag.store(0, std::memory_order_release);
     return produced;

@@ -8,8 +8,10 @@
 #include "platform/rtas/CEffectGroup.h"
 #include "platform/rtas/CPluginControl_Linear.h"
 #include "platform/rtas/CPluginControl_OnOff.h"
+#include "platform/os/ModulePath.h"
 #include "platform/rtas/DaeServices.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -35,6 +37,26 @@ double leadingNumber(const std::string& text)
     return std::strtod(text.c_str(), nullptr);
 }
 
+// An address inside the bridge: the core is looked for beside the file that holds it.
+void bridgeAnchor() {}
+
+#if defined(_WIN32)
+constexpr const char* pathSeparators = "\\/";
+#else
+constexpr const char* pathSeparators = "/";
+#endif
+
+// The core library's whole path in the bridge's own folder, so that no search path of the loader
+// decides which library of that name is taken; empty when the bridge cannot find its own file.
+std::string coreLibraryBesideBridge(const char* fileName)
+{
+    std::string bridgePath;
+    int error = 0;
+    if (!tev::modulePathOf(reinterpret_cast<const void*>(&bridgeAnchor), bridgePath, error)) return {};
+    const size_t cut = bridgePath.find_last_of(pathSeparators);
+    return (cut == std::string::npos ? std::string() : bridgePath.substr(0, cut + 1)) + fileName;
+}
+
 void putLittleEndian(uint8_t* out, uint32_t value)
 {
     for (int i = 0; i < 4; ++i)
@@ -48,7 +70,7 @@ CWrapperProcess::CWrapperProcess()
     const RtasEdition& edition = rtasEdition();
     coreHost = new CPluginWrapper(this, edition.hostCallback);
     coreHost->setCallback(this);
-    coreHost->loadCoreLibrary(edition.bridge.coreFileName);
+    coreHost->loadCoreLibrary(coreLibraryBesideBridge(edition.bridge.coreFileName).c_str());
     stemBufferLength = stemBufferSamples;
     const int32_t rate = GetSampleRate();
     coreHost->setCoreSampleRate(static_cast<float>(rate != 0 ? rate : 44100));
@@ -72,9 +94,11 @@ CWrapperProcess::CWrapperProcess()
         ring = std::make_unique<float[]>(bypassDelayLine.length);
         std::memset(ring.get(), 0, sizeof(float) * bypassDelayLine.length);
     }
-    coreLatency = coreHost->getCoreLatency();
+    const int32_t latency = coreHost->getCoreLatency();
+    coreLatency.store(latency, std::memory_order_relaxed);
     bypassDelayLine.writeIndex = 0;
-    bypassDelayLine.readIndex = static_cast<uint16_t>((65536 - coreLatency) % 65536);
+    bypassDelayLine.readIndex = static_cast<uint16_t>((65536 - latency) % 65536);
+    bypassDelayLine.latency = latency;
     callbacksEnabled = 1;
     coreHost->getStateSize(&registeredStateSize);
     DefineChunk(completeStateChunk, "Complete State", registeredStateSize);
@@ -109,7 +133,7 @@ std::string CWrapperProcess::parameterName(int32_t index, const char* coreName)
 
 void CWrapperProcess::addCoreControl(int32_t i)
 {
-    char coreName[64] = {};
+    char coreName[CPluginWrapperInterface::coreTextBytes] = {};
     coreHost->getCoreParameterName(i, coreName);
     const std::string name = parameterName(i, coreName);
     const int32_t id = i + 2;
@@ -152,12 +176,12 @@ CPluginControl* CWrapperProcess::probeParameterKind(int32_t i, const std::string
 {
     const int32_t id = i + 2;
     const float v = coreHost->getParameter(i);
-    char label[64] = {};
+    char label[CPluginWrapperInterface::coreTextBytes] = {};
     coreHost->getCoreParameterLabel(i, label);
     auto textAt = [&](float value)
     {
         coreHost->setParameter(i, value);
-        char text[64] = {};
+        char text[CPluginWrapperInterface::coreTextBytes] = {};
         coreHost->getCoreParameterDisplay(i, text);
         return cutAfterDecimals(text);
     };
@@ -244,6 +268,8 @@ ComponentResult CWrapperProcess::sampleRateChanged(int32_t)
     const int32_t rate = GetSampleRate();
     coreHost->setCoreSampleRate(static_cast<float>(rate != 0 ? rate : 44100));
     coreHost->resumeCore();
+    // The core's latency follows its rate; the bypass delay and the next pre-roll follow it.
+    coreLatency.store(coreHost->getCoreLatency(), std::memory_order_release);
     return noErr;
 }
 
@@ -357,11 +383,11 @@ void CWrapperProcess::showEditorIn(RtasViewPort* port)
         coreHost->closeEditor();
 }
 
-void CWrapperProcess::settleCounts(const StemRouting& r, int32_t produced)
+void CWrapperProcess::settleCounts(const StemRouting& r, int32_t produced, int32_t unconsumed)
 {
-    r.in0->count = 0;
-    if (r.in1 != nullptr) r.in1->count = 0;
-    if (r.sideChain != nullptr) r.sideChain->count = 0;
+    r.in0->count = unconsumed;
+    if (r.in1 != nullptr) r.in1->count = unconsumed;
+    if (r.sideChain != nullptr) r.sideChain->count = std::min(r.sideChain->count, unconsumed);
     r.out0->count = produced;
     if (r.out1 != nullptr) r.out1->count = produced;
 }
@@ -383,4 +409,14 @@ void CWrapperProcess::forwardMidi() noexcept
     for (int32_t i = 0; i < midiNode->GetNumEvents(); ++i)
         coreHost->addMidiEvent(events[i].bytes[0], events[i].bytes[1], events[i].bytes[2], events[i].bytes[3],
                                events[i].sampleOffset);
+    // Each event reaches the core once, also when the host skips its next delivery.
+    midiNode->ClearEvents();
+}
+
+void CWrapperProcess::followCoreLatency() noexcept
+{
+    const int32_t latency = coreLatency.load(std::memory_order_acquire);
+    if (latency == bypassDelayLine.latency) return;
+    bypassDelayLine.readIndex = static_cast<uint16_t>(bypassDelayLine.writeIndex - latency);
+    bypassDelayLine.latency = latency;
 }

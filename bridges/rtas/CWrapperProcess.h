@@ -51,7 +51,7 @@ class CWrapperProcess : public CEffectProcessMIDI, public MidiParse, public CPlu
 
     CPluginWrapper* getCoreHost() const { return coreHost; }
     int32_t getBlockSizeUsed() const { return blockSize; }
-    int32_t getCoreLatencyUsed() const { return coreLatency; }
+    int32_t getCoreLatencyUsed() const { return coreLatency.load(std::memory_order_relaxed); }
 
     // The host name of core parameter index: "index: name", its first five and three characters.
     static std::string parameterName(int32_t index, const char* coreName);
@@ -76,14 +76,17 @@ class CWrapperProcess : public CEffectProcessMIDI, public MidiParse, public CPlu
     };
     // False when the process has no input signal 0 or output signal 0.
     bool routeStems(StemRouting& route);
-    // After a render: every input consumed, produced samples on every output.
-    static void settleCounts(const StemRouting& route, int32_t produced);
+    // After a render: produced samples on every output, every input consumed but the last unconsumed
+    // samples (which the host hands again).
+    static void settleCounts(const StemRouting& route, int32_t produced, int32_t unconsumed = 0);
     // Opens the core's editor in the port's native window, or closes it for a null port.
     void showEditorIn(RtasViewPort* port);
     // The read side of the host transport for one render: false when the core gets no record.
     bool readTransport(RtasTransportState& state) const;
-    // Hands the MIDI the node received to the core host.
+    // Hands the MIDI the node received to the core host and empties the node's list.
     void forwardMidi() noexcept;
+    // On the render thread: the bypass delay takes up the core's latency as it is now.
+    void followCoreLatency() noexcept;
 
     std::unique_ptr<float[]> stemBuffers[5];
     int16_t inputStemFormat = 2;
@@ -95,7 +98,7 @@ class CWrapperProcess : public CEffectProcessMIDI, public MidiParse, public CPlu
     std::atomic<int32_t> renderActiveFlag{0};
     uint32_t stemBufferLength = 0;
     int32_t blockSize = 0;
-    int32_t coreLatency = 0;
+    std::atomic<int32_t> coreLatency{0}; // at the current rate: set by construction and rate changes
     int32_t registeredStateSize = 0; // the host reserves this much (plus the header) for 'All '
     struct BypassDelayLine
     {
@@ -103,6 +106,7 @@ class CWrapperProcess : public CEffectProcessMIDI, public MidiParse, public CPlu
         std::unique_ptr<float[]> rings[2];
         uint16_t writeIndex = 0;
         uint16_t readIndex = 0;
+        int32_t latency = 0; // the delay between the two indices (render thread only)
     } bypassDelayLine;
 
   private:

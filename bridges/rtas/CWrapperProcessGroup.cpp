@@ -2,6 +2,7 @@
 #include "bridges/rtas/CWrapperASPProcess.h"
 #include "bridges/rtas/CWrapperRTASProcess.h"
 #include "bridges/rtas/RtasEdition.h"
+#include "platform/os/MessageDialog.h"
 
 #include <new>
 
@@ -29,6 +30,8 @@ CEffectProcess* createAudioSuiteProcess()
 CWrapperProcessGroup::CWrapperProcessGroup()
 {
     const RtasEdition& edition = rtasEdition();
+    // The bridge's messages name its own edition.
+    tev::MessageDialog::setSenderName(edition.bridge.pluginName);
     DefinePlugInNamesAndVersion(edition.bridge.pluginName, 1);
     DefineManufacturerNamesAndID(edition.manufacturerName, edition.manufacturerID);
     AddGestalt(groupPropertyCode);

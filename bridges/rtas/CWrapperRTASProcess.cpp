@@ -18,6 +18,7 @@ int32_t CWrapperRTASProcess::renderBlock(bool bypassed)
     const float* sideSource = r.sideChain != nullptr ? r.sideChain->samples : nullptr;
     const int32_t total = r.in0->count;
 
+    followCoreLatency();
     forwardMidi();
     RtasTransportState transport{};
     const bool haveTransport = readTransport(transport);
@@ -64,6 +65,7 @@ int32_t CWrapperRTASProcess::bypassBlock()
 {
     StemRouting r{};
     if (!routeStems(r)) return 0;
+    followCoreLatency();
     float* ring0 = bypassDelayLine.rings[0].get();
     float* ring1 = bypassDelayLine.rings[1].get();
     const int32_t n = r.in0->count;

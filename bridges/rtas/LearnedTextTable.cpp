@@ -2,6 +2,7 @@
 #include "bridges/rtas/CPluginWrapperInterface.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 LearnedTextTable::LearnedTextTable(int32_t positions) : count(std::clamp(positions, 1, maxPositions))
@@ -24,7 +25,7 @@ void LearnedTextTable::learn(CPluginWrapperInterface& core, int32_t p, bool mark
     for (int32_t i = 0; i < count; ++i)
     {
         core.setParameter(p, static_cast<float>(value));
-        char text[64] = {};
+        char text[CPluginWrapperInterface::coreTextBytes] = {};
         core.getCoreParameterDisplay(p, text);
         text[sizeof text - 1] = '\0';
         if (markInfinity)
@@ -33,12 +34,13 @@ void LearnedTextTable::learn(CPluginWrapperInterface& core, int32_t p, bool mark
                 const auto byte = static_cast<unsigned char>(*c);
                 if (byte < 0x20 || byte > 0x7a)
                 {
-                    std::strcpy(c, "oo dB"); // the core's infinity sign (0x88) and its kin
+                    // The core's infinity sign (0x88) and its kin; near the buffer's end only what fits.
+                    std::snprintf(c, static_cast<size_t>(text + sizeof text - c), "%s", "oo dB");
                     break;
                 }
             }
         text[8] = '\0';
-        std::strcpy(entries[i], text);
+        std::memcpy(entries[i], text, 9);
         if (count > 1) value += 1.0 / (count - 1);
     }
     core.setParameter(p, remembered);

@@ -1,5 +1,6 @@
 #include "platform/os/MessageDialog.h"
 
+#include <atomic>
 #include <mutex>
 #include <utility>
 
@@ -9,6 +10,7 @@ namespace tev
 namespace
 {
 std::mutex recorderLock;
+std::atomic<const char*> sender{"TEV Oro"};
 MessageDialog::Recorder& recorderSlot()
 {
     static MessageDialog::Recorder recorder;
@@ -33,6 +35,16 @@ void MessageDialog::setRecorder(Recorder recorder)
 {
     std::lock_guard<std::mutex> guard(recorderLock);
     recorderSlot() = std::move(recorder);
+}
+
+void MessageDialog::setSenderName(const char* name)
+{
+    if (name != nullptr) sender.store(name, std::memory_order_relaxed);
+}
+
+const char* MessageDialog::senderName()
+{
+    return sender.load(std::memory_order_relaxed);
 }
 
 } // namespace tev

@@ -22,6 +22,11 @@ class MessageDialog
     // Sends every later message to recorder instead of the system; an empty recorder restores it.
     static void setRecorder(Recorder recorder);
 
+    // The product this module speaks for, which begins the standard-error fallback's line ("TEV Oro"
+    // until set; a bridge of another edition sets its own). name must stay valid for the process's life.
+    static void setSenderName(const char* name);
+    static const char* senderName();
+
   private:
     static void showNative(void* owner, const std::string& text, const std::string& caption);
 };

@@ -25,6 +25,8 @@ class CEffectMIDIRTASBufferedNode
     // The current list of received events.
     const RtasMidiEvent* GetEvents() const { return list; }
     int32_t GetNumEvents() const { return numEvents; }
+    // Empties the list once its events were taken.
+    void ClearEvents() { numEvents = 0; }
 
   private:
     std::string nodeName;

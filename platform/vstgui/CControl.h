@@ -27,7 +27,6 @@ class CControl : public CView
     virtual float getMax() const { return vmax; }
     float getRange() const { return vmax - vmin; }
     virtual void setOldValue(float v) { oldValue = v; }
-    virtual float getOldValue() const { return oldValue; }
     virtual void setDefaultValue(float v) { defaultValue = v; }
     virtual float getDefaultValue() const { return defaultValue; }
     virtual void setWheelInc(float v) { wheelInc = v; }
@@ -35,7 +34,6 @@ class CControl : public CView
     virtual void setTag(int32 t) { tag = t; }
     virtual int32 getTag() const { return tag; }
     virtual void setListener(IControlListener* l) { listener = l; }
-    IControlListener* getListener() const { return listener; }
 
     // Clamps the value to [min, max].
     virtual void bounceValue();

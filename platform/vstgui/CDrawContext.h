@@ -38,7 +38,6 @@ class CDrawContext : public CBaseObject
                             float alpha = 1.f) = 0;
 
     void setFillColor(const CColor& c) { fillColor = c; }
-    CColor getFillColor() const { return fillColor; }
     void setFrameColor(const CColor& c) { frameColor = c; }
     CColor getFrameColor() const { return frameColor; }
     void setFontColor(const CColor& c) { fontColor = c; }
@@ -47,9 +46,7 @@ class CDrawContext : public CBaseObject
     void setFont(CFontRef font);
     CFontRef getFont() const { return font; }
     void setLineWidth(CCoord w) { lineWidth = w; }
-    CCoord getLineWidth() const { return lineWidth; }
     void setGlobalAlpha(float a) { globalAlpha = a; }
-    float getGlobalAlpha() const { return globalAlpha; }
 
     // The translation from local to surface coordinates.
     void setOffset(const CPoint& o) { offset = o; }

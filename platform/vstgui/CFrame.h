@@ -37,8 +37,6 @@ class CFrame : public CViewContainer, public IPlatformFrameCallback
     // The last pointer position in frame coordinates and the buttons held.
     CPoint& getCurrentMouseLocation(CPoint& where) const;
     CButtonState getCurrentMouseButtons() const;
-    // The view that receives hover enter and exit (innermost under the pointer), or null.
-    CView* getMouseOverView() const { return mouseOverView; }
 
     // Gestures reported by controls (to the editor interface).
     void beginEdit(int32 index);

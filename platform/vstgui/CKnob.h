@@ -24,7 +24,6 @@ class CKnob : public CControl
     bool onWheel(const CPoint& where, const float& distance, const CButtonState& buttons) override;
 
     void setHandleBitmap(CBitmap* bitmap);
-    CBitmap* getHandleBitmap() const { return handleBitmap; }
     void setColorHandle(const CColor& c) { colorHandle = c; }
     // Pixels of vertical drag for the whole range.
     void setZoomFactor(float f) { zoomFactor = f; }

@@ -14,7 +14,6 @@ class CMenuItem : public CBaseObject
 
     UTF8StringPtr getTitle() const { return itemTitle.c_str(); }
     void setTitle(UTF8StringPtr title) { itemTitle = title ? title : ""; }
-    bool isEnabled() const { return enabled; }
     void setEnabled(bool state) { enabled = state; }
 
   private:

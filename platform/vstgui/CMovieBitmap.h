@@ -21,7 +21,6 @@ class CMovieBitmap : public CControl, public IMultiBitmapControl
     void draw(CDrawContext* context) override;
     // The bitmap drawn while the mouse is disabled, when one is set.
     void setDisabledBackground(CBitmap* bitmap);
-    CBitmap* getDisabledBackground() const { return disabledBackground; }
     // The bitmap to draw now: the disabled one when the mouse is disabled and one is set.
     CBitmap* getDrawBackground() const;
     bool isTypeOf(IdStringPtr s) const override;

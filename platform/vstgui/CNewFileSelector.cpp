@@ -2,7 +2,7 @@
 #ifdef _WIN32
 #include "platform/vstgui/win32/Win32FileDialog.h"
 #else
-#include "platform/vstgui/LinuxFileChooser.h"
+#include "platform/vstgui/linux/LinuxFileChooser.h"
 #endif
 
 namespace VSTGUI

@@ -35,15 +35,12 @@ class CParamDisplay : public CControl
     virtual void setFontColor(const CColor& c) { fontColor = c; }
     CColor getFontColor() const { return fontColor; }
     virtual void setBackColor(const CColor& c) { backColor = c; }
-    CColor getBackColor() const { return backColor; }
     virtual void setFrameColor(const CColor& c) { frameColor = c; }
     CColor getFrameColor() const { return frameColor; }
     virtual void setHoriAlign(CHoriTxtAlign a) { horiTxtAlign = a; }
-    CHoriTxtAlign getHoriAlign() const { return horiTxtAlign; }
     virtual void setStyle(int32 s) { style = s; }
     int32 getStyle() const { return style; }
     virtual void setBackOffset(const CPoint& p) { backOffset = p; }
-    const CPoint& getBackOffset() const { return backOffset; }
     void setAntialias(bool state) { antialias = state; }
 
     bool isTypeOf(IdStringPtr s) const override;

@@ -24,7 +24,6 @@ class CVSTGUITimer : public CBaseObject, private tev::ITimerCallback
     bool isRunning() const { return platformTimer != nullptr; }
     // Changes the period (restarts a running timer).
     bool setFireTime(uint32 newFireTime);
-    uint32 getFireTime() const { return fireTime; }
 
   private:
     void onTimer(tev::PlatformTimer* timer) override;

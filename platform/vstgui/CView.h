@@ -58,8 +58,6 @@ class CView : public CBaseObject
     CRect& getViewSize(CRect& rect) const { return rect = size; }
     // Moves or resizes the view; invalidates the old and the new place when invalid is set.
     virtual void setViewSize(const CRect& rect, bool invalid = true);
-    const CRect& getMouseableArea() const { return mouseableArea; }
-    CRect& getMouseableArea(CRect& rect) const { return rect = mouseableArea; }
     virtual void setMouseableArea(const CRect& rect) { mouseableArea = rect; }
     // Whether a press at where (parent coordinates) lands on this view.
     virtual bool hitTest(const CPoint& where, const CButtonState& buttons = -1);

@@ -30,9 +30,7 @@ class CViewContainer : public CView
     CView* getViewAt(const CPoint& where, bool deep = false) const;
 
     void setBackgroundColor(const CColor& c);
-    CColor getBackgroundColor() const { return backgroundColor; }
     void setBackgroundOffset(const CPoint& p) { backgroundOffset = p; }
-    const CPoint& getBackgroundOffset() const { return backgroundOffset; }
 
     void draw(CDrawContext* context) override;
     void drawRect(CDrawContext* context, const CRect& updateRect) override;

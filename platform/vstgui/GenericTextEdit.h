@@ -30,7 +30,6 @@ class GenericTextEdit : public IPlatformTextEdit
     void drawInFrame(CDrawContext* context, const CRect& box) override;
 
     // Cursor and selection as byte offsets into the text; the selection is empty when they are equal.
-    size_t getCursor() const { return cursor; }
     size_t getSelectionStart() const { return anchor < cursor ? anchor : cursor; }
     size_t getSelectionEnd() const { return anchor < cursor ? cursor : anchor; }
 

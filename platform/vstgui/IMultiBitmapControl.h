@@ -11,7 +11,6 @@ class IMultiBitmapControl
   public:
     virtual ~IMultiBitmapControl() = default;
     virtual void setHeightOfOneImage(const CCoord& height) { heightOfOneImage = height; }
-    virtual CCoord getHeightOfOneImage() const { return heightOfOneImage; }
     virtual void setNumSubPixmaps(int32 n) { subPixmaps = n; }
     virtual int32 getNumSubPixmaps() const { return subPixmaps; }
 

@@ -1,4 +1,4 @@
-// The window behind a CFrame. Backends: offscreen (cairo image), X11 with cairo, and later Win32.
+// The window behind a CFrame. Backends: offscreen (cairo image), X11 with cairo, Win32 with GDI+.
 #pragma once
 
 #include "platform/vstgui/CBaseObject.h"

@@ -4,8 +4,8 @@
 #ifdef _WIN32
 #include "platform/vstgui/win32/Win32Frame.h"
 #else
-#include "platform/vstgui/OffscreenFrame.h"
-#include "platform/vstgui/X11Frame.h"
+#include "platform/vstgui/offscreen/OffscreenFrame.h"
+#include "platform/vstgui/x11/X11Frame.h"
 #endif
 
 namespace VSTGUI

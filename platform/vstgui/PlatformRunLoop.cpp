@@ -1,7 +1,7 @@
 #include "platform/vstgui/PlatformRunLoop.h"
 #include "platform/os/PlatformTimer.h"
 #ifndef _WIN32
-#include "platform/vstgui/X11Frame.h"
+#include "platform/vstgui/x11/X11Frame.h"
 #endif
 
 namespace VSTGUI

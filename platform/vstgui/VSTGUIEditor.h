@@ -32,7 +32,6 @@ class VSTGUIEditor : public EditorView, public VSTGUI::VSTGUIEditorInterface, pu
 
     // The editor timer's period in milliseconds (applies from the next attach, or at once when running).
     void setIdleRate(int32 millisec);
-    int32 getIdleRate() const { return timerInterval; }
 
     // IPlugView
     tresult PLUGIN_API isPlatformTypeSupported(FIDString type) SMTG_OVERRIDE;

@@ -207,8 +207,23 @@ TEST_F(ControllerTest, EditorListFansOutEveryIdAndForgetsRemovedEditors)
 
 TEST_F(ControllerTest, ViewsUnitsAndComponentState)
 {
+    // The view comes from the factory the plug-in's entry installs, for exactly "editor"; no factory, no view.
+    static EditController* askedBy = nullptr;
+    static FakeEditor* made = nullptr;
+    EXPECT_EQ(controller->createView("editor"), nullptr);
+    TemplateController3::installViewFactory([](EditController* c) -> IPlugView* {
+        askedBy = c;
+        return made = new FakeEditor(c);
+    });
+    IPlugView* view = controller->createView("editor");
+    EXPECT_EQ(askedBy, static_cast<EditController*>(controller));
+    EXPECT_EQ(view, static_cast<IPlugView*>(made));
+    askedBy = nullptr;
     EXPECT_EQ(controller->createView("Editor"), nullptr);
     EXPECT_EQ(controller->createView(nullptr), nullptr);
+    EXPECT_EQ(askedBy, nullptr);
+    TemplateController3::installViewFactory(nullptr);
+    if (view) view->release();
     UnitID unit = 7;
     EXPECT_EQ(controller->getUnitByBus(MediaTypes::kAudio, BusDirections::kInput, 0, 0, unit), kResultOk);
     EXPECT_EQ(unit, 0);

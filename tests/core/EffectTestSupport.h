@@ -2,7 +2,7 @@
 #pragma once
 
 #include "core/TEVEffectWrapper.h"
-#include "platform/vst2/HostedEffect.h"
+#include "platform/vst2/host/HostedEffect.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "editor/TemplateEditor.h"
 #include "platform/vstgui/CFrame.h"
 #include "platform/vstgui/CVSTGUITimer.h"
-#include "platform/vstgui/OffscreenFrame.h"
+#include "platform/vstgui/offscreen/OffscreenFrame.h"
 #include "pluginterfaces/gui/iplugview.h"
 #include "tests/core/CoreTestSupport.h"
 

@@ -5,7 +5,7 @@
 #include "editor/IdleUpdate_TEV_Handler.h"
 #include "editor/TEVFrame.h"
 #include "platform/os/PlatformTimer.h"
-#include "platform/vstgui/OffscreenFrame.h"
+#include "platform/vstgui/offscreen/OffscreenFrame.h"
 #include "platform/vstgui/vstgui.h"
 #include <gtest/gtest.h>
 

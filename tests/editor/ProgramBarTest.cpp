@@ -13,7 +13,7 @@
 #include "platform/vstgui/CMenuItem.h"
 #include "platform/vstgui/CNewFileSelector.h"
 #include "platform/vstgui/COptionMenu.h"
-#include "platform/vstgui/OffscreenFrame.h"
+#include "platform/vstgui/offscreen/OffscreenFrame.h"
 #include "tests/core/CoreTestSupport.h"
 #include "tests/core/SettingsSandbox.h"
 #include "tests/platform/vstgui/ToolkitFixtures.h"

@@ -43,6 +43,8 @@ using TemplateEditorTest = EditorFixture;
 
 TEST(TemplateEditorView, TheControllerMakesItForExactlyTheNameEditor)
 {
+    // As the plug-in's entry does.
+    TemplateController3::installViewFactory(&TemplateEditor::create);
     auto* controller = new RecordingController;
     ASSERT_EQ(controller->initialize(nullptr), kResultOk);
     IPlugView* view = controller->createView("editor");
@@ -54,6 +56,7 @@ TEST(TemplateEditorView, TheControllerMakesItForExactlyTheNameEditor)
     view->release();
     EXPECT_EQ(controller->createView("Editor"), nullptr);
     controller->release();
+    TemplateController3::installViewFactory(nullptr);
 }
 
 TEST_F(TemplateEditorTest, EachLayoutPlacesThePanelsAndResizesTheWindowOnce)

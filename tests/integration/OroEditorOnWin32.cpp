@@ -3,7 +3,7 @@
 // clicks, the wheel and double clicks change parameters, the native box renames the program, and
 // closing and reopening leaves no window, GDI object or timer behind.
 #include "params/ParameterTable.h"
-#include "platform/vst2/HostedEffect.h"
+#include "platform/vst2/host/HostedEffect.h"
 #include "tests/support/win32/WindowsResources.h"
 
 #include <gtest/gtest.h>

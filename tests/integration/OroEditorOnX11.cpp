@@ -2,7 +2,7 @@
 // it: clicks on the Sora and "2x" buttons resize the host's window through audioMasterSizeWindow,
 // every change reaches the host as two automation requests, and closing leaves no window behind.
 #include <gtest/gtest.h> // before X11, whose macros clash with its names
-#include "platform/vst2/HostedEffect.h"
+#include "platform/vst2/host/HostedEffect.h"
 #include "tests/support/XTestInput.h"
 #include "tests/support/XvfbSuite.h"
 #include <X11/Xlib.h>

@@ -1,7 +1,7 @@
 // The built plug-in "TEV Oro.so" loaded as a host loads it: record, identity, parameters, programs,
 // channels and the requests it sends to its host.
 #include "platform/os/DynamicLibrary.h"
-#include "platform/vst2/HostedEffect.h"
+#include "platform/vst2/host/HostedEffect.h"
 #if !defined(_WIN32)
 #include "tests/platform/os/BlockingGuard.h"
 #include "tests/platform/os/TemporaryFolder.h"

@@ -4,7 +4,7 @@
 // to the same parameters, names and chunk; damaged files change nothing.
 #include <gtest/gtest.h> // before X11, whose macros clash with its names
 #include "platform/os/CurrentDirectory.h"
-#include "platform/vst2/HostedEffect.h"
+#include "platform/vst2/host/HostedEffect.h"
 #include "tests/platform/os/TemporaryFolder.h"
 #include "tests/support/XTestInput.h"
 #include "tests/support/XvfbSuite.h"

@@ -1,5 +1,5 @@
 // Our host side driving a VST 2.4 plug-in we did not write: DISTRHO's 3 Band EQ from dpf-plugins-vst.
-#include "platform/vst2/HostedEffect.h"
+#include "platform/vst2/host/HostedEffect.h"
 
 #include <gtest/gtest.h>
 

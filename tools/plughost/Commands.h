@@ -2,7 +2,7 @@
 // and answers the process exit status: 0 done, 1 failed, 2 bad usage.
 #pragma once
 
-#include "platform/vst2/HostedEffect.h"
+#include "platform/vst2/host/HostedEffect.h"
 
 #include <memory>
 #include <string>

@@ -2,7 +2,7 @@
 // the plug-in loaded with the parameters set and processing resumed, as a host has it then.
 #pragma once
 
-#include "platform/vst2/HostedEffect.h"
+#include "platform/vst2/host/HostedEffect.h"
 
 #include <functional>
 #include <memory>

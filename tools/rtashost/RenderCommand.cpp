@@ -8,6 +8,7 @@
 #include "tools/rtashost/Session.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <iostream>
 
@@ -24,7 +25,10 @@ const char* const renderUsage =
     "usage: rtashost render <bridge> [options]\n"
     "  --type T               mono, mono-stereo or stereo (default stereo)\n"
     "  --in FILE.wav          input file; otherwise a generated signal:\n"
-    "  --signal KIND          sine (default), sweep, noise or impulse; --freq HZ, --seconds S\n"
+    "  --signal KIND          sine (default), sweep (20 Hz to 20 kHz), noise or impulse\n"
+    "  --freq HZ              sine frequency (default 1000)\n"
+    "  --seconds S            length of the generated signal (default 1)\n"
+    "  --amplitude A          peak, linear (0.5, the default) or in dBFS (-6dB)\n"
     "  --rate HZ              sample rate (default 44100, or the input file's)\n"
     "  --block N              host block in samples (default 1000)\n"
     "  --quantum N            the host's largest real-time block, as DAE answers it (default 256)\n"
@@ -40,19 +44,35 @@ const char* const audioSuiteUsage =
     "  --param ID=VALUE       set core parameter ID to VALUE from 0 to 1 (repeatable)\n"
     "  --bypass               master bypass on\n";
 
+// The input: a WAV file, or the signal plughost and aaxhost generate from the same options and limits.
 bool readInput(const CommandLine& line, Audio& input, size_t channels)
 {
+    double rate = 44100.0;
+    if (line.has("rate") &&
+        (!CommandLine::toDouble(line.value("rate"), rate) || rate < 8000.0 || rate > 768000.0))
+    {
+        complain("--rate wants a sample rate from 8000 to 768000 Hz, not \"" + line.value("rate") + "\"");
+        return false;
+    }
     std::string error;
     if (line.has("in"))
     {
+        for (const char* generatorOption : {"signal", "freq", "seconds", "amplitude"})
+            if (line.has(generatorOption))
+            {
+                complain(std::string("--") + generatorOption +
+                         " describes a generated signal; it cannot go with --in");
+                return false;
+            }
         if (!plughost::WavFile::read(line.value("in"), input, error))
         {
             complain(error);
             return false;
         }
-        if (input.channels.empty() || input.channels.size() > 2)
+        if (input.channels.empty() || input.channels.size() > 2 || (line.has("rate") && rate != input.rate))
         {
-            complain("mono and stereo files are supported");
+            complain(line.value("in") +
+                     ": mono or stereo files at their own rate (rtashost does not resample)");
             return false;
         }
         return true;
@@ -60,19 +80,25 @@ bool readInput(const CommandLine& line, Audio& input, size_t channels)
     plughost::SignalGenerator::Kind kind = plughost::SignalGenerator::Kind::sine;
     double frequency = 1000.0;
     double seconds = 1.0;
-    double rate = 44100.0;
+    double amplitude = 0.5;
     if (!plughost::SignalGenerator::parseKind(line.value("signal", "sine"), kind) ||
-        !CommandLine::toDouble(line.value("freq", "1000"), frequency) ||
-        !CommandLine::toDouble(line.value("seconds", "1"), seconds) ||
-        !CommandLine::toDouble(line.value("rate", "44100"), rate) || seconds <= 0.0 || rate < 1000.0)
+        !CommandLine::toDouble(line.value("freq", "1000"), frequency) || frequency <= 0.0 ||
+        frequency >= rate / 2 || !CommandLine::toDouble(line.value("seconds", "1"), seconds) ||
+        seconds <= 0.0 || seconds > 3600.0 ||
+        !CommandLine::toAmplitude(line.value("amplitude", "0.5"), amplitude))
     {
-        complain("the signal options are not valid (see --help)");
+        complain("the generated signal's options are out of range (see --help)");
+        return false;
+    }
+    const auto frames = static_cast<size_t>(std::llround(seconds * rate));
+    if (frames == 0)
+    {
+        complain("the signal is shorter than one sample");
         return false;
     }
     input.rate = rate;
-    const auto frames = static_cast<size_t>(seconds * rate + 0.5);
-    for (size_t c = 0; c < channels; ++c)
-        input.channels.push_back(plughost::SignalGenerator::generate(kind, frequency, 0.5, rate, frames));
+    input.channels.assign(channels,
+                          plughost::SignalGenerator::generate(kind, frequency, amplitude, rate, frames));
     return true;
 }
 
@@ -100,9 +126,9 @@ void setBypass(IRtasProcess& process, bool on)
 
 int runRender(const std::vector<std::string>& args)
 {
-    CommandLine line(
-        {"type", "in", "signal", "freq", "seconds", "rate", "block", "quantum", "param", "bypass-at", "out"},
-        {"bypass", "raw", "help"});
+    CommandLine line({"type", "in", "signal", "freq", "seconds", "amplitude", "rate", "block", "quantum",
+                      "param", "bypass-at", "out"},
+                     {"bypass", "raw", "help"});
     if (!line.parse(args) || line.has("help") || line.positional().size() != 1)
         return line.showUsage(renderUsage, complain) ? exitOk : exitUsage;
     TypeChoice type = TypeChoice::stereo;

@@ -2,7 +2,7 @@
 // of its effect types, and the command-line conventions of plughost.
 #pragma once
 
-#include "platform/rtas/RtasHost.h"
+#include "platform/rtas/host/RtasHost.h"
 #include "tools/plughost/CommandLine.h"
 
 #include <memory>

@@ -26,7 +26,8 @@ void MessageDialog::showNative(void*, const std::string& text, const std::string
             ChildProcess::kNotStarted)
             return;
     }
-    std::fprintf(stderr, "TEV Oro: %s%s%s\n", caption.c_str(), caption.empty() ? "" : ": ", text.c_str());
+    std::fprintf(stderr, "%s: %s%s%s\n", senderName(), caption.c_str(), caption.empty() ? "" : ": ",
+                 text.c_str());
 }
 
 } // namespace tev

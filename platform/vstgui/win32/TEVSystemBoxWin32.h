@@ -27,9 +27,6 @@ class TEVSystemBoxWin32 : public IPlatformTextEdit
     bool setText(UTF8StringPtr text) override;
     bool updateSize() override { return false; }
 
-    HWND getWindow() const { return editWindow; }
-    const CRect& getBoxRect() const { return boxRect; }
-
   private:
     static LRESULT CALLBACK editProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK parentProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

@@ -1,6 +1,6 @@
 // The real-time render path of the built bridge around the built core allocates nothing: every
 // operator new in this process is counted while host blocks run, with MIDI, in both bypass states.
-#include "platform/rtas/RtasHost.h"
+#include "platform/rtas/host/RtasHost.h"
 
 #include <gtest/gtest.h>
 

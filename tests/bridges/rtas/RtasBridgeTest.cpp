@@ -9,6 +9,11 @@
 #include "tests/bridges/rtas/ScriptedCoreFixture.h"
 
 #include <cstring>
+#if !defined(_WIN32)
+#include "tests/platform/os/TemporaryFolder.h"
+
+#include <sys/stat.h>
+#endif
 
 namespace
 {
@@ -23,6 +28,38 @@ std::string text(const IRtasControl& control, int32_t value)
     char out[64] = {};
     control.valueString(out, 31, value);
     return out;
+}
+
+// One AudioSuite pass as a host runs it: blocks of blockLength from the first input sample not yet
+// consumed, silence past the input's end, until as many samples came out as went in.
+std::vector<float> audioSuitePass(IRtasProcess& p, const std::vector<float>& input, int32_t blockLength)
+{
+    std::vector<float> out;
+    std::vector<float> in(static_cast<size_t>(blockLength)), out0(in.size()), out1(in.size());
+    size_t position = 0;
+    p.startPass();
+    for (int renders = 0; out.size() < input.size() && renders < 100000; ++renders)
+    {
+        for (size_t i = 0; i < in.size(); ++i)
+            in[i] = position + i < input.size() ? input[position + i] : 0.0f;
+        p.setInputSignal(0, in.data(), blockLength);
+        p.setInputSignal(1, in.data(), blockLength);
+        p.setOutputSignal(0, out0.data());
+        p.setOutputSignal(1, out1.data());
+        const int32_t produced = p.render();
+        position += static_cast<size_t>(blockLength - p.inputCount(0));
+        out.insert(out.end(), out0.begin(), out0.begin() + produced);
+    }
+    out.resize(std::min(out.size(), input.size()));
+    return out;
+}
+
+std::vector<float> ramp(size_t length)
+{
+    std::vector<float> values(length);
+    for (size_t i = 0; i < length; ++i)
+        values[i] = static_cast<float>(i + 1);
+    return values;
 }
 
 } // namespace
@@ -278,7 +315,9 @@ TEST_F(ProcessTest, OverrideEntriesChooseTheControlWithoutProbing)
         const char* controlKind;
         int32_t steps;
         const char* textAtOne;
-    } cases[] = {{0, "linear", 11, "1.0"}, {2, "learned, stepped", 11, "Side"}, {3, "two-state", 2, "On"},
+    } cases[] = {{0, "linear", 11, "1.0"},
+                 {2, "learned, stepped", 11, "Side"},
+                 {3, "two-state", 2, "On"},
                  {99, "learned", 101, "Side"}};
     const ParameterOverride saved = parameterOverrideTable[3];
     for (const Case& c : cases)
@@ -420,7 +459,7 @@ TEST_F(ProcessTest, AudioSuitePassesPreRollOnceAndMapPositionsBehindByTheLatency
         core->processCalls = 0;
         EXPECT_EQ(renderFrom(0), 0) << "pass " << pass;
         EXPECT_EQ(core->processFrames[0], 120);
-        EXPECT_EQ(p->inputCount(0), 0);
+        EXPECT_EQ(p->inputCount(0), 904); // the pre-roll consumes its 120; the host hands the rest again
         p->mapPosition(1, 7, &mapped);
         EXPECT_EQ(mapped, 127);
         EXPECT_EQ(renderFrom(120), 1024);
@@ -443,7 +482,8 @@ TEST_F(ProcessTest, APreRollLongerThanTheFirstBlockGoesOnInTheNext)
     auto* p = create<CWrapperASPProcess>(4);
     std::vector<float> in(1024), out0(1024), out1(1024);
     int32_t position = 0;
-    auto render = [&](int32_t n) {
+    auto render = [&](int32_t n)
+    {
         for (int32_t i = 0; i < n; ++i)
             in[static_cast<size_t>(i)] = static_cast<float>(position + i + 1);
         position += n;
@@ -591,3 +631,191 @@ TEST_F(ProcessTest, GroupDeclaresFiveTypesInOrder)
     EXPECT_NE(create<CWrapperASPProcess>(3), nullptr);
     EXPECT_NE(create<CWrapperASPProcess>(4), nullptr);
 }
+
+// The scripted core delays by its latency: an AudioSuite pass must give back its input, aligned, for
+// any block length, also one beyond the stem buffers and a pass shorter than the latency.
+TEST_F(ProcessTest, AudioSuitePassesOfAnyBlockLengthGiveTheInputAligned)
+{
+    struct Case
+    {
+        int32_t block;
+        size_t length;
+    } cases[] = {{1, 600},   {7, 600},     {64, 600}, {100, 600}, {119, 600},     {120, 600},
+                 {121, 600}, {1024, 3000}, {7, 50},   {1024, 50}, {70000, 150000}};
+    for (const Case& c : cases)
+    {
+        auto* p = create<CWrapperASPProcess>(4);
+        core->processCalls = 0;
+        const std::vector<float> input = ramp(c.length);
+        const std::vector<float> out = audioSuitePass(*p, input, c.block);
+        ASSERT_EQ(out.size(), input.size()) << "block " << c.block;
+        for (size_t i = 0; i < out.size(); ++i)
+            ASSERT_EQ(out[i], input[i]) << "block " << c.block << ", length " << c.length << ", sample " << i;
+        if (c.block > 65536)
+        {
+            EXPECT_EQ(core->processFrames[1], 65536); // the stem buffers' length, then the rest
+            EXPECT_EQ(core->processFrames[2], 70000 - 65536);
+        }
+    }
+}
+
+// At 96 kHz the scripted core's latency is 96: the bypass delay and the pre-roll follow it.
+TEST_F(ProcessTest, TheBypassDelayAndThePreRollFollowTheLatencyAtTheCurrentRate)
+{
+    auto* rt = create<CWrapperRTASProcess>(2);
+    auto* as = create<CWrapperASPProcess>(4);
+    for (IRtasProcess* p : std::initializer_list<IRtasProcess*>{rt, as})
+        ASSERT_EQ(p->setSampleRate(96000), noErr);
+    int32_t latency = 0;
+    rt->delaySamples(&latency);
+    EXPECT_EQ(latency, 96);
+
+    rt->hostSetControlValue(rt->masterBypassIndex(), INT32_MAX);
+    std::vector<float> in(1000), out0(1000), out1(1000);
+    for (int block = 0; block < 2; ++block) // the impulse of the second block, after the change
+    {
+        in[0] = block == 1 ? 1.0f : 0.0f;
+        rt->setInputSignal(0, in.data(), 1000);
+        rt->setInputSignal(1, in.data(), 1000);
+        rt->setOutputSignal(0, out0.data());
+        rt->setOutputSignal(1, out1.data());
+        ASSERT_EQ(rt->render(), 1000);
+    }
+    for (int32_t i = 0; i < 1000; ++i)
+        ASSERT_EQ(out0[i], i == 96 ? 1.0f : 0.0f) << "sample " << i;
+
+    const std::vector<float> input = ramp(500);
+    EXPECT_EQ(audioSuitePass(*as, input, 64), input);
+    int64_t mapped = 0;
+    as->mapPosition(1, 0, &mapped);
+    EXPECT_EQ(mapped, 96);
+}
+
+// A host that skips a delivery must not have the last one's events sent again.
+TEST_F(ProcessTest, EachMidiEventReachesTheCoreOnce)
+{
+    auto* p = create<CWrapperRTASProcess>(2);
+    const RtasMidiEvent events[3] = {{{0x90, 60, 100, 0}, 0}, {{0x80, 60, 0, 0}, 10}, {{0xb0, 7, 90, 0}, 20}};
+    std::vector<float> in(64), out(64);
+    p->setInputSignal(0, in.data(), 64);
+    p->setOutputSignal(0, out.data());
+    ASSERT_TRUE(p->deliverMidi(events, 3));
+    for (int block = 0; block < 3; ++block)
+    {
+        p->setInputSignal(0, in.data(), 64);
+        p->render();
+    }
+    EXPECT_EQ(core->midiEventsDelivered, 3);
+}
+
+// A core whose texts run past every buffer: 62 characters with its infinity sign two before the end
+// (the learned text's "oo dB" must stay inside the buffer), and 300 characters.
+TEST_F(ProcessTest, CoreTextsLongerThanTheBuffersAreCut)
+{
+    for (int length : {62, 300})
+    {
+        core->longTexts = length;
+        core->numParams = 2;
+        auto* p = create<CWrapperRTASProcess>(2);
+        ASSERT_EQ(p->numControls(), 3) << length;
+        const std::string kept(63, 'x'); // the longest text the bridge takes, its end included in 64
+        const std::string coreName = length > 63 ? kept : std::string(60, 'x') + "\x88x";
+        EXPECT_EQ(std::string(p->control(2)->names()),
+                  "0: " + coreName + "\n" + coreName.substr(0, 5) + "\n" + coreName.substr(0, 3) + "\n");
+        auto* learned = dynamic_cast<CPluginControl_VST_Learn*>(p->GetControl(2));
+        ASSERT_NE(learned, nullptr) << length;
+        EXPECT_EQ(text(*learned, 0), "xxxxxxxx") << length;
+        CPluginWrapper* wrapper = p->getCoreHost();
+        char display[CPluginWrapperInterface::coreTextBytes];
+        std::memset(display, 0, sizeof display);
+        wrapper->getCoreParameterDisplayText(0, display);
+        EXPECT_EQ(std::strlen(display), std::min<size_t>(static_cast<size_t>(length), 63)) << length;
+    }
+}
+
+// A program-form blob names its current program in outside bytes: only one the core has is selected.
+TEST_F(CoreHostTest, AProgramFormBlobSelectsOnlyAProgramTheCoreHas)
+{
+    core->flags = effFlagsCanReplacing; // no chunks: the program form
+    CPluginWrapper wrapper(nullptr, callback());
+    ASSERT_TRUE(wrapper.loadCoreLibrary(SCRIPTED_CORE));
+    struct Case
+    {
+        uint8_t program;
+        int selected;
+    } cases[] = {{1, 1}, {200, 1}, {2, 1}, {0, 0}};
+    for (const Case& c : cases)
+    {
+        const uint8_t blob[16] = {0, 0, 0, 4, 0, 0, 0, 0, 0, 0, 0x20, 0x01, 0, 0, 0, c.program};
+        wrapper.setStateInformation(blob, sizeof blob);
+        EXPECT_EQ(core->program, c.selected) << int{c.program};
+    }
+}
+
+// A core the bridge cannot trust: it throws from its entry point or from every call, or reports counts
+// no effect has. The bridge refuses it with its message or answers 0 for it, and never ends the host.
+TEST_F(ProcessTest, ACoreThatThrowsOrReportsAbsurdCountsNeverReachesTheHost)
+{
+    struct Case
+    {
+        const char* what;
+        int throwing;
+        int numParams;
+        int numPrograms;
+        bool refused;
+    } cases[] = {{"entry point throws", throwFromMain, 4, 2, true},
+                 {"2^31 - 1 parameters", throwNowhere, INT32_MAX, 2, true},
+                 {"4097 parameters", throwNowhere, 4097, 2, true},
+                 {"negative parameters", throwNowhere, -1, 2, true},
+                 {"2^31 - 1 programs", throwNowhere, 4, INT32_MAX, true},
+                 {"every call throws", throwFromCalls, 4, 2, false}};
+    for (const Case& c : cases)
+    {
+        messages.clear();
+        core->throwing = c.throwing;
+        core->numParams = c.numParams;
+        core->numPrograms = c.numPrograms;
+        for (int32_t type : {2, 4})
+        {
+            auto* p = dynamic_cast<CWrapperProcess*>(create<CEffectProcess>(type));
+            ASSERT_NE(p, nullptr) << c.what;
+            EXPECT_EQ(p->getCoreHost()->core() == nullptr, c.refused) << c.what;
+            EXPECT_EQ(p->numControls(), c.refused ? 1 : 5) << c.what;
+            std::vector<float> in(256, 0.5f), out0(256, 9.0f), out1(256, 9.0f);
+            p->startPass();
+            p->setInputSignal(0, in.data(), 256);
+            p->setOutputSignal(0, out0.data());
+            p->setOutputSignal(1, out1.data());
+            p->render();
+            EXPECT_EQ(out0[100], 0.0f) << c.what; // silence, not the buffers' old content
+            const OSType all = rtasFourCC('A', 'l', 'l', ' ');
+            std::vector<uint8_t> record(static_cast<size_t>(p->chunkSize(all)));
+            auto* chunk = reinterpret_cast<SFicPlugInChunk*>(record.data());
+            EXPECT_EQ(p->getChunk(all, chunk), noErr) << c.what;
+            EXPECT_EQ(p->setChunk(all, chunk), noErr) << c.what;
+        }
+        EXPECT_EQ(messages, std::vector<std::string>(c.refused ? 2 : 0, "Plug-in core lib failed to load."))
+            << c.what;
+        for (IRtasProcess* p : processes)
+            p->release();
+        processes.clear();
+        core->throwing = throwNowhere; // before the next entry point runs
+    }
+}
+
+#if !defined(_WIN32)
+// A FIFO in the core's place would block the loader for as long as nobody writes to it.
+TEST_F(CoreHostTest, AnythingButARegularFileIsRefusedBeforeLoading)
+{
+    TemporaryFolder temp;
+    const std::string fifo = temp / "TEV Oro.so";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {fifo, temp.path()})
+    {
+        messages.clear();
+        CPluginWrapper wrapper(nullptr, callback());
+        EXPECT_FALSE(wrapper.loadCoreLibrary(path.c_str()));
+        EXPECT_EQ(messages, std::vector<std::string>{"Plug-in core lib failed to load."});
+    }
+}
+#endif

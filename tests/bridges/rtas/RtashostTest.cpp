@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <sys/stat.h>
 
 namespace
 {
@@ -93,6 +94,15 @@ TEST_F(Rtashost, AnAudioSuitePassGivesTheSameAudioAlignedToTheInput)
         std::string::npos)
         << pass.output;
     EXPECT_EQ(samples(temp / "pass.wav"), samples(temp / "core.wav"));
+    // Blocks shorter than the latency, and ones that do not divide it, lose nothing either.
+    for (const char* block : {"7", "64", "100"})
+    {
+        const Result blocks = run(RTASHOST, "audiosuite " + shellQuoted(TEV_ORO_BRIDGE) + " --in " +
+                                                shellQuoted(input) + " --block " + block +
+                                                " --param 30=0.9 --out " + shellQuoted(temp / "blocks.wav"));
+        ASSERT_EQ(blocks.status, 0) << blocks.output;
+        EXPECT_EQ(samples(temp / "blocks.wav"), samples(temp / "core.wav")) << "blocks of " << block;
+    }
     const Result bypassed =
         run(RTASHOST, "audiosuite " + shellQuoted(TEV_ORO_BRIDGE) + " --in " + shellQuoted(input) +
                           " --bypass --out " + shellQuoted(temp / "dry.wav"));
@@ -173,7 +183,9 @@ TEST(RtashostEditions, TheReducedEditionWithItsCoreAndWithout)
     std::filesystem::copy_file(TEV_OROSE_BRIDGE, bridge);
     const Result alone = run(RTASHOST, "info " + shellQuoted(bridge));
     ASSERT_EQ(alone.status, 0) << alone.output;
-    EXPECT_NE(alone.output.find("Plug-in core lib failed to load."), std::string::npos) << alone.output;
+    // The reduced edition's message, on standard error without a display, under its own name.
+    EXPECT_NE(alone.output.find("TEV Orose: Plug-in core lib failed to load."), std::string::npos)
+        << alone.output;
     EXPECT_NE(alone.output.find("controls: 1 (master bypass 1)"), std::string::npos) << alone.output;
     EXPECT_NE(alone.output.find("chunk 'All ' \"Complete State\": 64 bytes"), std::string::npos)
         << alone.output;
@@ -195,7 +207,14 @@ TEST(RtashostEditions, TheReducedEditionWithItsCoreAndWithout)
     EXPECT_NE(full.output.find(" 14 12: OutputL | Outpu | Out | : linear, 100 steps"), std::string::npos)
         << full.output;
 
+    // Another library of the core's name earlier in the loader's search path is not taken: the core is
+    // the one beside the bridge.
+    const std::string elsewhere = temp / "elsewhere";
+    std::filesystem::create_directory(elsewhere);
+    std::filesystem::copy_file(SCRIPTED_CORE, elsewhere + "/TEV Oro.so");
+    ScopedEnvironment searchPath("LD_LIBRARY_PATH", elsewhere.c_str());
     const Result oro = run(RTASHOST, "info " + shellQuoted(TEV_ORO_BRIDGE));
+    EXPECT_NE(oro.output.find("controls: 59"), std::string::npos) << oro.output;
     const char* oroTypes[] = {"'Ormm' product 'TvR1'", "'Orms' product 'TvR1'", "'Orss' product 'TvR1'",
                               "'Oram' product 'TvR1'", "'Oras' product 'TvR1'"};
     for (const char* type : oroTypes)
@@ -206,6 +225,39 @@ TEST(RtashostEditions, TheReducedEditionWithItsCoreAndWithout)
         run(RTASHOST, "render " + shellQuoted(temp / "TEV Orose.vst") +
                           " --signal sine --seconds 0.1 --bypass --out " + shellQuoted(temp / "b.wav"));
     EXPECT_EQ(silent.status, 0) << silent.output;
+}
+
+// A FIFO where the core should be would block the loader until someone writes to it: the bridge
+// refuses it and goes on without a core (a hang fails through timeout).
+TEST(RtashostEditions, AFifoInTheCoresPlaceIsRefused)
+{
+    TemporaryFolder temp;
+    const std::string bridge = temp / "TEV Orose.vst";
+    std::filesystem::copy_file(TEV_OROSE_BRIDGE, bridge);
+    ASSERT_EQ(mkfifo((temp / "TEV Orose.so").c_str(), 0600), 0);
+    const Result info = runProcess("timeout", "60 " + shellQuoted(RTASHOST) + " info " + shellQuoted(bridge));
+    ASSERT_EQ(info.status, 0) << info.output;
+    EXPECT_NE(info.output.find("Plug-in core lib failed to load."), std::string::npos) << info.output;
+    EXPECT_NE(info.output.find("controls: 1 (master bypass 1)"), std::string::npos) << info.output;
+}
+
+// rtashost render takes plughost's signal options: the same generated signal through the bridge and
+// through the core alone.
+TEST(RtashostOptions, AGeneratedSignalAtAnAmplitudeMatchesPlughost)
+{
+    TemporaryFolder temp;
+    const std::string signal = "--signal sweep --seconds 0.2 --amplitude -12dB --param 28=0.8";
+    const Result core = run(PLUGHOST, "render " + shellQuoted(TEV_ORO_CORE) + " " + signal + " --out " +
+                                          shellQuoted(temp / "core.wav"));
+    ASSERT_EQ(core.status, 0) << core.output;
+    const Result bridge = run(RTASHOST, "render " + shellQuoted(TEV_ORO_BRIDGE) + " " + signal + " --out " +
+                                            shellQuoted(temp / "bridge.wav"));
+    ASSERT_EQ(bridge.status, 0) << bridge.output;
+    const std::vector<float> expected = samples(temp / "core.wav");
+    ASSERT_GT(expected.size(), 2u * 8000);
+    EXPECT_EQ(samples(temp / "bridge.wav"), expected);
+    const Result wrong = run(RTASHOST, "render " + shellQuoted(TEV_ORO_BRIDGE) + " --amplitude 2");
+    EXPECT_EQ(wrong.status, 2) << wrong.output;
 }
 
 // The core's editor in the bridge's child window of a host window, as rtashost shows it.

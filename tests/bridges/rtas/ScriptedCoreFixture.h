@@ -8,7 +8,7 @@
 #include "platform/os/DynamicLibrary.h"
 #include "platform/os/MessageDialog.h"
 #include "platform/rtas/RtasEntry.h"
-#include "platform/rtas/RtasHost.h"
+#include "platform/rtas/host/RtasHost.h"
 #include "tests/bridges/rtas/fixtures/ScriptedCoreProtocol.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "platform/vst2/HostedEffect.h"
+#include "platform/vst2/host/HostedEffect.h"
 #include "tests/platform/vst2/fixtures/FakeEffectProtocol.h"
 
 #include <gtest/gtest.h>

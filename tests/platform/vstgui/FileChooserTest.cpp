@@ -2,7 +2,7 @@
 // that record their arguments and answer as the real tools do: never a real dialog or message box.
 #include "platform/os/MessageDialog.h"
 #include "platform/vstgui/CNewFileSelector.h"
-#include "platform/vstgui/LinuxFileChooser.h"
+#include "platform/vstgui/linux/LinuxFileChooser.h"
 #include "tests/platform/os/TemporaryFolder.h"
 #include <fstream>
 #include <gtest/gtest.h>

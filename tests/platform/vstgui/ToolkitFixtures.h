@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/os/PlatformTimer.h"
-#include "platform/vstgui/OffscreenFrame.h"
+#include "platform/vstgui/offscreen/OffscreenFrame.h"
 #include "platform/vstgui/vstgui.h"
 #include <cstdint>
 #include <string>

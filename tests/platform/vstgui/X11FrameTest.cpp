@@ -3,7 +3,7 @@
 // child window.
 #include <gtest/gtest.h> // before X11, whose macros clash with its names
 #include "platform/vstgui/PlatformRunLoop.h"
-#include "platform/vstgui/X11Frame.h"
+#include "platform/vstgui/x11/X11Frame.h"
 #include "platform/vstgui/vstgui.h"
 #include "tests/support/XTestInput.h"
 #include "tests/support/XvfbSuite.h"

@@ -1,4 +1,4 @@
-#include "platform/rtas/RtasHost.h"
+#include "platform/rtas/host/RtasHost.h"
 
 #include <cstring>
 #include <filesystem>

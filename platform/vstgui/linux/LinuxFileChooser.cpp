@@ -1,4 +1,4 @@
-#include "platform/vstgui/LinuxFileChooser.h"
+#include "platform/vstgui/linux/LinuxFileChooser.h"
 #include "platform/os/MessageDialog.h"
 #include "platform/os/posix/ChildProcess.h"
 #include "platform/vstgui/CFrame.h"

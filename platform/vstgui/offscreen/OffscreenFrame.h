@@ -47,7 +47,6 @@ class OffscreenFrame : public IPlatformFrame
     void renderAll();
     // The area invalidated since the last render (empty when none).
     const CRect& getInvalidRect() const { return invalid; }
-    int getRenderCount() const { return renders; }
     int getFocusRequests() const { return focusRequests; }
     CColor getPixel(int x, int y) const;
     bool writePNG(const std::string& path) const;
@@ -60,7 +59,6 @@ class OffscreenFrame : public IPlatformFrame
     CPoint mouse;
     CButtonState buttons;
     DoubleClickDetector doubleClicks;
-    int renders = 0;
     int focusRequests = 0;
 };
 

@@ -1,5 +1,5 @@
-#include "platform/vstgui/X11Frame.h"
-#include "platform/vstgui/CairoDrawContext.h"
+#include "platform/vstgui/x11/X11Frame.h"
+#include "platform/vstgui/linux/CairoDrawContext.h"
 #include "platform/vstgui/GenericTextEdit.h"
 #include "platform/vstgui/IPlatformFrameCallback.h"
 #include <X11/Xlib.h>

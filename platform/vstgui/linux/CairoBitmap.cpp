@@ -1,4 +1,4 @@
-#include "platform/vstgui/CairoBitmap.h"
+#include "platform/vstgui/linux/CairoBitmap.h"
 #include <cairo.h>
 #include <cstring>
 

@@ -1,6 +1,6 @@
-#include "platform/vstgui/OffscreenFrame.h"
+#include "platform/vstgui/offscreen/OffscreenFrame.h"
 #include "platform/os/PlatformTimer.h"
-#include "platform/vstgui/CairoDrawContext.h"
+#include "platform/vstgui/linux/CairoDrawContext.h"
 #include "platform/vstgui/GenericTextEdit.h"
 #include "platform/vstgui/IPlatformFrameCallback.h"
 #include <cairo.h>
@@ -138,7 +138,6 @@ bool OffscreenFrame::render()
     cairo_destroy(cr);
     frame->platformDrawRect(&context, area);
     context.endDraw();
-    ++renders;
     return true;
 }
 

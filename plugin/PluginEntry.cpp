@@ -1,6 +1,9 @@
 // The exports of the plug-in library: the VST 2.4 entry point (as VSTPluginMain and as main) and the
-// two library hooks some hosts call.
+// two library hooks some hosts call. The entry joins the core and the editor: it installs the editor
+// as the controller's view factory, so that neither of the two folders includes the other.
 #include "core/TEVEffectWrapper.h"
+#include "core/TemplateController3.h"
+#include "editor/TemplateEditor.h"
 
 #if defined(_WIN32)
 #define TEV_EXPORT extern "C" __declspec(dllexport)
@@ -16,6 +19,7 @@ TEV_EXPORT AEffect* VSTPluginMain(audioMasterCallback audioMaster)
     {
         if (!audioMaster || audioMaster(nullptr, audioMasterVersion, 0, 0, nullptr, 0.0f) == 0)
             return nullptr;
+        TemplateController3::installViewFactory(&TemplateEditor::create);
         auto* effect = new TEVEffectWrapper(audioMaster);
         return effect->getAeffect();
     }

@@ -1,6 +1,6 @@
-#include "platform/vstgui/CairoDrawContext.h"
+#include "platform/vstgui/linux/CairoDrawContext.h"
 #include "platform/vstgui/CBitmap.h"
-#include "platform/vstgui/CairoBitmap.h"
+#include "platform/vstgui/linux/CairoBitmap.h"
 #include <cairo.h>
 #include <cmath>
 
