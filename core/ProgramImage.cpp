@@ -193,26 +193,30 @@ ProgramImage::ReadResult ProgramImage::readBank(const char* records, std::size_t
     ProgramRecord saved[kNumPrograms];
     std::memcpy(saved, table, sizeof(saved));
 
-    const ReadResult result = walk(records, size, count, swapped,
-                                   [&](const Record& record)
-                                   {
-                                       if (record.index < 0 || record.index >= kNumPrograms) return true;
-                                       ProgramRecord& program = table[record.index];
-                                       if (record.type == 0)
-                                       {
-                                           program = defaultProgram;
-                                           setName(program, record.body);
-                                       }
-                                       else if (record.type == 1)
-                                       {
-                                           const std::int32_t id = readInt(record.body, swapped);
-                                           const float value = readFloat(record.body + 12, swapped);
-                                           if (id < 0 || id >= ProgramRecord::kNumValues) return true;
-                                           if (!validValue(value)) return false;
-                                           program.values[id] = value;
-                                       }
-                                       return true;
-                                   });
+    int taken = 0;
+    ReadResult result = walk(records, size, count, swapped,
+                             [&](const Record& record)
+                             {
+                                 if (record.index < 0 || record.index >= kNumPrograms) return true;
+                                 ProgramRecord& program = table[record.index];
+                                 if (record.type == 0)
+                                 {
+                                     program = defaultProgram;
+                                     setName(program, record.body);
+                                     ++taken;
+                                 }
+                                 else if (record.type == 1)
+                                 {
+                                     const std::int32_t id = readInt(record.body, swapped);
+                                     const float value = readFloat(record.body + 12, swapped);
+                                     if (id < 0 || id >= ProgramRecord::kNumValues) return true;
+                                     if (!validValue(value)) return false;
+                                     program.values[id] = value;
+                                     ++taken;
+                                 }
+                                 return true;
+                             });
+    if (result == ReadResult::complete && taken == 0) result = ReadResult::nothingTaken;
     if (result != ReadResult::complete) std::memcpy(table, saved, sizeof(saved));
     return result;
 }
@@ -226,21 +230,27 @@ ProgramImage::ReadResult ProgramImage::readPreset(const char* records, std::size
     const ProgramRecord saved = program;
     program = defaultProgram;
 
-    const ReadResult result = walk(records, size, count, swapped,
-                                   [&](const Record& record)
-                                   {
-                                       if (record.type == 0)
-                                           setName(program, record.body);
-                                       else if (record.type == 1)
-                                       {
-                                           const std::int32_t id = readInt(record.body, swapped);
-                                           const float value = readFloat(record.body + 12, swapped);
-                                           if (id < 0 || id >= ProgramRecord::kNumValues) return true;
-                                           if (!validValue(value)) return false;
-                                           program.values[id] = value;
-                                       }
-                                       return true;
-                                   });
+    int taken = 0;
+    ReadResult result = walk(records, size, count, swapped,
+                             [&](const Record& record)
+                             {
+                                 if (record.type == 0)
+                                 {
+                                     setName(program, record.body);
+                                     ++taken;
+                                 }
+                                 else if (record.type == 1)
+                                 {
+                                     const std::int32_t id = readInt(record.body, swapped);
+                                     const float value = readFloat(record.body + 12, swapped);
+                                     if (id < 0 || id >= ProgramRecord::kNumValues) return true;
+                                     if (!validValue(value)) return false;
+                                     program.values[id] = value;
+                                     ++taken;
+                                 }
+                                 return true;
+                             });
+    if (result == ReadResult::complete && taken == 0) result = ReadResult::nothingTaken;
     if (result != ReadResult::complete) program = saved;
     return result;
 }

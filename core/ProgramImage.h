@@ -48,7 +48,8 @@ class ProgramImage
         complete,      // every record was read
         negativeCount, // the header's record count is negative: nothing changed
         badValue,      // a value outside 0..1 or not a number: everything restored
-        truncated      // a record reaches past the bytes held: everything restored
+        truncated,     // a record reaches past the bytes held: everything restored
+        nothingTaken   // no name or parameter record was taken (none held, or all skipped): as before
     };
 
     // The byte order that the first four of size bytes show.
@@ -70,11 +71,11 @@ class ProgramImage
 
     // Reads the size bytes of bank records at records into table (24 programs), with header (41
     // bytes, fields in machine order); swapped byte-reverses the records' fields. A name record
-    // resets its program to defaultProgram first. On badValue or truncated the table is as before.
+    // resets its program to defaultProgram first. Unless complete, the table is as before.
     static ReadResult readBank(const char* records, std::size_t size, const char* header, bool swapped,
                                ProgramRecord* table, const ProgramRecord& defaultProgram);
-    // The same for a preset image into program, which starts from defaultProgram; on negativeCount
-    // the program is untouched, on badValue or truncated it is as before.
+    // The same for a preset image into program, which starts from defaultProgram; unless complete,
+    // the program is as before.
     static ReadResult readPreset(const char* records, std::size_t size, const char* header, bool swapped,
                                  ProgramRecord& program, const ProgramRecord& defaultProgram);
     // The program a bank image makes current: its header's current program, or 0 outside 0..23.

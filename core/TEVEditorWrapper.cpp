@@ -98,13 +98,17 @@ void TEVEditorWrapper::close()
 
 void TEVEditorWrapper::idle()
 {
-    if (processor && controller && processor->latencyChanged.load())
+    // The flag is taken before the poll: a rate change that lands meanwhile sets it again and is
+    // reported on the next idle instead of being cleared unseen. It is set again (an exchange, which
+    // keeps the rate change's release in force) while there is something to report.
+    if (processor && controller && processor->latencyChanged.exchange(false, std::memory_order_acquire))
     {
         const double latency = processor->pollLatencyChange();
         if (latency != -1.0)
+        {
+            processor->latencyChanged.exchange(true, std::memory_order_acq_rel);
             controller->setParamNormalized(ParameterTable::kLatency, latency);
-        else
-            processor->latencyChanged.store(false);
+        }
     }
     // Values set on other threads show at the latest on this idle.
     if (auto* target = dynamic_cast<ParameterUpdateTarget*>(view)) target->applyPendingUpdates();

@@ -358,6 +358,12 @@ tresult TEVEffectWrapper::performEdit(ParamID id, ParamValue value)
     return kResultOk;
 }
 
+void TEVEffectWrapper::passUnchangedPartner(ParamID id, ParamValue value)
+{
+    if (id < static_cast<ParamID>(ParameterQueue::kNumSlots))
+        parameterQueue.write(static_cast<int>(id), static_cast<float>(value));
+}
+
 void TEVEffectWrapper::selectProgram(int32 index)
 {
     TemplateController3::selectProgram(index);

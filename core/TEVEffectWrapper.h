@@ -88,6 +88,9 @@ class TEVEffectWrapper : public AudioEffectX, public TemplateController3, public
   protected:
     ParameterQueue parameterQueue;
 
+    // A linked partner that already holds the mirrored value still gets it queued for the processor.
+    void passUnchangedPartner(Steinberg::Vst::ParamID id, Steinberg::Vst::ParamValue value) override;
+
   private:
     void drainParameterQueue() noexcept;
     // The index-th parameter in registration order, or null.

@@ -61,7 +61,8 @@ class TEVPresetSystemController3 : public Steinberg::Vst::EditControllerEx1
     virtual char* getBankFileName();
     // Name of the last preset file, without folder (257-byte buffer).
     virtual char* getPresetFileName();
-    // Bank file to all programs; program 0 is current afterwards.
+    // Bank file to all programs; program 0 is current afterwards. A file that is refused changes no
+    // program and selects none.
     virtual void loadBank(const char* path, bool reversed);
     // All programs to a bank file.
     virtual void saveBank(const char* path);
@@ -93,10 +94,11 @@ class TEVPresetSystemController3 : public Steinberg::Vst::EditControllerEx1
     virtual Steinberg::int32 writePresetImage(char** out);
     // Readers of the recordsSize bytes at records with a 41-byte header in machine order; swapped
     // reverses the records' fields. The bank reader selects the image's program and notifies the
-    // editors (1002); the preset reader loads and selects the current program. A bad value or a
-    // record reaching past recordsSize leaves the programs as they were and selects nothing.
-    virtual void readBankImage(const char* records, Steinberg::int32 recordsSize, char* header, bool swapped);
-    virtual void readPresetImage(const char* records, Steinberg::int32 recordsSize, char* header,
+    // editors (1002); the preset reader loads and selects the current program; both answer true. A
+    // refused image (a bad value, a record reaching past recordsSize, a negative record count, or no
+    // record taken at all) leaves the programs as they were, selects nothing and answers false.
+    virtual bool readBankImage(const char* records, Steinberg::int32 recordsSize, char* header, bool swapped);
+    virtual bool readPresetImage(const char* records, Steinberg::int32 recordsSize, char* header,
                                  bool swapped);
     // Fills all 24 programs with the factory settings.
     virtual void buildFactoryPrograms();

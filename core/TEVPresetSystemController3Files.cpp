@@ -6,9 +6,9 @@
 
 #include "platform/os/AtomicFile.h"
 #include "platform/os/CurrentDirectory.h"
+#include "platform/os/InputFile.h"
 #include "platform/os/SettingsStore.h"
 
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -58,10 +58,10 @@ LoadedImage::Outcome takeHeader(LoadedImage& image, const char* bytes, std::size
 LoadedImage readImageFile(const char* path, std::uint8_t type, bool reversed)
 {
     LoadedImage image;
-    std::FILE* file = std::fopen(path, "rb");
-    if (!file) return image;
+    tev::InputFile file;
+    if (!file.open(path)) return image; // missing, unreadable, or no regular file (a FIFO would block)
     char start[ProgramImage::kHeaderSize] = {};
-    const std::size_t got = std::fread(start, 1, sizeof(start), file);
+    const std::size_t got = file.read(start, sizeof(start));
     image.outcome = takeHeader(image, start, got, type, reversed);
     if (image.outcome == LoadedImage::Outcome::image && got == sizeof(start))
     {
@@ -74,13 +74,12 @@ LoadedImage readImageFile(const char* path, std::uint8_t type, bool reversed)
             const std::size_t held = image.records.size();
             const std::size_t step = wanted < kStep ? wanted : kStep;
             image.records.resize(held + step);
-            const std::size_t read = std::fread(image.records.data() + held, 1, step, file);
+            const std::size_t read = file.read(image.records.data() + held, step);
             image.records.resize(held + read);
             if (read < step) break;
             wanted -= step;
         }
     }
-    std::fclose(file);
     return image;
 }
 
@@ -119,10 +118,11 @@ void TEVPresetSystemController3::loadBank(const char* path, bool reversed)
 {
     if (!enterFileFolder(path, bankFileName, currentDirectory)) return;
     LoadedImage image = readImageFile(path, ProgramImage::kBankType, reversed);
-    if (image.outcome == LoadedImage::Outcome::nothing) return;
-    if (image.outcome == LoadedImage::Outcome::image)
-        readBankImage(image.records.data(), heldSize(image), image.header, image.swapped);
-    selectProgram(0);
+    // Program 0 follows a bank that was read; a refused file (another type, damaged) leaves the
+    // current program where it was.
+    if (image.outcome == LoadedImage::Outcome::image &&
+        readBankImage(image.records.data(), heldSize(image), image.header, image.swapped))
+        selectProgram(0);
 }
 
 void TEVPresetSystemController3::loadPreset(const char* path, bool reversed)

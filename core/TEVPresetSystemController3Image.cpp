@@ -46,35 +46,37 @@ int32 TEVPresetSystemController3::writePresetImage(char** out)
     return size;
 }
 
-void TEVPresetSystemController3::readBankImage(const char* records, int32 recordsSize, char* header,
+bool TEVPresetSystemController3::readBankImage(const char* records, int32 recordsSize, char* header,
                                                bool swapped)
 {
-    if (!header) return;
+    if (!header) return false;
     const std::size_t held = records && recordsSize > 0 ? static_cast<std::size_t>(recordsSize) : 0;
     {
         std::lock_guard<std::mutex> guard(programTableLock);
-        if (!programTable) return;
+        if (!programTable) return false;
         if (ProgramImage::readBank(records, held, header, swapped, programTable, defaultProgram) !=
             ProgramImage::ReadResult::complete)
-            return;
+            return false;
     }
     selectProgram(ProgramImage::selectedProgram(header));
     setParamNormalized(kProgramNamesChanged, 0.0);
+    return true;
 }
 
-void TEVPresetSystemController3::readPresetImage(const char* records, int32 recordsSize, char* header,
+bool TEVPresetSystemController3::readPresetImage(const char* records, int32 recordsSize, char* header,
                                                  bool swapped)
 {
-    if (!header) return;
+    if (!header) return false;
     const std::size_t held = records && recordsSize > 0 ? static_cast<std::size_t>(recordsSize) : 0;
     int32 current;
     {
         std::lock_guard<std::mutex> guard(programTableLock);
-        if (!programTable) return;
+        if (!programTable) return false;
         current = currentProgram;
         if (ProgramImage::readPreset(records, held, header, swapped, programTable[current], defaultProgram) !=
             ProgramImage::ReadResult::complete)
-            return;
+            return false;
     }
     selectProgram(current);
+    return true;
 }

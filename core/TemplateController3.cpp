@@ -90,14 +90,25 @@ tresult PLUGIN_API TemplateController3::setParamNormalized(ParamID id, ParamValu
         result = TEVPresetSystemController3::setParamNormalized(id, value);
         mirror = linkLocked(id, value);
     }
-    if (mirror.pending)
+    if (mirror.kind == Mirror::Changed)
     {
         performEdit(mirror.partner, mirror.value);
         updateOpenEditors(mirror.partner, mirror.value);
+        if (mirror.guarding)
+        {
+            std::lock_guard<std::mutex> guard(stateLock);
+            mirroringThread[mirror.pair] = std::thread::id();
+        }
+    }
+    else if (mirror.kind == Mirror::Unchanged)
+    {
+        passUnchangedPartner(mirror.partner, mirror.value);
     }
     updateOpenEditors(id, value);
     return result;
 }
+
+void TemplateController3::passUnchangedPartner(ParamID, ParamValue) {}
 
 ParamValue PLUGIN_API TemplateController3::getParamNormalized(ParamID id)
 {
@@ -122,15 +133,28 @@ TemplateController3::Mirror TemplateController3::linkLocked(ParamID id, ParamVal
     }
     const int pair = ParameterTable::linkPairOf(static_cast<int>(id));
     if (linkState == 0 || pair < 0) return mirror;
+    // The host answering our request for the partner: the value is kept, the pair is not mirrored back.
+    if (mirroringThread[pair] == std::this_thread::get_id()) return mirror;
 
     const bool isLeft = static_cast<int>(id) == ParameterTable::leftOfPair(pair);
     double partnerValue = value;
     if (ParameterTable::isContinuousPair(pair))
         partnerValue = isLeft ? value - linkOffsets[pair] : value + linkOffsets[pair];
     const int partner = ParameterTable::linkPartner(static_cast<int>(id));
-    mirror.pending = true;
+    mirror.pair = pair;
     mirror.partner = static_cast<ParamID>(partner);
     mirror.value = ParameterTable::clampNormalised(partnerValue);
+    // Hosts carry floats: a value that comes back as the partner already holds it ends the mirror.
+    if (static_cast<float>(mirror.value) ==
+        static_cast<float>(TEVPresetSystemController3::getParamNormalized(mirror.partner)))
+    {
+        mirror.kind = Mirror::Unchanged;
+        return mirror;
+    }
+    mirror.kind = Mirror::Changed;
+    // Another thread mirroring the same pair keeps its mark; this thread's echo then ends as unchanged.
+    mirror.guarding = mirroringThread[pair] == std::thread::id();
+    if (mirror.guarding) mirroringThread[pair] = std::this_thread::get_id();
     TEVPresetSystemController3::setParamNormalized(mirror.partner, mirror.value);
     return mirror;
 }

@@ -4,6 +4,7 @@
 #include "params/ParameterTable.h"
 
 #include <mutex>
+#include <thread>
 #include <vector>
 
 class ParameterUpdateTarget;
@@ -30,6 +31,9 @@ class TemplateController3 : public TEVPresetSystemController3
     // Empties the open-editor list, then the preset system's terminate.
     Steinberg::tresult PLUGIN_API terminate() override;
     // Stores the value (ids 0..57), mirrors it to the linked channel, then updates every open editor.
+    // The host and the editors hear of the partner only when its value changes, and a set that comes
+    // back while this thread mirrors that pair (a host answering the automation request) is stored
+    // without being mirrored again: the link settles under a host that answers back.
     Steinberg::tresult PLUGIN_API setParamNormalized(Steinberg::Vst::ParamID id,
                                                      Steinberg::Vst::ParamValue value) override;
     // The parameter's normalised value (0 for no parameter), read consistently with writers.
@@ -70,6 +74,9 @@ class TemplateController3 : public TEVPresetSystemController3
   protected:
     // Pushes one value to every open editor, without holding a lock.
     void updateOpenEditors(Steinberg::Vst::ParamID id, Steinberg::Vst::ParamValue value);
+    // Hands a linked partner's value to the processor without telling the host or the editors: the
+    // mirror of a value the partner already holds. Nothing here; the effect object queues it.
+    virtual void passUnchangedPartner(Steinberg::Vst::ParamID id, Steinberg::Vst::ParamValue value);
 
   private:
     struct OpenEditor
@@ -80,7 +87,14 @@ class TemplateController3 : public TEVPresetSystemController3
     };
     struct Mirror
     {
-        bool pending = false;
+        enum Kind
+        {
+            None,      // no partner, Link off, or this thread is already mirroring the pair
+            Unchanged, // the partner already holds the value (at the host's float precision)
+            Changed    // the partner took a new value: host and editors are told
+        } kind = None;
+        int pair = -1;
+        bool guarding = false; // this thread marked the pair as being mirrored
         Steinberg::Vst::ParamID partner = 0;
         double value = 0.0;
     };
@@ -91,6 +105,9 @@ class TemplateController3 : public TEVPresetSystemController3
     std::mutex stateLock;
     int linkState = 0;
     double linkOffsets[ParameterTable::kNumLinkPairs] = {}; // left minus right; 0 for switch pairs
+    // The thread that is telling the host and editors of a pair's mirrored value, per pair: a host
+    // that answers the automation request by setting the partner at once must not start another.
+    std::thread::id mirroringThread[ParameterTable::kNumLinkPairs];
 
     // Gives back the references of removed editors that no thread is updating; user-interface thread.
     void releaseRetiredEditors();

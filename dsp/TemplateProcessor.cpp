@@ -220,13 +220,12 @@ void TemplateProcessor::setSampleRate(double fs) noexcept
     resetFilters();
 
     latencySamples = samples;
-    latencyChanged = true;
-    latencyMs = static_cast<float>(samples * (1.0 / fs) * 1000.0);
+    publishLatency(static_cast<float>(samples * (1.0 / fs) * 1000.0), [] {});
 }
 
 double TemplateProcessor::pollLatencyChange() noexcept
 {
-    const float ms = latencyMs;
+    const float ms = latencyMs.load(std::memory_order_acquire);
     if (ms == lastReportedLatencyMs) return -1.0;
     if (lastReportedLatencyMs <= -1.0f) lastReportedLatencyMs -= 1.0f;
     if (lastReportedLatencyMs <= -10.0f) lastReportedLatencyMs = ms;

@@ -36,6 +36,15 @@ class TemplateProcessor
     // Called from the editor's idle while latencyChanged is set: -1.0 when there is nothing to
     // report, else the latency in seconds.
     double pollLatencyChange() noexcept;
+    // Publishes a latency in milliseconds to the editor adapter's idle: the value first, then the
+    // flag (release), so that an idle that takes the flag (acquire) polls the new value and no report
+    // is lost. betweenStores runs between the two stores (a seam for tests).
+    template <class BetweenStores> void publishLatency(float ms, BetweenStores&& betweenStores) noexcept
+    {
+        latencyMs.store(ms, std::memory_order_release);
+        betweenStores();
+        latencyChanged.store(true, std::memory_order_release);
+    }
 
     // 32-bit stereo block: inputs[0] left, inputs[1] right (inputs[0] again when inputStereo is
     // clear); writes outputs[0] and outputs[1]; works in place; may change the input buffers.
@@ -55,7 +64,8 @@ class TemplateProcessor
     // Fills table[0 .. n-2] with a Blackman-windowed half-band kernel of n taps, scaled by 2.
     static void designHalfBandFilter(double* table, int n) noexcept;
 
-    // Set by setSampleRate; the editor adapter clears it when pollLatencyChange answers -1.0.
+    // Set by setSampleRate after latencyMs; the editor adapter takes it before each poll and sets it
+    // again while the poll has something to report.
     std::atomic<bool> latencyChanged;
     // The right channel reads inputs[1] (set) or inputs[0] (clear); written by the effect object.
     bool inputStereo;

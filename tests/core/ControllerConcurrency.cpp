@@ -21,12 +21,25 @@ class CountingEditor : public EditorView, public ParameterUpdateTarget
     std::atomic<int> updates{0};
 };
 
+// A controller that counts the partner values it mirrors to the host.
+class CountingController : public RecordingController
+{
+  public:
+    tresult performEdit(ParamID, ParamValue) override
+    {
+        mirrors.fetch_add(1, std::memory_order_relaxed);
+        return kResultOk;
+    }
+    std::atomic<int> mirrors{0};
+};
+
 } // namespace
 
 TEST(ControllerConcurrency, LinkedPairStaysConsistentWhileHostAndEditorWriteAndEditorsComeAndGo)
 {
-    auto* controller = new RecordingController;
+    auto* controller = new CountingController;
     ASSERT_EQ(controller->initialize(nullptr), kResultOk);
+    controller->mirrors = 0; // the start-up program's values
     auto* resident = new CountingEditor(controller);
     controller->editorAttached(resident);
     constexpr int kRounds = 2000;
@@ -64,8 +77,10 @@ TEST(ControllerConcurrency, LinkedPairStaysConsistentWhileHostAndEditorWriteAndE
     EXPECT_EQ(controller->getParamNormalized(8), controller->getParamNormalized(9));
     EXPECT_EQ(controller->getParamNormalized(16), controller->getParamNormalized(17));
     EXPECT_EQ(controller->program(0).values[8], controller->program(0).values[9]);
-    // Every store reaches the resident editor twice: the value and its mirror.
-    EXPECT_EQ(resident->updates.load(), 2 * (3 * kRounds + kRounds / 50));
+    // Every store reaches the resident editor, and so does every mirror that changed the partner, the
+    // one the host is told of.
+    EXPECT_GT(controller->mirrors.load(), 0);
+    EXPECT_EQ(resident->updates.load(), 3 * kRounds + kRounds / 50 + controller->mirrors.load());
 
     controller->editorRemoved(resident);
     resident->release();

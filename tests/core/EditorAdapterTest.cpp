@@ -347,6 +347,26 @@ TEST_F(EditorAdapter, IdleReportsTheLatencyNineTimesAfterTheFirstRateAndOnEveryI
     EXPECT_FALSE(processor.latencyChanged.load());
 }
 
+// An idle on the window thread can run between the two stores of a rate change on a host thread: the
+// new latency is reported all the same, at the next idle.
+TEST_F(EditorAdapter, AnIdleBetweenTheStoresOfARateChangeLosesNoReport)
+{
+    auto adapter = makeAdapter(controller);
+    processor.setSampleRate(44100.0);
+    for (int i = 0; i < 10; ++i)
+        adapter->idle(); // the first rate's latency is latched and the flag cleared
+    ASSERT_FALSE(processor.latencyChanged.load());
+    controller->sent.clear();
+
+    const float ms = 1.0f; // 96 samples at 96 kHz
+    processor.publishLatency(ms, [&] { adapter->idle(); });
+    adapter->idle();
+    ASSERT_FALSE(controller->sent.empty()) << "the new latency was never reported";
+    EXPECT_EQ(controller->sent.back().first, 59u);
+    EXPECT_NEAR(controller->sent.back().second, 0.001, 1e-9);
+    EXPECT_TRUE(processor.latencyChanged.load()) << "reported on every idle until the rate returns";
+}
+
 TEST_F(EditorAdapter, KeysReachTheViewWithTheirCharacterTheWheelAsItIsAndKnobModesGoToTheController)
 {
     auto adapter = makeAdapter(controller);

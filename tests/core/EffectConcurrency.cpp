@@ -5,7 +5,9 @@
 #include "core/ParameterQueue.h"
 
 #include <atomic>
+#include <chrono>
 #include <thread>
+#include <vector>
 
 TEST(ParameterQueueConcurrency, WritersAgainstTheDrainLoseNothingAndNeverGoBack)
 {
@@ -91,4 +93,56 @@ TEST(EffectConcurrency, HostAutomationAndEditorEditsWhileTheAudioThreadProcesses
     done.store(true);
     audio.join();
     EXPECT_EQ(host.getParameter(28), host.getParameter(29)); // linked with no offset
+}
+
+// A rate change on a host thread while the window thread idles: the new latency is always reported,
+// whatever the interleaving of the rate's stores and the idle's poll. Every other round widens the
+// gap between the two stores, so that the window thread idles inside it.
+TEST(EffectConcurrency, ARateChangeDuringIdlesIsNeverLostToTheLatencyReport)
+{
+    HostedProbe probe;
+    tev::HostedEffect& host = *probe.host;
+    // The first rate's latency is latched after nine reports; from then on an idle at that rate clears
+    // the flag, which is the window a concurrent change could be lost in.
+    const double latched = 44100.0;
+    host.setSampleRate(latched);
+    for (int i = 0; i < 10; ++i)
+        host.idleEditor();
+
+    int lost = 0;
+    constexpr int kRounds = 200;
+    for (int round = 0; round < kRounds; ++round)
+    {
+        host.setSampleRate(latched);
+        host.idleEditor(); // nothing new: the flag is cleared
+        host.clearRequests();
+        const double rate = round % 4 < 2 ? 48000.0 : 96000.0;
+        const int samples = rate < 88200.0 ? 120 : 96;
+        const float ms = static_cast<float>(samples * (1.0 / rate) * 1000.0);
+        std::atomic<bool> go{false};
+        std::atomic<bool> published{false};
+        std::thread window(
+            [&]
+            {
+                go.store(true);
+                while (!published.load())
+                    host.idleEditor();
+            });
+        while (!go.load())
+            std::this_thread::yield();
+        if (round % 2 == 0)
+            host.setSampleRate(rate);
+        else
+            probe.effect->publishLatency(ms,
+                                         [] { std::this_thread::sleep_for(std::chrono::microseconds(200)); });
+        published.store(true);
+        window.join();
+        host.idleEditor();
+
+        const std::vector<tev::HostRequest> reports = host.requestsOf(audioMasterAutomate);
+        if (reports.empty() || reports.back().index != 59 ||
+            reports.back().opt != static_cast<float>(ms * 0.001))
+            ++lost;
+    }
+    EXPECT_EQ(lost, 0) << "of " << kRounds << " rate changes";
 }

@@ -8,6 +8,7 @@
 #include "platform/os/CurrentDirectory.h"
 #include "platform/os/DocumentOpener.h"
 #include "platform/os/MessageDialog.h"
+#include "tests/platform/os/BlockingGuard.h"
 #include "tests/platform/os/TemporaryFolder.h"
 
 #include "pluginterfaces/base/ibstream.h"
@@ -20,6 +21,7 @@
 #include <fstream>
 #include <limits>
 #include <memory>
+#include <sys/stat.h>
 #include <thread>
 
 using namespace Steinberg;
@@ -199,6 +201,30 @@ class PresetSystem : public ::testing::Test
         }
     }
 
+    // Everything a refused input must leave as it was: every program, the current one, its values
+    // (as the parameters hold them) and its name.
+    struct State
+    {
+        Bytes bank;
+        int32 current;
+        std::vector<double> values;
+        std::string name;
+        bool operator==(const State& o) const
+        {
+            return bank == o.bank && current == o.current && values == o.values && name == o.name;
+        }
+    };
+    State state(NoticingController* c)
+    {
+        State st{bankImage(c), c->getCurrentProgram(), {}, {}};
+        for (int id = 0; id < 58; ++id)
+            st.values.push_back(c->getParamNormalized(static_cast<ParamID>(id)));
+        char name[24] = {};
+        c->getProgramName(name);
+        st.name = name;
+        return st;
+    }
+
     void expectSamePrograms(NoticingController* a, NoticingController* b)
     {
         for (int i = 0; i < 24; ++i)
@@ -286,15 +312,60 @@ TEST_F(PresetSystem, ShortOrBadChunksLeaveTheProgramsAlone)
         EXPECT_EQ(controller->setChunk(cut.data(), size, false), 0);
         EXPECT_EQ(bankImage(controller), before);
     }
-    // Too short for a header: no records, program 0 named by the zero header.
-    for (int32 size : {0, 5, 48})
+}
+
+TEST_F(PresetSystem, RefusedChunksChangeNeitherTheProgramNorItsValuesNorItsName)
+{
+    edit(controller, "Keep ");
+    controller->selectProgram(5);
+    controller->setParamNormalized(20, 1.0); // a value the program does not start with
+    void* data = nullptr;
+    const int32 size = controller->getChunk(&data, false);
+    const Bytes chunk(static_cast<char*>(data), static_cast<char*>(data) + size);
+    Bytes wrongCount = chunk; // more records announced than held
+    putLe32(wrongCount, 8 + 13, 1417);
+    Bytes negativeCount = chunk;
+    putLe32(negativeCount, 8 + 13, 0xFFFFFFFF);
+    Bytes skippedOnly = chunk; // two records of an unknown type
+    putLe32(skippedOnly, 8 + 13, 2);
+    putLe32(skippedOnly, 8 + 41, 9);
+    putLe32(skippedOnly, 8 + 41 + 168, 9);
+    Bytes random(chunk.begin(), chunk.begin() + 8 + 41);
+    std::uint32_t seed = 12345;
+    for (int i = 0; i < 4000; ++i)
+        random.push_back(static_cast<char>((seed = seed * 1103515245u + 12345u) >> 24));
+
+    const struct
     {
-        SCOPED_TRACE(size);
-        Bytes tiny(chunk.begin(), chunk.begin() + size);
-        tiny.resize(static_cast<std::size_t>(size) + 1); // data() valid even for size 0
-        EXPECT_EQ(controller->setChunk(tiny.data(), size, false), 0);
-        Bytes now = bankImage(controller);
-        EXPECT_TRUE(std::equal(now.begin() + 21, now.end(), before.begin() + 21));
+        const char* what;
+        Bytes bytes;
+        int32 size; // as the host passes it
+    } cases[] = {
+        {"empty", {}, 0},
+        {"8 bytes", Bytes(chunk.begin(), chunk.begin() + 8), 8},
+        {"21 bytes", Bytes(chunk.begin(), chunk.begin() + 21), 21},
+        {"prefix and header only", Bytes(chunk.begin(), chunk.begin() + 49), 49},
+        {"cut by one byte", Bytes(chunk.begin(), chunk.end() - 1), size - 1},
+        {"all zeros", Bytes(chunk.size(), 0), size},
+        {"all zeros, long form", Bytes(48641, 0), 48641},
+        {"negative size", chunk, -1},
+        {"very negative size", chunk, -size},
+        {"record count too high", wrongCount, size},
+        {"negative record count", negativeCount, size},
+        {"only records of an unknown type", skippedOnly, size},
+        {"random records", random, static_cast<int32>(random.size())},
+    };
+    const State before = state(controller);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Bytes bytes = c.bytes;
+        bytes.resize(std::max<std::size_t>(bytes.size(), 1)); // data() valid even for no bytes
+        controller->clearRecords();
+        EXPECT_EQ(controller->setChunk(bytes.data(), c.size, false), 0);
+        EXPECT_TRUE(state(controller) == before);
+        EXPECT_TRUE(controller->selections.empty());
+        EXPECT_TRUE(controller->notices.empty());
     }
 }
 
@@ -387,15 +458,14 @@ TEST_F(PresetSystem, BankFileSavesAndLoadsByFullPathAndRemembersItsPlace)
     EXPECT_EQ(std::filesystem::canonical(tev::CurrentDirectory::get()),
               std::filesystem::canonical(temp.path()));
 
-    // The same little-endian file read with reversed set: nothing valid, but program 0 is selected.
+    // The same little-endian file read with reversed set: nothing valid, so nothing changes.
     NoticingController* third = start();
-    const Bytes factory = bankImage(third);
     third->selectProgram(4);
+    const State untouched = state(third);
     third->clearRecords();
     third->loadBank(path.c_str(), true);
-    EXPECT_EQ(bankImage(third).size(), factory.size());
-    EXPECT_TRUE(std::equal(factory.begin() + 21, factory.end(), bankImage(third).begin() + 21));
-    EXPECT_EQ(third->selections, std::vector<int32>{0});
+    EXPECT_TRUE(state(third) == untouched);
+    EXPECT_TRUE(third->selections.empty());
 
     // A big-endian file loads with reversed clear, and is misread with it set.
     const std::string bigPath = folder() + "Big.teb";
@@ -435,63 +505,112 @@ TEST_F(PresetSystem, PresetFileLoadsIntoTheCurrentProgramOnly)
     EXPECT_STREQ(controller->getCurrentDirectory(), (folder() + "sub/").c_str());
 }
 
-TEST_F(PresetSystem, DamagedFilesChangeOnlyWhatTheyMay)
+TEST_F(PresetSystem, DamagedFilesChangeNeitherTheProgramNorItsValuesNorItsName)
 {
     edit(controller, "Keep ");
     controller->selectProgram(5);
-    const Bytes before = bankImage(controller);
-    Bytes bank = before;
+    controller->setParamNormalized(20, 1.0); // a value the program does not start with
+    const Bytes bank = bankImage(controller);
     Bytes badValue = bank;
     putFloat(badValue, badValue.size() - 8, -0.5f);
+    Bytes tooMany = bank; // more records announced than the file holds
+    putLe32(tooMany, 13, 1417);
+    Bytes negativeCount = bank;
+    putLe32(negativeCount, 13, 0xFFFFFFFF);
     Bytes hugeRecordsSize = bank; // read as far as the file goes, not as far as the header claims
     putLe32(hugeRecordsSize, 21, 0x7FFFFFFF);
-    const Bytes magicOnly = {'o', 'r', 'O', 'T', '"'};
+    Bytes random(bank.begin(), bank.begin() + 41);
+    std::uint32_t seed = 777;
+    for (int i = 0; i < 8000; ++i)
+        random.push_back(static_cast<char>((seed = seed * 1103515245u + 12345u) >> 24));
     const Bytes preset = presetImage(controller);
     Bytes badPreset = preset;
     putFloat(badPreset, 41 + 168 + 24, std::numeric_limits<float>::quiet_NaN());
+    Bytes emptyPreset(preset.begin(), preset.begin() + 41);
+    putLe32(emptyPreset, 13, 0);
+    Bytes emptyBank(bank.begin(), bank.begin() + 41);
+    putLe32(emptyBank, 13, 0);
 
     const struct
     {
         const char* what;
         Bytes bytes;
         bool bank;
-        std::vector<int32> selections; // what the load selects
-    } cases[] = {
-        {"empty file", {}, true, {}},
-        {"four bytes", Bytes(bank.begin(), bank.begin() + 4), true, {}},
-        {"no magic", Bytes(bank.size(), 'x'), true, {}},
-        {"bank cut in its records", Bytes(bank.begin(), bank.begin() + 30000), true, {0}},
-        {"bank cut in its header", Bytes(bank.begin(), bank.begin() + 20), true, {0}},
-        {"bank with a bad value", badValue, true, {0}},
-        {"records size far beyond the file", hugeRecordsSize, true, {5, 0}},
-        {"preset file as bank", preset, true, {0}},
-        {"bank file as preset", bank, false, {}},
-        {"preset cut in its records", Bytes(preset.begin(), preset.end() - 20), false, {}},
-        {"preset with a bad value", badPreset, false, {}},
+        bool reversed;
+    } refused[] = {
+        {"empty file", {}, true, false},
+        {"four bytes", Bytes(bank.begin(), bank.begin() + 4), true, false},
+        {"no magic", Bytes(bank.size(), 'x'), true, false},
+        {"bank cut by one byte", Bytes(bank.begin(), bank.end() - 1), true, false},
+        {"bank cut in its records", Bytes(bank.begin(), bank.begin() + 30000), true, false},
+        {"bank header only", Bytes(bank.begin(), bank.begin() + 41), true, false},
+        {"bank cut in its header", Bytes(bank.begin(), bank.begin() + 20), true, false},
+        {"bank with a bad value", badValue, true, false},
+        {"bank with too many records announced", tooMany, true, false},
+        {"bank with a negative record count", negativeCount, true, false},
+        {"bank of random records", random, true, false},
+        {"bank without records", emptyBank, true, false},
+        {"bank read reversed", bank, true, true},
+        {"preset file as bank", preset, true, false},
+        {"bank file as preset", bank, false, false},
+        {"preset cut in its records", Bytes(preset.begin(), preset.end() - 20), false, false},
+        {"preset with a bad value", badPreset, false, false},
+        {"preset without records", emptyPreset, false, false},
+        {"preset of magic and type only", Bytes{'o', 'r', 'O', 'T', '"'}, false, false},
     };
-    for (const auto& c : cases)
+    const std::string path = folder() + "damaged";
+    const State before = state(controller);
+    for (const auto& c : refused)
     {
         SCOPED_TRACE(c.what);
-        const std::string path = folder() + "damaged";
         writeFile(path, c.bytes);
-        controller->selectProgram(5);
         controller->clearRecords();
         if (c.bank)
-            controller->loadBank(path.c_str(), false);
+            controller->loadBank(path.c_str(), c.reversed);
         else
-            controller->loadPreset(path.c_str(), false);
-        EXPECT_EQ(bankImage(controller).size(), before.size());
-        EXPECT_TRUE(std::equal(before.begin() + 21, before.end(), bankImage(controller).begin() + 21));
-        EXPECT_EQ(controller->selections, c.selections);
+            controller->loadPreset(path.c_str(), c.reversed);
+        EXPECT_TRUE(state(controller) == before);
+        EXPECT_TRUE(controller->selections.empty());
+        EXPECT_TRUE(controller->notices.empty());
     }
 
-    // Magic and type alone: record count 0, so the current program becomes the default program.
-    writeFile(folder() + "bare.tev", magicOnly);
+    // A file whose header claims more records bytes than it holds is read as far as it goes.
+    writeFile(path, hugeRecordsSize);
+    controller->clearRecords();
+    controller->loadBank(path.c_str(), false);
+    EXPECT_EQ(controller->selections, (std::vector<int32>{5, 0}));
+    EXPECT_EQ(bankImage(controller).size(), bank.size());
+    EXPECT_TRUE(std::equal(bank.begin() + 21, bank.end(), bankImage(controller).begin() + 21));
+}
+
+// A FIFO chosen in a load dialog would hold the window thread in its open for ever; it, a device and a
+// folder are refused at once and change nothing.
+TEST_F(PresetSystem, LoadRefusesAnythingButARegularFileWithoutBlocking)
+{
+    edit(controller, "Keep ");
     controller->selectProgram(5);
-    controller->loadPreset((folder() + "bare.tev").c_str(), false);
-    EXPECT_STREQ(controller->program(5).name, "Default");
-    const ProgramRecord zero = start()->program(0);
-    EXPECT_EQ(std::memcmp(zero.values, controller->program(5).values, sizeof zero.values), 0);
+    const std::string fifo = folder() + "Fifo.teb";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", temp / "Device.teb");
+    std::filesystem::create_directory(temp / "Folder.teb");
+    const State before = state(controller);
+    for (const std::string name : {"Fifo.teb", "Device.teb", "Folder.teb"})
+        for (bool bank : {true, false})
+        {
+            SCOPED_TRACE(name + (bank ? " as bank" : " as preset"));
+            const std::string path = folder() + name;
+            controller->clearRecords();
+            EXPECT_TRUE(returnsWithin(std::chrono::seconds(5), {fifo},
+                                      [&]
+                                      {
+                                          if (bank)
+                                              controller->loadBank(path.c_str(), false);
+                                          else
+                                              controller->loadPreset(path.c_str(), false);
+                                      }));
+            EXPECT_TRUE(state(controller) == before);
+            EXPECT_TRUE(controller->selections.empty());
+        }
 }
 
 TEST_F(PresetSystem, PathsThatDoNotFitOrNameNoFolderAreRefused)

@@ -299,11 +299,27 @@ TEST(ProgramImage, PresetStartsFromTheDefaultAndIgnoresProgramIndex)
     for (int id = 0; id < ProgramRecord::kNumValues; ++id)
         EXPECT_EQ(program.values[id], id < 10 ? 0.1f * id : 0.5f) << id;
 
-    // Magic and type only (a 5-byte file): count 0, the program becomes the default.
-    Bytes bare(ImageBuilder(0).bytes);
-    program = named("Mine", 0.9f);
-    EXPECT_EQ(readPreset(bare, program), ProgramImage::ReadResult::complete);
-    EXPECT_EQ(std::memcmp(&program, &kDefault, sizeof(program)), 0);
+    // Images that carry no program change nothing: count 0 (a 5-byte file), or only records that are
+    // skipped (an unknown type, an id outside 0..57; a bank's program index outside 0..23).
+    const ProgramRecord mine = named("Mine", 0.9f);
+    const Bytes carryNothing[] = {ImageBuilder(0).bytes,
+                                  ImageBuilder(2).record(7, 0, 0).value(58, 0.5f).bytes};
+    for (const Bytes& empty : carryNothing)
+    {
+        program = mine;
+        EXPECT_EQ(readPreset(empty, program), ProgramImage::ReadResult::nothingTaken);
+        EXPECT_EQ(std::memcmp(&program, &mine, sizeof(program)), 0);
+        Table table;
+        for (int i = 0; i < ProgramImage::kNumPrograms; ++i)
+            table.programs[i] = mine;
+        EXPECT_EQ(readBank(empty, table), ProgramImage::ReadResult::nothingTaken);
+        EXPECT_EQ(std::memcmp(&table.programs[3], &mine, sizeof(mine)), 0);
+    }
+    Table table;
+    table.programs[0] = mine;
+    EXPECT_EQ(readBank(ImageBuilder(1).value(3, 0.5f, 24).bytes, table),
+              ProgramImage::ReadResult::nothingTaken);
+    EXPECT_EQ(std::memcmp(&table.programs[0], &mine, sizeof(mine)), 0);
 }
 
 TEST(ProgramImage, SkipsUnknownTypesIdsAndProgramsAndReadsRecordsInOrder)

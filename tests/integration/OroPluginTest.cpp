@@ -317,6 +317,56 @@ TEST(OroPlugin, SetParameterSendsOnlyTheLinkedPartnersAutomation)
     EXPECT_FALSE(requests[0].duringEntry);
 }
 
+// Audacity answers every automation request by setting that parameter at once: the linked partner's
+// echo must end there, for every kind of pair, from a set and from a chunk load.
+TEST(OroPlugin, LinkSettlesUnderAHostThatAnswersAutomation)
+{
+    auto host = loadOro();
+    ASSERT_NE(host, nullptr);
+    host->answerAutomation(true);
+    const struct
+    {
+        const char* name;
+        VstInt32 left;
+        float value;
+    } pairs[] = {{"Drive", 8, 0.7f},
+                 {"Output", 12, 0.25f},
+                 {"LGain", 28, 0.6f},
+                 {"MFreq", 30, 0.4f},
+                 {"Phase", 16, 1.0f}};
+    for (const auto& pair : pairs)
+    {
+        for (VstInt32 id : {pair.left, pair.left + 1})
+        {
+            SCOPED_TRACE(std::string(pair.name) + (id == pair.left ? " left" : " right"));
+            const VstInt32 partner = id ^ 1;
+            const float value = id == pair.left ? pair.value : 1.0f - pair.value;
+            host->clearRequests();
+            host->setParameter(id, value);
+            EXPECT_EQ(host->refusedAnswers(), 0);
+            EXPECT_LE(host->deepestSetParameterNesting(), 2);
+            EXPECT_EQ(host->getParameter(id), value);
+            EXPECT_EQ(host->getParameter(partner), value);
+            const std::vector<HostRequest> requests = host->requestsOf(audioMasterAutomate);
+            ASSERT_EQ(requests.size(), 1u);
+            EXPECT_EQ(requests[0].index, partner);
+            EXPECT_EQ(requests[0].opt, value);
+        }
+    }
+
+    // A chunk holding other values loads through the same host and keeps them.
+    const std::vector<uint8_t> chunk = host->getChunk(false);
+    for (const auto& pair : pairs)
+        host->setParameter(pair.left, 0.0f);
+    host->clearRequests();
+    EXPECT_EQ(host->setChunk(chunk.data(), chunk.size(), false), 0);
+    EXPECT_EQ(host->refusedAnswers(), 0);
+    EXPECT_LE(host->deepestSetParameterNesting(), 2);
+    EXPECT_EQ(host->getChunk(false), chunk);
+    for (const auto& pair : pairs)
+        EXPECT_EQ(host->getParameter(pair.left + 1), 1.0f - pair.value) << pair.name;
+}
+
 TEST(OroPlugin, ProcessesAudioDelayedByItsLatency)
 {
     auto host = loadOro();

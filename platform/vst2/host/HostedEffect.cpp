@@ -12,6 +12,9 @@ namespace
 // point carry a record whose resvd1 is not set yet.
 thread_local HostedEffect* enteringHost = nullptr;
 
+// setParameter calls of a host running on this thread, one inside the other.
+thread_local int setParameterNesting = 0;
+
 // What separates folders in a library path; Windows takes both slashes and a drive ("C:") as well.
 #if defined(_WIN32)
 constexpr const char* folderSeparators = "/\\:";
@@ -274,7 +277,14 @@ bool HostedEffect::getParameterProperties(VstInt32 index, VstParameterProperties
 
 void HostedEffect::setParameter(VstInt32 index, float value)
 {
-    if (aeffect != nullptr && aeffect->setParameter != nullptr) aeffect->setParameter(aeffect, index, value);
+    if (aeffect == nullptr || aeffect->setParameter == nullptr) return;
+    const int depth = ++setParameterNesting;
+    int deepest = deepestNesting.load();
+    while (depth > deepest && !deepestNesting.compare_exchange_weak(deepest, depth))
+    {
+    }
+    aeffect->setParameter(aeffect, index, value);
+    --setParameterNesting;
 }
 
 float HostedEffect::getParameter(VstInt32 index)
@@ -476,6 +486,8 @@ void HostedEffect::clearRequests()
 {
     std::lock_guard<std::mutex> guard(requestLock);
     log.clear();
+    deepestNesting.store(0);
+    refused.store(0);
 }
 
 void HostedEffect::record(VstInt32 opcode, VstInt32 index, VstIntPtr value, float opt)
@@ -541,13 +553,23 @@ VstIntPtr HostedEffect::answer(AEffect* effect, VstInt32 opcode, VstInt32 index,
     switch (opcode)
     {
     case audioMasterAutomate:
+        record(opcode, index, value, opt);
+        if (answering.load() && aeffect != nullptr && effect == aeffect && index >= 0 &&
+            index < aeffect->numParams)
+        {
+            if (setParameterNesting >= maxAnswerNesting)
+                ++refused;
+            else
+                setParameter(index, opt);
+        }
+        return 0;
     case audioMasterBeginEdit:
     case audioMasterEndEdit:
     case audioMasterSizeWindow: // index width, value height
     case audioMasterIOChanged:
     case audioMasterUpdateDisplay:
         record(opcode, index, value, opt);
-        return opcode == audioMasterAutomate ? 0 : 1;
+        return 1;
     case audioMasterVersion:
         return 2400;
     case audioMasterCurrentId:

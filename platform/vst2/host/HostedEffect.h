@@ -156,6 +156,17 @@ class HostedEffect
     // The time information audioMasterGetTime hands out; tests and tools may set tempo and transport.
     VstTimeInfo& timeInfo() { return time; }
 
+    // Answering automation as some hosts do (Audacity): each audioMasterAutomate for a parameter is
+    // answered by setting that parameter on the effect at once, from inside the request. Beyond
+    // maxAnswerNesting nested setParameter calls the host stops answering and counts a refusal, so
+    // that an effect that never settles fails a test instead of running out of stack.
+    static constexpr int maxAnswerNesting = 32;
+    void answerAutomation(bool on) { answering.store(on); }
+    // The deepest nesting of this host's setParameter calls (its own and its answers) on one thread
+    // since the last clearRequests, and how many answers it refused for being too deep.
+    int deepestSetParameterNesting() const { return deepestNesting.load(); }
+    int refusedAnswers() const { return refused.load(); }
+
     // The recorded requests, oldest first, and clearing them.
     std::vector<HostRequest> requests() const;
     std::vector<HostRequest> requestsOf(VstInt32 opcode) const;
@@ -192,6 +203,9 @@ class HostedEffect
     std::atomic<double> hostSampleRate{44100.0};
     std::atomic<VstInt32> hostBlockSize{1024};
     std::atomic<int> inProcess{0};
+    std::atomic<bool> answering{false};
+    std::atomic<int> deepestNesting{0};
+    std::atomic<int> refused{0};
     VstTimeInfo time{};
     mutable std::mutex requestLock;
     std::vector<HostRequest> log;

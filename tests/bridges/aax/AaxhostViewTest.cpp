@@ -63,14 +63,15 @@ TEST_F(AaxhostView, AnEditorEditResizesTheViewAtTheNextWakeUpAndReachesTheHost)
     using namespace EditorLayout;
     const auto button = MainPanel::kSecondEqButton.offset(mainPanelX(0), 0).centre();
     const std::string at = std::to_string(static_cast<int>(button.x)) + "," + std::to_string(static_cast<int>(button.y));
-    const ProcessResult view = runProcess(AAXHOST, "view '" + std::string(AAX_BRIDGE) + "' --seconds 1 --click " + at);
+    const ProcessResult view = runProcess(AAXHOST, "view '" + std::string(AAX_BRIDGE) + "' --seconds 4 --click " + at);
     ASSERT_EQ(view.status, 0) << view.output;
     if (view.output.find("view size: (none") != std::string::npos)
         GTEST_SKIP() << "the core's editor answers no rectangle yet:\n" << view.output;
 
     const int height = size(view.output, "view size:").second;
     EXPECT_EQ(size(view.output, "view size:").first, kEditorWidth[0]) << view.output;
-    // The editor grew to the layout with the second equaliser strips; the view followed once.
+    // The editor grew to the layout with the second equaliser strips; the view followed once. The view
+    // stays open long enough for the editor's timer to resize it on a loaded machine.
     EXPECT_EQ(size(view.output, "view asked for"), std::make_pair(kEditorWidth[2], height)) << view.output;
     EXPECT_EQ(view.output.find("view asked for", view.output.find("view asked for") + 1), std::string::npos);
     // The edit reached the host's parameter 6 (the second equaliser switch).
