@@ -9,8 +9,8 @@
 namespace
 {
 
-// A core of 58 parameters and 24 programs, with or without a chunk; every value it is given must lie
-// in its tables.
+// A core of 58 parameters and 24 programs, with or without a chunk; every value it is given, and the
+// program the bridge is told to select, must lie in its tables.
 struct BlobCore : tev::CoreStateHost
 {
     AEffect record{};
@@ -56,7 +56,11 @@ struct BlobCore : tev::CoreStateHost
         if (index < 0 || index >= 58) std::abort();
         values[program][index] = value;
     }
-    void stateLoadFinished(bool, VstInt32) override {}
+    // The program a bridge then selects must be one of the core's.
+    void stateLoadFinished(bool programForm, VstInt32 selected) override
+    {
+        if (programForm && (selected < 0 || selected >= 24)) std::abort();
+    }
 };
 
 } // namespace

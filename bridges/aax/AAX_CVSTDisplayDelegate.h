@@ -14,10 +14,12 @@ template <typename T> class AAX_CVSTDisplayDelegate : public AAX_IDisplayDelegat
     bool ValueToString(T value, AAX_CString* valueString) const override
     {
         valueString->Clear();
-        // Single precision, truncated toward zero: 0.53 gives position 52.
-        const auto position = static_cast<int>(static_cast<float>(value) * 100.0f);
-        if (row != nullptr && position >= 0 && position <= 100)
-            valueString->Set((*row)[static_cast<size_t>(position)].data());
+        // Single precision, truncated toward zero: 0.53 gives position 52. The range is checked on the
+        // float: a NaN or a huge value from the host has no integer to convert to.
+        const float scaled = static_cast<float>(value) * 100.0f;
+        if (row == nullptr || !(scaled > -1.0f && scaled < 101.0f)) return true;
+        const auto position = static_cast<int>(scaled);
+        if (position >= 0 && position <= 100) valueString->Set((*row)[static_cast<size_t>(position)].data());
         return true;
     }
     bool ValueToString(T value, int32_t, AAX_CString* valueString) const override

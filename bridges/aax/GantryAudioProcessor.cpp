@@ -5,6 +5,7 @@
 #include "bridges/common/HostCallback.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <new>
 
@@ -67,7 +68,7 @@ GantryAudioProcessor::~GantryAudioProcessor()
     suspendCore();
     AEffect* effect = coreEffect;
     coreEffect = nullptr;
-    if (effect != nullptr && effect->dispatcher != nullptr) effect->dispatcher(effect, effClose, 0, 0, nullptr, 0.0f);
+    callCoreDispatcher(effect, effClose);
     coreLibrary.close();
 }
 
@@ -82,8 +83,7 @@ bool GantryAudioProcessor::loadCoreLibrary()
 
 VstIntPtr GantryAudioProcessor::dispatch(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt) const
 {
-    if (coreEffect == nullptr || coreEffect->dispatcher == nullptr) return 0;
-    return coreEffect->dispatcher(coreEffect, opcode, index, value, ptr, opt);
+    return callCoreDispatcher(coreEffect, opcode, index, value, ptr, opt);
 }
 
 bool GantryAudioProcessor::validIndex(int index) const
@@ -163,8 +163,7 @@ void GantryAudioProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::
     float* channel1 = buffer.getNumChannels() >= 2 ? buffer.getWritePointer(1) : channel0;
     float* inputs[2] = {channel0, numIn >= 2 ? channel1 : channel0};
     float* outputs[2] = {channel0, numOut >= 2 ? channel1 : channel0};
-    if (coreEffect != nullptr && coreEffect->processReplacing != nullptr)
-        coreEffect->processReplacing(coreEffect, inputs, outputs, frames);
+    callCoreProcessReplacing(coreEffect, inputs, outputs, frames);
 }
 
 const juce::String GantryAudioProcessor::getInputChannelName(int index) const
@@ -219,7 +218,10 @@ int GantryAudioProcessor::getParameterNumSteps(int index)
 
 void GantryAudioProcessor::setParameter(int index, float value)
 {
-    if (coreEchoSuppressed.load() || reportingProcessor == this || !validIndex(index)) return;
+    if (coreEchoSuppressed.load() || reportingProcessor == this || !validIndex(index) || std::isnan(value)) return;
+    // A value the core already holds is one it reported (a host that answers each report with an
+    // update, at any time and on any thread): passing it back would make the core mirror it again.
+    if (getParameterRaw(index) == value) return;
     setParameterRaw(index, value);
 }
 
@@ -347,13 +349,12 @@ void GantryAudioProcessor::getCoreParameterDisplay(int index, char* text)
 
 float GantryAudioProcessor::getParameterRaw(int index)
 {
-    if (!validIndex(index) || coreEffect->getParameter == nullptr) return 0.0f;
-    return coreEffect->getParameter(coreEffect, index);
+    return validIndex(index) ? callCoreGetParameter(coreEffect, index) : 0.0f;
 }
 
 void GantryAudioProcessor::setParameterRaw(int index, float value)
 {
-    if (validIndex(index) && coreEffect->setParameter != nullptr) coreEffect->setParameter(coreEffect, index, value);
+    if (validIndex(index)) callCoreSetParameter(coreEffect, index, value);
 }
 
 bool GantryAudioProcessor::canCoreParameterBeAutomated(int index)
@@ -451,9 +452,14 @@ void GantryAudioProcessor::stateLoadStarted()
 
 void GantryAudioProcessor::stateLoadFinished(bool programForm, VstInt32 program)
 {
-    if (programForm) currentProgram = program;
     stateLoadActive = false;
-    setCurrentProgram(currentProgram.load());
+    // A chunk holds the core's own current program: take it from the core rather than undo it.
+    if (programForm)
+        setCurrentProgram(program);
+    else
+        getCurrentProgram();
+    // The host's parameters show what the state gave the core.
+    resyncParametersToHost();
 }
 
 } // namespace tev

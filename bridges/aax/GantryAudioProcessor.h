@@ -102,8 +102,9 @@ class GantryAudioProcessor : public juce::AudioProcessor,
     // Set when the core's editor resized; the view consumes it.
     std::atomic<bool> editorSizeChanged{false};
 
-    // Texts the core may write: display, label and name buffers far larger than the interface's limits.
-    static constexpr size_t coreTextCapacity = 256;
+    // Texts the core may write: display, label and name buffers far larger than the interface's limits
+    // (8 characters), since a core that is not ours may write far more.
+    static constexpr size_t coreTextCapacity = 1024;
 
     // CoreHost (the host callback).
     void coreAutomate(VstInt32 index, float value) override;

@@ -18,8 +18,7 @@ AAX_IEffectGUI* JuceAAX_GUI::Create()
 
 VstIntPtr JuceAAX_GUI::dispatchCore(VstInt32 opcode, void* ptr) const
 {
-    if (coreEffect == nullptr || coreEffect->dispatcher == nullptr) return 0;
-    return coreEffect->dispatcher(coreEffect, opcode, 0, 0, ptr, 0.0f);
+    return tev::callCoreDispatcher(coreEffect, opcode, 0, 0, ptr);
 }
 
 void JuceAAX_GUI::CreateViewContents()

@@ -32,7 +32,11 @@ int32_t channelCount(AAX_EStemFormat format)
 JuceAAX_Processor::JuceAAX_Processor()
 {
     tev::JuceLibrary::acquire();
+    // The processor learns here which kind of plug-in it is (JUCE reads it at construction).
+    juce::PluginHostType::jucePlugInClientCurrentWrapperType = juce::AudioProcessor::wrapperType_AAX;
+    juce::AudioProcessor::setTypeOfNextNewPlugin(juce::AudioProcessor::wrapperType_AAX);
     pluginInstance = std::make_unique<tev::GantryAudioProcessor>();
+    juce::AudioProcessor::setTypeOfNextNewPlugin(juce::AudioProcessor::wrapperType_Undefined);
     pluginInstance->setPlayHead(this);
     pluginInstance->addListener(this);
     channelList.reserve(maxChannels);
@@ -66,6 +70,8 @@ AAX_Result JuceAAX_Processor::EffectInit()
     RouteParameterToField(cDefaultMasterBypassID, fieldBypass);
 
     addCoreParameters();
+    // The host's parameters start from the core's values, not from their defaults.
+    pluginInstance->resyncParametersToHost();
     return AAX_SUCCESS;
 }
 
@@ -185,8 +191,26 @@ AAX_Result JuceAAX_Processor::GetChunk(AAX_CTypeID chunkID, AAX_SPlugInChunk* ch
 
 AAX_Result JuceAAX_Processor::SetChunk(AAX_CTypeID chunkID, const AAX_SPlugInChunk* chunk)
 {
-    if (chunkID != completeStateChunkId) return AAX_CEffectParameters::SetChunk(chunkID, chunk);
+    if (chunkID != completeStateChunkId)
+    {
+        // Once the core's own state was restored, the host's chunk of parameter values (restored before
+        // or after it, and stale in sessions of older bridges) only updates the host's copies. Either
+        // way the copies then show the core's values.
+        if (chunkID != allParametersChunkID) return AAX_CEffectParameters::SetChunk(chunkID, chunk);
+        hostCopiesOnly = coreStateRestored;
+        const AAX_Result result = AAX_CEffectParameters::SetChunk(chunkID, chunk);
+        hostCopiesOnly = false;
+        pluginInstance->resyncParametersToHost();
+        return result;
+    }
     if (chunk == nullptr) return AAX_ERROR_NULL_OBJECT;
+    const auto* data = reinterpret_cast<const uint8_t*>(chunk->fData);
+    const size_t size = chunk->fSize > 0 ? static_cast<size_t>(chunk->fSize) : 0;
+    const uint32_t form = tev::CoreStateBlob::marker(data, size);
+    if (pluginInstance->getCoreEffect() != nullptr && size >= tev::CoreStateBlob::minimumSize &&
+        (form == tev::CoreStateBlob::stateMarkerChunk || form == tev::CoreStateBlob::stateMarkerPrograms ||
+         form == tev::CoreStateBlob::stateMarkerProgramsOld))
+        coreStateRestored = true;
     pluginInstance->setStateInformation(chunk->fData, chunk->fSize);
     return AAX_SUCCESS;
 }
@@ -222,7 +246,7 @@ AAX_Result JuceAAX_Processor::UpdateParameterNormalizedValue(AAX_CParamID id, do
 {
     const AAX_Result result = AAX_CEffectParameters::UpdateParameterNormalizedValue(id, value, source);
     const int index = coreIndexOf(id);
-    if (index >= 0) pluginInstance->setParameter(index, static_cast<float>(value));
+    if (index >= 0 && !hostCopiesOnly) pluginInstance->setParameter(index, static_cast<float>(value));
     return result;
 }
 
@@ -237,6 +261,12 @@ AAX_Result JuceAAX_Processor::GetParameterName(AAX_CParamID id, AAX_CString* nam
 
 AAX_Result JuceAAX_Processor::GetParameterNameOfLength(AAX_CParamID id, AAX_CString* name, int32_t maxLength) const
 {
+    if (id != nullptr && name != nullptr && std::strcmp(id, cDefaultMasterBypassID) == 0)
+    {
+        // Every length below 6 gets the shortest name whole, however short the room.
+        name->Set(maxLength >= 13 ? "Master Bypass" : maxLength >= 8 ? "Mast Byp" : maxLength >= 6 ? "MstByp" : "MByp");
+        return AAX_SUCCESS;
+    }
     const int index = coreIndexOf(id);
     if (index < 0) return AAX_CEffectParameters::GetParameterNameOfLength(id, name, maxLength);
     if (name == nullptr) return AAX_ERROR_NULL_OBJECT;
@@ -354,7 +384,9 @@ void JuceAAX_Processor::process(const JuceAlgorithmContext& context) noexcept
         numChannels = static_cast<int>(channelList.size());
     }
 
-    if (frames != lastBufferSize)
+    // The core is prepared for the largest block so far: shorter blocks run as they come, and only a
+    // longer one prepares it again (which restarts its filters).
+    if (frames > lastBufferSize)
     {
         lastBufferSize = frames;
         processor.setRateAndBufferSizeDetails(sampleRate, frames);

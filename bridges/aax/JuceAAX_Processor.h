@@ -84,10 +84,15 @@ class JuceAAX_Processor : public AAX_CEffectParameters, public juce::AudioPlayHe
 
     std::unique_ptr<tev::GantryAudioProcessor> pluginInstance;
     float sampleRate = 44100.0f;
-    int32_t lastBufferSize = 1024;
+    int32_t lastBufferSize = 1024; // the largest block the core is prepared for
     int32_t chunkIndex = 1;
     juce::MemoryBlock keptBlob;
     bool blobKept = false;
+    // Set once a chunk 'All ' of a known form reached the core: the host's chunk of parameter values no
+    // longer sets the core.
+    bool coreStateRestored = false;
+    // While set, host updates change only the host's copies of the parameters.
+    bool hostCopiesOnly = false;
     std::vector<float*> channelList;
     juce::MidiBuffer midiBuffer;
 };

@@ -1,5 +1,7 @@
 #include "bridges/common/CoreStateBlob.h"
 
+#include "bridges/common/CoreLibrary.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -40,7 +42,12 @@ float bitsFloat(uint32_t bits)
 VstIntPtr dispatch(AEffect* core, VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0, void* ptr = nullptr,
                    float opt = 0.0f)
 {
-    return core->dispatcher != nullptr ? core->dispatcher(core, opcode, index, value, ptr, opt) : 0;
+    return callCoreDispatcher(core, opcode, index, value, ptr, opt);
+}
+
+bool validProgram(const AEffect* core, VstIntPtr program)
+{
+    return program >= 0 && program < core->numPrograms;
 }
 
 bool hasChunks(const AEffect* core)
@@ -51,18 +58,24 @@ bool hasChunks(const AEffect* core)
 // Program names are read into a far larger buffer than the 64 bytes kept: cores overrun the limit.
 constexpr size_t nameReadBuffer = 1024;
 
+// The longest chunk taken from a core: its blob must still fit the hosts' 32-bit chunk sizes.
+constexpr VstIntPtr maxChunkBytes = 0x7FFFFFFF - 8;
+
+bool usableChunk(VstIntPtr length, const void* chunk)
+{
+    return length > 0 && length <= maxChunkBytes && chunk != nullptr;
+}
+
 } // namespace
 
 float CoreStateHost::readStateParameter(VstInt32 index)
 {
-    AEffect* core = stateCore();
-    return core != nullptr && core->getParameter != nullptr ? core->getParameter(core, index) : 0.0f;
+    return callCoreGetParameter(stateCore(), index);
 }
 
 void CoreStateHost::writeStateParameter(VstInt32 index, float value)
 {
-    AEffect* core = stateCore();
-    if (core != nullptr && core->setParameter != nullptr) core->setParameter(core, index, value);
+    callCoreSetParameter(stateCore(), index, value);
 }
 
 uint32_t CoreStateBlob::marker(const uint8_t* data, size_t size)
@@ -78,7 +91,7 @@ size_t CoreStateBlob::size(CoreStateHost& host)
     {
         void* chunk = nullptr;
         const VstIntPtr length = dispatch(core, effGetChunk, 0, 0, &chunk);
-        return (length > 0 && chunk != nullptr ? static_cast<size_t>(length) : 0) + 8;
+        return (usableChunk(length, chunk) ? static_cast<size_t>(length) : 0) + 8;
     }
     const size_t params = static_cast<size_t>(std::max<VstInt32>(core->numParams, 0));
     const size_t programs = static_cast<size_t>(std::max<VstInt32>(core->numPrograms, 0));
@@ -101,7 +114,7 @@ std::vector<uint8_t> CoreStateBlob::write(CoreStateHost& host)
     {
         void* chunk = nullptr;
         const VstIntPtr length = dispatch(core, effGetChunk, 0, 0, &chunk);
-        if (length > 0 && chunk != nullptr)
+        if (usableChunk(length, chunk))
         {
             const auto* bytes = static_cast<const uint8_t*>(chunk);
             out.assign(bytes, bytes + length);
@@ -161,7 +174,13 @@ void CoreStateBlob::read(CoreStateHost& host, const uint8_t* data, size_t size)
     const auto blobPrograms = static_cast<int32_t>(readWord(data + 4));
     if (blobParams < 0 || blobPrograms < 0) return;
     host.stateLoadStarted();
-    const auto program = static_cast<VstInt32>(readWord(data + size - 4));
+    // The program to select comes from outside bytes: one the core does not have keeps the core's own.
+    auto program = static_cast<VstInt32>(readWord(data + size - 4));
+    if (!validProgram(core, program))
+    {
+        const VstIntPtr current = dispatch(core, effGetProgram);
+        program = validProgram(core, current) ? static_cast<VstInt32>(current) : 0;
+    }
     const VstInt32 params = std::min<VstInt32>(blobParams, std::max<VstInt32>(core->numParams, 0));
     const VstInt32 programs = std::min<VstInt32>(blobPrograms, std::max<VstInt32>(core->numPrograms, 0));
     const uint64_t recordSize = programNameBytes + 4 * static_cast<uint64_t>(blobParams);

@@ -50,8 +50,12 @@ VstIntPtr searchHostCanDoTable(const HostCapability* table, const char* text)
     return 0;
 }
 
-VstIntPtr answerHostRequest(const BridgeEdition& edition, AEffect* effect, VstInt32 opcode, VstInt32 index,
-                            VstIntPtr value, void* ptr, float opt)
+namespace
+{
+
+// The answers themselves; answerHostRequest keeps what they throw from the core.
+VstIntPtr answerRequest(const BridgeEdition& edition, AEffect* effect, VstInt32 opcode, VstInt32 index,
+                        VstIntPtr value, void* ptr, float opt)
 {
     CoreHost* const host = coreHostOf(effect);
     const bool aax = edition.kind == BridgeKind::aax;
@@ -96,6 +100,22 @@ VstIntPtr answerHostRequest(const BridgeEdition& edition, AEffect* effect, VstIn
         if (host != nullptr) host->coreUpdateDisplay();
         return 0;
     default:
+        return 0;
+    }
+}
+
+} // namespace
+
+VstIntPtr answerHostRequest(const BridgeEdition& edition, AEffect* effect, VstInt32 opcode, VstInt32 index,
+                            VstIntPtr value, void* ptr, float opt) noexcept
+{
+    // Nothing unwinds into the core, whose frames may not be built for it.
+    try
+    {
+        return answerRequest(edition, effect, opcode, index, value, ptr, opt);
+    }
+    catch (...)
+    {
         return 0;
     }
 }

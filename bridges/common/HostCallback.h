@@ -23,9 +23,10 @@ const HostCapability* hostCanDoTable(BridgeKind kind);
 VstIntPtr searchHostCanDoTable(const HostCapability* table, const char* text);
 
 // Answers one request of a core as the given edition's bridge: through the record's core host when
-// resvd1 holds one, else as a callback without a core host. Never fails; unknown opcodes answer 0.
+// resvd1 holds one, else as a callback without a core host. Never fails; unknown opcodes answer 0, and
+// so does a request whose handling threw (nothing is thrown into the core).
 VstIntPtr answerHostRequest(const BridgeEdition& edition, AEffect* effect, VstInt32 opcode, VstInt32 index,
-                            VstIntPtr value, void* ptr, float opt);
+                            VstIntPtr value, void* ptr, float opt) noexcept;
 
 // hostCallback of one edition, as an entry point takes it: hostCallback<aaxFullEdition>.
 template <const BridgeEdition& edition>

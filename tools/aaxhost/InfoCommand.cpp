@@ -72,12 +72,17 @@ void printParameters(tev::AAXHostInstance& instance)
         parameters.GetParameterType(id.Get(), &type);
         parameters.GetParameterDefaultNormalizedValue(id.Get(), &defaultValue);
         parameters.GetParameterIsAutomatable(id.Get(), &automatable);
-        std::printf("  %-14s \"%s\" short \"%s\", %d steps, %s, default %s, %s; at 0 \"%s\", 0.5 \"%s\", 1 \"%s\"\n",
+        // What the host shows now: its own copy of the value, through the parameter's display.
+        AAX_CString now;
+        parameters.GetParameterValueString(id.Get(), &now, 32);
+        std::printf("  %-14s \"%s\" short \"%s\", %d steps, %s, default %s, %s; at 0 \"%s\", 0.5 \"%s\", 1 \"%s\"; "
+                    "now \"%s\"\n",
                     id.Get(), name.Get(), shortName.Get(), steps,
                     type == AAX_eParameterType_Discrete ? "discrete" : "continuous",
                     defaultValue < 0.0 ? "-" : std::to_string(defaultValue).substr(0, 4).c_str(),
                     automatable ? "automatable" : "not automatable", display(parameters, id.Get(), 0.0).c_str(),
-                    display(parameters, id.Get(), 0.5).c_str(), display(parameters, id.Get(), 1.0).c_str());
+                    display(parameters, id.Get(), 0.5).c_str(), display(parameters, id.Get(), 1.0).c_str(),
+                    now.Get());
     }
 }
 

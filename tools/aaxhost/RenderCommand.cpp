@@ -36,6 +36,8 @@ const char* const renderUsage =
     "  --config C             mono, mono-stereo or stereo (default: by the input's channels)\n"
     "  --param ID=VALUE       set core parameter ID to a normalised VALUE from 0 to 1 (repeatable)\n"
     "  --bypass               switch the master bypass on\n"
+    "  --answer               answer every value the plug-in posts with an update, later and from\n"
+    "                         another thread, as hosts do once their automation took it\n"
     "  --raw                  keep the latency the plug-in reports instead of compensating it\n"
     "  --out FILE.wav         write the output as a 32-bit float WAV file\n";
 
@@ -145,7 +147,7 @@ int runRender(const std::vector<std::string>& args)
 {
     CommandLine line({"in", "signal", "freq", "seconds", "amplitude", "channels", "rate", "block", "blocks", "config",
                       "param", "out", "program"},
-                     {"raw", "bypass", "double", "help"});
+                     {"raw", "bypass", "double", "help", "answer"});
     if (!line.parse(args) || line.has("help") || line.positional().size() != 1)
         return line.showUsage(renderUsage, complain, "render wants exactly one bridge file") ? exitOk : exitUsage;
     if (line.has("double") || line.has("program"))
@@ -173,7 +175,31 @@ int runRender(const std::vector<std::string>& args)
     if (plugIn == nullptr) return exitFailed;
     auto instance = insertInstance(*plugIn, configuration, static_cast<float>(input.rate));
     if (instance == nullptr) return exitFailed;
+    if (line.has("answer")) instance->answerSetRequests(true);
     if (!applyParameters(*instance, line)) return exitUsage;
+    if (line.has("answer"))
+    {
+        // Rounds of answers until the plug-in posts nothing new; an echo would go on for ever.
+        constexpr int maxRounds = 1000;
+        size_t answered = 0;
+        int rounds = 0;
+        std::thread host([&] {
+            while (rounds < maxRounds)
+            {
+                const size_t delivered = instance->deliverAnswers();
+                if (delivered == 0) break;
+                answered += delivered;
+                ++rounds;
+            }
+        });
+        host.join();
+        if (rounds == maxRounds)
+        {
+            complain("the plug-in still posted values after " + std::to_string(maxRounds) + " rounds of answers");
+            return exitFailed;
+        }
+        std::printf("host answered %zu values in %d rounds\n", answered, rounds);
+    }
     if (line.has("bypass")) instance->parameters().SetParameterNormalizedValue(cDefaultMasterBypassID, 1.0);
 
     const auto latency = static_cast<size_t>(std::max(instance->signalLatency(), 0));

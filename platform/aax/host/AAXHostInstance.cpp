@@ -191,7 +191,28 @@ AAX_Result AAXHostInstance::PostSetValueRequest(AAX_CParamID id, double normaliz
 {
     std::lock_guard<std::mutex> guard(automationLock);
     events.push_back({AAXAutomationEvent::set, id != nullptr ? id : "", normalizedValue});
+    if (answering && id != nullptr) answers.emplace_back(id, normalizedValue);
     return AAX_SUCCESS;
+}
+
+void AAXHostInstance::answerSetRequests(bool on)
+{
+    std::lock_guard<std::mutex> guard(automationLock);
+    answering = on;
+    if (!on) answers.clear();
+}
+
+size_t AAXHostInstance::deliverAnswers()
+{
+    std::vector<std::pair<std::string, double>> due;
+    {
+        std::lock_guard<std::mutex> guard(automationLock);
+        due.swap(answers);
+    }
+    for (const auto& answer : due)
+        effectParameters->UpdateParameterNormalizedValue(answer.first.c_str(), answer.second,
+                                                         AAX_eUpdateSource_Parameter);
+    return due.size();
 }
 
 AAX_Result AAXHostInstance::PostTouchRequest(AAX_CParamID id)

@@ -14,6 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tev
@@ -68,6 +69,13 @@ class AAXHostInstance : public AAX_IController, public AAX_IAutomationDelegate
     AAX_Result PostPacket(AAX_CFieldIndex field, const void* data, uint32_t dataSize) override;
     AAX_Result GetTransportState(AAX_TransportState* state) const override;
 
+    // A host that answers back: while on, every set request the effect posts is queued, and
+    // deliverAnswers() hands the queued values back through UpdateParameterNormalizedValue, from
+    // whatever thread calls it, as a host does once its automation has taken a value.
+    void answerSetRequests(bool on);
+    // Delivers the answers queued so far (those they cause wait for the next call); how many.
+    size_t deliverAnswers();
+
     // The transport the effect reads from the next render callback on (set between callbacks).
     void setTransport(const AAX_TransportState& state) { transport = state; }
 
@@ -103,6 +111,8 @@ class AAXHostInstance : public AAX_IController, public AAX_IAutomationDelegate
     std::atomic<int> changes{0};
     mutable std::mutex automationLock;
     std::vector<AAXAutomationEvent> events;
+    bool answering = false;
+    std::vector<std::pair<std::string, double>> answers;
 };
 
 } // namespace tev

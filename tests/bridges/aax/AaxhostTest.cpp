@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include <cctype>
 #include <filesystem>
+#include <map>
+#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -145,8 +148,9 @@ TEST(Aaxhost, EditionsAndBundles)
          "'All ', 48633 bytes", nullptr},
         {"reduced edition with our core under its name", "TEV Orose", AAX_BRIDGE_REDUCED, TEV_ORO_PATH,
          "TEV Orose.so", "parameters: 59", "'All ', 48633 bytes", nullptr},
+        // Without a desktop the message goes to standard error under the edition's own name.
         {"reduced edition without a core", "TEV Orose", AAX_BRIDGE_REDUCED, "", "", "parameters: 1",
-         "'All ', 8 bytes", "Cant Load TEV Orose.so code=2"},
+         "'All ', 8 bytes", "TEV Orose: Cant Load TEV Orose.so code=2\n"},
         {"reduced edition beside the full edition's core", "TEV Orose", AAX_BRIDGE_REDUCED, TEV_ORO_PATH,
          "TEV Oro.so", "parameters: 1", "'All ', 8 bytes", "Cant Load TEV Orose.so"},
     };
@@ -155,6 +159,7 @@ TEST(Aaxhost, EditionsAndBundles)
         TemporaryFolder place;
         const std::string bridge = installBundle(place, c.edition, c.bridge, c.core, c.coreName);
         const ProcessResult info = run(AAXHOST, "info " + shellQuoted(bridge));
+        EXPECT_EQ(info.output.find("TEV Oro: "), std::string::npos) << c.what << "\n" << info.output;
         ASSERT_EQ(info.status, 0) << c.what << "\n" << info.output;
         EXPECT_NE(info.output.find(c.parameters), std::string::npos) << c.what << "\n" << info.output;
         EXPECT_NE(info.output.find(c.blobSize), std::string::npos) << c.what << "\n" << info.output;
@@ -181,4 +186,75 @@ TEST(Aaxhost, EditionsAndBundles)
             EXPECT_TRUE(fileBytes(temp / "empty.blob") == std::vector<char>(8, 0));
         }
     }
+}
+
+namespace
+{
+
+// The display text each parameter shows now, by index: from plughost's "  N "Name" = v, display "T""
+// lines or aaxhost's "  N ... now "T"" lines (the bridge's unit, the core's label, trimmed off).
+std::map<int, std::string> currentTexts(const std::string& output, const std::string& marker)
+{
+    std::map<int, std::string> texts;
+    std::istringstream lines(output);
+    std::string line;
+    while (std::getline(lines, line))
+    {
+        if (line.size() < 3 || line[0] != ' ' || line[1] != ' ' || !std::isdigit(static_cast<unsigned char>(line[2])))
+            continue;
+        const size_t at = line.find(marker);
+        if (at == std::string::npos) continue;
+        const size_t begin = at + marker.size();
+        std::string text = line.substr(begin, line.find('"', begin) - begin);
+        while (!text.empty() && text.back() == ' ') text.pop_back();
+        texts[std::stoi(line.substr(2))] = text;
+    }
+    return texts;
+}
+
+} // namespace
+
+TEST(Aaxhost, AFreshInstanceShowsTheCoresOwnTexts)
+{
+    const ProcessResult bridge = run(AAXHOST, "info " + shellQuoted(AAX_BRIDGE));
+    ASSERT_EQ(bridge.status, 0) << bridge.output;
+    const ProcessResult core = run(PLUGHOST, "info " + shellQuoted(TEV_ORO_PATH));
+    ASSERT_EQ(core.status, 0) << core.output;
+    const std::map<int, std::string> shown = currentTexts(bridge.output, "now \"");
+    const std::map<int, std::string> own = currentTexts(core.output, "display \"");
+    ASSERT_EQ(own.size(), 58u) << core.output;
+    EXPECT_EQ(shown, own);
+}
+
+TEST(Aaxhost, ChangingBlockLengthsRenderWhatOneLengthRenders)
+{
+    TemporaryFolder temp;
+    const std::string settings = " --signal noise --param 8=0.8 --param 5=1 --param 28=0.7 --out ";
+    const ProcessResult constant =
+        run(AAXHOST, "render " + shellQuoted(AAX_BRIDGE) + " --blocks 512" + settings + shellQuoted(temp / "constant.wav"));
+    ASSERT_EQ(constant.status, 0) << constant.output;
+    const std::vector<float> reference = samples(temp / "constant.wav");
+    ASSERT_GT(reference.size(), 1000u);
+    for (const char* blocks : {"17,15,16", "100,101", "1,1024,3"})
+    {
+        const ProcessResult changing = run(AAXHOST, "render " + shellQuoted(AAX_BRIDGE) + " --blocks " + blocks + settings +
+                                                        shellQuoted(temp / "changing.wav"));
+        ASSERT_EQ(changing.status, 0) << changing.output;
+        EXPECT_TRUE(samples(temp / "changing.wav") == reference) << blocks;
+    }
+}
+
+TEST(Aaxhost, LinkedChannelsEndWithAHostThatAnswersEveryValue)
+{
+    // Link is on in a fresh core: each left value is mirrored to the right and reported. A host that
+    // answers every report with an update hears each value once, and the audio is as without answers.
+    TemporaryFolder temp;
+    const std::string settings = " --signal noise --param 8=0.8 --param 12=0.3 --param 28=0.9 --out ";
+    const ProcessResult answered =
+        run(AAXHOST, "render " + shellQuoted(AAX_BRIDGE) + " --answer" + settings + shellQuoted(temp / "answered.wav"));
+    ASSERT_EQ(answered.status, 0) << answered.output;
+    EXPECT_NE(answered.output.find("host answered 6 values in 1 rounds"), std::string::npos) << answered.output;
+    const ProcessResult quiet = run(AAXHOST, "render " + shellQuoted(AAX_BRIDGE) + settings + shellQuoted(temp / "quiet.wav"));
+    ASSERT_EQ(quiet.status, 0) << quiet.output;
+    EXPECT_TRUE(samples(temp / "answered.wav") == samples(temp / "quiet.wav"));
 }

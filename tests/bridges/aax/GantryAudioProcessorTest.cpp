@@ -117,12 +117,11 @@ TEST_F(ProcessorTest, OneResyncThreeTicksAfterUpdateDisplay)
     EXPECT_EQ(processor->resyncCountdown.load(), -1);
     EXPECT_EQ(core->setParameterCalls, setsBefore); // reported to the host, not echoed into the core
 
-    // No resync while a state blob is being read.
+    // No resync while a state blob is being read; its end runs one.
     processor->stateLoadStarted();
     processor->resyncParametersToHost();
     EXPECT_EQ(counter.reports.load(), fakeCoreParams);
     processor->stateLoadFinished(false, -1);
-    processor->resyncParametersToHost();
     EXPECT_EQ(counter.reports.load(), 2 * fakeCoreParams);
     processor->removeListener(&counter);
 }

@@ -1,7 +1,10 @@
+#include "bridges/aax/AAX_CVSTDisplayDelegate.h"
 #include "bridges/aax/JuceAAX_Processor.h"
 #include "tests/bridges/aax/BridgeTestSupport.h"
 
+#include <cmath>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 using namespace bridgetest;
@@ -83,6 +86,20 @@ TEST(JuceAAXProcessor, ParametersFromLearnedTexts)
         {"2", 0.45, "B"},      {"MasterBypassID", 0.0, "bypass"}, {"MasterBypassID", 1.0, "on"},
     };
     for (const Case& c : cases) EXPECT_EQ(display(p, c.id, c.value), c.text) << c.id << " at " << c.value;
+    // A value with no position (NaN, or beyond any integer) shows no learned text, and converts
+    // nothing (the sanitizer build checks float-to-integer conversions here).
+    EXPECT_EQ(display(p, "0", std::nan("")), "dB");
+    auto& processor = dynamic_cast<AAXClasses::JuceAAX_Processor&>(p).getPluginInstance();
+    const AAX_CVSTDisplayDelegate<float> delegate(processor.learnedTexts(0));
+    for (float odd : {std::nanf(""), 1e30f, -1e30f, 3e9f, -3e9f, 101.0f, -1.0f})
+    {
+        AAX_CString text("kept");
+        EXPECT_TRUE(delegate.ValueToString(odd, &text));
+        EXPECT_EQ(text.StdString(), "") << odd;
+    }
+    AAX_CString edge;
+    delegate.ValueToString(-0.005f, &edge); // truncated toward zero: position 0
+    EXPECT_EQ(edge.StdString(), "0.00");
 
     struct Kind
     {
@@ -111,7 +128,9 @@ TEST(JuceAAXProcessor, ParametersFromLearnedTexts)
     // Names: numbered and cut; the bypass's by length; a text reads back as 0.
     const std::tuple<const char*, int32_t, const char*> names[] = {
         {"1", 31, "1: Switch"}, {"1", 4, "1: S"}, {"MasterBypassID", 13, "Master Bypass"},
-        {"MasterBypassID", 12, "Mast Byp"}, {"MasterBypassID", 7, "MstByp"}, {"MasterBypassID", 5, "MByp"}};
+        {"MasterBypassID", 12, "Mast Byp"}, {"MasterBypassID", 7, "MstByp"}, {"MasterBypassID", 5, "MByp"},
+        // Room for fewer than four characters still gets the shortest name whole.
+        {"MasterBypassID", 3, "MByp"}, {"MasterBypassID", 2, "MByp"}, {"MasterBypassID", 1, "MByp"}};
     for (const auto& n : names)
     {
         AAX_CString name;
@@ -138,6 +157,10 @@ TEST(JuceAAXProcessor, HostValuesReachTheCoreAndCoreEditsReachTheHost)
     p.UpdateParameterNormalizedValue("2", 0.75, AAX_eUpdateSource_Parameter);
     EXPECT_EQ(core->params[0][2], 0.75f);
     p.SetParameterNormalizedRelative("0", 0.9);
+    EXPECT_EQ(core->params[0][0], 1.0f);
+    // A NaN from the host never reaches the core.
+    p.SetParameterNormalizedValue("0", std::nan(""));
+    p.UpdateParameterNormalizedValue("0", std::nan(""), AAX_eUpdateSource_Parameter);
     EXPECT_EQ(core->params[0][0], 1.0f);
     double value = 0.0;
     p.GetParameterNormalizedValue("2", &value);
@@ -194,7 +217,7 @@ TEST(JuceAAXProcessor, Chunks)
         p.SetParameterNormalizedValue("0", 0.5);
         // GetChunk without GetChunkSize builds the blob itself: the core's chunk and the two markers.
         saved = getChunk(p, allChunk, false);
-        ASSERT_EQ(saved.size(), 64u + 8u);
+        ASSERT_EQ(saved.size(), 92u + 8u);
         EXPECT_EQ(std::vector<uint8_t>(saved.end() - 8, saved.end()),
                   (std::vector<uint8_t>{0, 0, 0x30, 0, 0, 0, 0x30, 0}));
         EXPECT_EQ(getChunk(p, allChunk, true), saved);
@@ -203,8 +226,8 @@ TEST(JuceAAXProcessor, Chunks)
     auto fresh = insert(configStereo);
     FakeCoreState* core = fakeCore();
     EXPECT_EQ(setChunk(fresh->parameters(), allChunk, saved), AAX_SUCCESS);
-    ASSERT_EQ(core->loadedChunkSize, 64);
-    EXPECT_EQ(std::vector<uint8_t>(core->loadedChunk, core->loadedChunk + 64),
+    ASSERT_EQ(core->loadedChunkSize, 92);
+    EXPECT_EQ(std::vector<uint8_t>(core->loadedChunk, core->loadedChunk + 92),
               std::vector<uint8_t>(saved.begin(), saved.end() - 8));
 
     // The SDK's own chunk of all parameter values round-trips the AAX parameters.
@@ -230,4 +253,104 @@ TEST(JuceAAXProcessor, OfflineNotificationsSwitchTheProcessor)
     EXPECT_TRUE(processor.getPluginInstance().isNonRealtime());
     processor.NotificationReceived(AAX_eNotificationEvent_ExitingOfflineMode, nullptr, 0);
     EXPECT_FALSE(processor.getPluginInstance().isNonRealtime());
+}
+
+namespace
+{
+
+// The text the host shows for a parameter: its own copy's value through the parameter's display.
+std::string hostText(AAX_IEffectParameters& parameters, const char* id)
+{
+    AAX_CString text;
+    parameters.GetParameterValueString(id, &text, 32);
+    return text.StdString();
+}
+
+} // namespace
+
+TEST(JuceAAXProcessor, HostParametersStartFromTheCoresValues)
+{
+    auto instance = insert(configStereo);
+    AAX_IEffectParameters& p = instance->parameters();
+    auto& processor = dynamic_cast<AAXClasses::JuceAAX_Processor&>(p).getPluginInstance();
+    for (int i = 0; i < fakeCoreParams; ++i)
+    {
+        const std::string id = std::to_string(i);
+        // The core starts with Switch on and ABA at "B": the host's copies show the same.
+        EXPECT_EQ(hostText(p, id.c_str()), display(p, id.c_str(), processor.getParameter(i))) << id;
+    }
+    EXPECT_EQ(hostText(p, "1"), "On");
+    EXPECT_EQ(hostText(p, "2"), "B");
+    EXPECT_EQ(processor.wrapperType, juce::AudioProcessor::wrapperType_AAX);
+}
+
+TEST(JuceAAXProcessor, TheCoresStateWinsWhateverOrderTheChunksCome)
+{
+    constexpr AAX_CTypeID valuesChunk = AAX_FourCC('e', 'l', 'c', 'k');
+    // The state saved: Switch off, ABA at 0.45, in program 1.
+    std::vector<uint8_t> state;
+    {
+        auto instance = insert(configStereo);
+        auto& processor = dynamic_cast<AAXClasses::JuceAAX_Processor&>(instance->parameters()).getPluginInstance();
+        processor.setCurrentProgram(1);
+        instance->parameters().SetParameterNormalizedValue("1", 0.0);
+        instance->parameters().SetParameterNormalizedValue("2", 0.45);
+        state = getChunk(instance->parameters(), allChunk, true);
+    }
+    // Host copies that disagree (a session of an older bridge): Switch on, ABA at "A".
+    std::vector<uint8_t> staleValues;
+    {
+        auto instance = insert(configStereo);
+        instance->parameters().SetParameterNormalizedValue("1", 1.0);
+        instance->parameters().SetParameterNormalizedValue("2", 0.1);
+        staleValues = getChunk(instance->parameters(), valuesChunk, true);
+    }
+    for (const bool stateFirst : {true, false})
+    {
+        auto instance = insert(configStereo);
+        AAX_IEffectParameters& p = instance->parameters();
+        FakeCoreState* core = fakeCore();
+        if (stateFirst)
+        {
+            EXPECT_EQ(setChunk(p, allChunk, state), AAX_SUCCESS);
+        }
+        EXPECT_EQ(setChunk(p, valuesChunk, staleValues), AAX_SUCCESS);
+        if (!stateFirst)
+        {
+            EXPECT_EQ(setChunk(p, allChunk, state), AAX_SUCCESS);
+        }
+        // The chunk's program is kept (not the one the bridge had selected before), with its values.
+        EXPECT_EQ(core->program, 1) << stateFirst;
+        EXPECT_EQ(core->params[1][1], 0.0f) << stateFirst;
+        EXPECT_EQ(core->params[1][2], 0.45f) << stateFirst;
+        EXPECT_EQ(hostText(p, "1"), "Off") << stateFirst;
+        EXPECT_EQ(hostText(p, "2"), "B") << stateFirst;
+    }
+}
+
+TEST(JuceAAXProcessor, LinkedEchoEndsWithAHostThatAnswersLater)
+{
+    auto instance = insert(configStereo);
+    AAX_IEffectParameters& p = instance->parameters();
+    FakeCoreState* core = fakeCore();
+    core->linked = true;
+    instance->answerSetRequests(true);
+    instance->clearAutomation();
+
+    // The host sets one of a linked pair; the core mirrors it and reports the partner; the host answers
+    // every report with an update, later and from another thread.
+    p.UpdateParameterNormalizedValue("2", 0.8, AAX_eUpdateSource_Parameter);
+    int rounds = 0;
+    size_t delivered = 1;
+    while (delivered > 0 && rounds < 100)
+    {
+        std::thread host([&] { delivered = instance->deliverAnswers(); });
+        host.join();
+        ++rounds;
+    }
+    EXPECT_LT(rounds, 5) << "the pair kept echoing";
+    EXPECT_EQ(core->params[0][2], 0.8f);
+    EXPECT_EQ(core->params[0][3], 0.8f);
+    EXPECT_EQ(hostText(p, "3"), display(p, "3", 0.8));
+    instance->answerSetRequests(false);
 }

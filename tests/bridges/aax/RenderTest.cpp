@@ -109,23 +109,26 @@ struct Buffers
 
 } // namespace
 
-TEST(BridgeRender, BlockSizeChangeRepreparesBeforeTheBlock)
+TEST(BridgeRender, OnlyABlockLongerThanAnyBeforeRepreparesTheCore)
 {
     auto instance = insert(configStereo);
     FakeCoreState* core = fakeCore();
-    Buffers buffers(2, 2, 512);
+    Buffers buffers(2, 2, 4096);
     struct Step
     {
         int32_t frames;
         bool reprepared;
+        int preparedFor; // the block size the core was last given
     };
-    const Step steps[] = {{512, true}, {512, false}, {256, true}, {256, false}, {512, true}};
+    // Prepared for 1024 when the instance was initialised; shorter blocks pass as they come.
+    const Step steps[] = {{512, false, 1024}, {17, false, 1024}, {15, false, 1024}, {1024, false, 1024},
+                          {2048, true, 2048}, {100, false, 2048}, {2048, false, 2048}, {4096, true, 4096}};
     for (const Step& step : steps)
     {
         const int suspendsBefore = core->suspends;
         instance->render(buffers.inPointers.data(), buffers.outPointers.data(), step.frames);
         EXPECT_EQ(core->suspends - suspendsBefore, step.reprepared ? 1 : 0) << step.frames;
-        EXPECT_EQ(core->blockSizeAtLastProcess, step.frames);
+        EXPECT_EQ(core->blockSizeAtLastProcess, step.preparedFor) << step.frames;
         EXPECT_EQ(core->lastFrames, step.frames);
     }
     EXPECT_EQ(core->lastSampleRate, 44100.0f);
@@ -202,6 +205,16 @@ TEST(BridgeRender, NoAllocationAndOnlyTheCallbackLock)
 #if defined(COUNTS_LOCKS)
     EXPECT_EQ(blockLocks, 8);
 #endif
+    // Blocks of changing lengths, and one longer than any before (which prepares the core again on
+    // this thread), allocate nothing either.
+    Buffers longer(2, 2, 2048);
+    {
+        Counting count;
+        for (int32_t frames : {17, 15, 16, 100, 101, 2048})
+            instance->render(longer.inPointers.data(), longer.outPointers.data(), frames);
+        blockAllocations = allocations;
+    }
+    EXPECT_EQ(blockAllocations, 0);
     EXPECT_EQ(buffers.out[1][100], 0.5f * 1.5f);
 }
 

@@ -1,11 +1,19 @@
 #include "bridges/common/CoreLibrary.h"
 #include "bridges/common/CoreLibraryPath.h"
+#include "bridges/common/CoreStateBlob.h"
 #include "bridges/common/HostCallback.h"
 #include "platform/os/MessageDialog.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <fstream>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -106,6 +114,43 @@ TEST(CoreLibrary, EntryPointMainThenCapitalMain)
     EXPECT_NE(missing.errorCode(), 0);
 }
 
+TEST(CoreLibrary, CallsIntoACoreThatThrowsAnswerZero)
+{
+    CoreLibrary library;
+    ASSERT_TRUE(library.open(UNTRUSTED_CORE_THROWING_CALLS));
+    AEffect* effect = library.start(&hostCallback<aaxFullEdition>);
+    ASSERT_NE(effect, nullptr);
+    char text[64] = "kept";
+    EXPECT_EQ(callCoreDispatcher(effect, effGetParamName, 0, 0, text), 0);
+    EXPECT_EQ(callCoreGetParameter(effect, 0), 0.0f);
+    callCoreSetParameter(effect, 0, 0.5f);
+    float left[4] = {1, 2, 3, 4};
+    float right[4] = {1, 2, 3, 4};
+    float* channels[2] = {left, right};
+    callCoreProcessReplacing(effect, channels, channels, 4);
+    // Without a record or an entry, nothing is called.
+    EXPECT_EQ(callCoreDispatcher(nullptr, effGetProgram), 0);
+    AEffect empty{};
+    EXPECT_EQ(callCoreGetParameter(&empty, 0), 0.0f);
+
+    // The state blob reaches the core through the same calls: a chunk core that throws gives the
+    // markers alone, and reading into it ends normally.
+    struct Host : CoreStateHost
+    {
+        AEffect* core;
+        int finished = 0;
+        AEffect* stateCore() override { return core; }
+        void stateLoadFinished(bool, VstInt32) override { ++finished; }
+    } host;
+    effect->flags |= effFlagsProgramChunks;
+    host.core = effect;
+    const std::vector<uint8_t> blob = CoreStateBlob::write(host);
+    EXPECT_EQ(blob, (std::vector<uint8_t>{0, 0, 0x30, 0, 0, 0, 0x30, 0}));
+    const std::vector<uint8_t> programs = {0, 0, 0, 3, 0, 0, 0, 1, 0, 0, 0x20, 1, 0, 0, 0, 0};
+    CoreStateBlob::read(host, programs.data(), programs.size());
+    EXPECT_EQ(host.finished, 1);
+}
+
 namespace
 {
 
@@ -114,9 +159,10 @@ struct Layout
     const char* what;
     std::string bridgeFolder; // relative to the temporary root
     std::string coreFolder;   // where "TEV Oro.so" lies; empty for none
-    std::string core;         // which fixture is the core
+    std::string core;         // which fixture is the core; "fifo", "folder" or "text" for those in its place
     int numParams;            // answered by the bridge, -1 without a record
-    std::string messages;
+    std::string message;      // the first line of the messages shown, empty for none
+    std::string reason;       // found in the line after it (the loader's own words)
 };
 
 std::string loadThroughBridge(const fs::path& bridge, int& numParams)
@@ -138,12 +184,20 @@ TEST(CoreLibrary, LoadsBesideTheBridgeOrInItsBundle)
     const fs::path root = fs::path(TEST_TEMP_DIR) / "core-library-layouts";
     fs::remove_all(root);
     const Layout layouts[] = {
-        {"beside", "flat", "flat", FAKE_CORE_MAIN, 3, ""},
+        {"beside", "flat", "flat", FAKE_CORE_MAIN, 3, "", ""},
         {"bundle", "Plug-Ins/TEV Oro.aaxplugin/Contents/x86_64-linux",
-         "Plug-Ins/TEV Oro.aaxplugin/Contents/x86_64-linux", FAKE_CORE_CAPITAL_MAIN, 3, ""},
-        {"no core", "empty", "", "", -1, "|Cant Load TEV Oro.so code=2\n"},
-        {"core without entry", "noentry", "noentry", FAKE_CORE_NO_ENTRY, -1, "|Plug-in core lib failed to load.\n"},
-        {"null record", "nullrecord", "nullrecord", FAKE_CORE_NULL_RECORD, -1, "|Plug-in core lib failed to load.\n"},
+         "Plug-Ins/TEV Oro.aaxplugin/Contents/x86_64-linux", FAKE_CORE_CAPITAL_MAIN, 3, "", ""},
+        {"no core", "empty", "", "", -1, "|Cant Load TEV Oro.so code=2", "No such file or directory"},
+        {"core without entry", "noentry", "noentry", FAKE_CORE_NO_ENTRY, -1, "|Plug-in core lib failed to load.", ""},
+        {"null record", "nullrecord", "nullrecord", FAKE_CORE_NULL_RECORD, -1, "|Plug-in core lib failed to load.", ""},
+        // A file that is there but no library: the loader says why, not a made-up "no such file".
+        {"not a library", "text", "text", "text", -1, "|Cant Load TEV Oro.so code=8", "TEV Oro.so: "},
+        // Nothing but a regular file goes to the loader: a FIFO would block it until someone writes.
+        {"FIFO", "fifo", "fifo", "fifo", -1, "|Cant Load TEV Oro.so code=8", "not a regular file"},
+        {"folder", "folder", "folder", "folder", -1, "|Cant Load TEV Oro.so code=21", "not a regular file"},
+        // Cores that are not ours: an entry that throws, and counts no bridge can take.
+        {"entry throws", "throws", "throws", UNTRUSTED_CORE_THROWING_ENTRY, -1, "|Plug-in core lib failed to load.", ""},
+        {"2^31 - 1 parameters", "huge", "huge", UNTRUSTED_CORE_HUGE_COUNT, -1, "|Plug-in core lib failed to load.", ""},
     };
     for (const Layout& layout : layouts)
     {
@@ -151,9 +205,41 @@ TEST(CoreLibrary, LoadsBesideTheBridgeOrInItsBundle)
         // Each layout gets its own copy of the bridge, so each is a library of its own.
         const fs::path bridge = root / layout.bridgeFolder / "bridge.so";
         fs::copy_file(FAKE_BRIDGE, bridge);
-        if (!layout.coreFolder.empty()) fs::copy_file(layout.core, root / layout.coreFolder / "TEV Oro.so");
+        const fs::path core = root / layout.coreFolder / "TEV Oro.so";
+        if (layout.core == "fifo")
+            ASSERT_EQ(mkfifo(core.c_str(), 0600), 0);
+        else if (layout.core == "folder")
+            fs::create_directories(core);
+        else if (layout.core == "text")
+            std::ofstream(core) << "not a shared library, though it has the name of one\n";
+        else if (!layout.coreFolder.empty())
+            fs::copy_file(layout.core, core);
+
+        // A loader blocked on the FIFO is let go after a while (by a writer that opens and closes it),
+        // so that the fault fails the test instead of hanging it.
+        std::atomic<bool> loaded{false};
+        std::atomic<bool> hadToRelease{false};
+        std::thread watchdog;
+        if (layout.core == "fifo")
+            watchdog = std::thread([&] {
+                for (int i = 0; i < 500 && !loaded; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                if (loaded) return;
+                hadToRelease = true;
+                const int writer = ::open(core.c_str(), O_WRONLY | O_NONBLOCK);
+                if (writer >= 0) ::close(writer);
+            });
         int numParams = 0;
-        EXPECT_EQ(loadThroughBridge(bridge, numParams), layout.messages) << layout.what;
+        const std::string messages = loadThroughBridge(bridge, numParams);
+        loaded = true;
+        if (watchdog.joinable()) watchdog.join();
+        EXPECT_FALSE(hadToRelease) << layout.what << ": the loader blocked";
+
+        const size_t lineEnd = messages.find('\n');
+        EXPECT_EQ(messages.substr(0, lineEnd), layout.message) << layout.what << "\n" << messages;
+        if (!layout.reason.empty())
+        {
+            EXPECT_NE(messages.find(layout.reason, lineEnd), std::string::npos) << layout.what << "\n" << messages;
+        }
         EXPECT_EQ(numParams, layout.numParams) << layout.what;
     }
 }

@@ -178,10 +178,15 @@ TEST(CoreStateBlob, ReadingOddBlobs)
         {"foreign marker", words({58, 0, 0x2002, 3}), false, 0, 0},
         {"negative counts", words({0xFFFFFFFF, 5, 0x2001, 0}), false, 0, 0},
         {"claims two records, holds one", shortRecord, true, 1, 1},
+        // The program word comes from outside: one the core lacks keeps the core's own (program 1).
+        {"program beyond the core's", words({58, 0, 0x2001, 4}), true, 1, 0},
+        {"negative program", words({58, 0, 0x2001, 0xFFFFFFFF}), true, 1, 0},
+        {"program far beyond", words({58, 0, 0x2001, 0x7FFFFFFF}), true, 1, 0},
     };
     for (const Case& c : cases)
     {
-        TestCore core(4, 2, false);
+        TestCore core(4, 4, false);
+        core.current = 1;
         const auto before = core.values;
         TestHost host(&core);
         CoreStateBlob::read(host, c.blob.data(), c.blob.size());
@@ -233,4 +238,27 @@ TEST(CoreStateBlob, WithoutCoreEightZeroBytesAndNothingRead)
     EXPECT_EQ(buffer.front(), 0xAA);
     EXPECT_EQ(CoreStateBlob::writeTo(coreHost, buffer.data(), buffer.size()), buffer.size());
     EXPECT_EQ(buffer, CoreStateBlob::write(coreHost));
+}
+
+TEST(CoreStateBlob, AChunkLengthNoHostCanCarryIsLeftOut)
+{
+    // A core that claims a chunk of 2^40 bytes (or a negative length) behind a small buffer.
+    static uint8_t small[16];
+    static VstIntPtr claimed = 0;
+    AEffect effect{};
+    effect.flags = effFlagsProgramChunks;
+    effect.numPrograms = 1;
+    effect.dispatcher = [](AEffect*, VstInt32 opcode, VstInt32, VstIntPtr, void* ptr, float) -> VstIntPtr {
+        if (opcode != effGetChunk) return 0;
+        *static_cast<void**>(ptr) = small;
+        return claimed;
+    };
+    TestHost host(nullptr);
+    host.core = &effect;
+    for (VstIntPtr length : {VstIntPtr{1} << 40, VstIntPtr{-5}})
+    {
+        claimed = length;
+        EXPECT_EQ(CoreStateBlob::size(host), 8u) << length;
+        EXPECT_EQ(CoreStateBlob::write(host), words({0x3000, 0x3000})) << length;
+    }
 }

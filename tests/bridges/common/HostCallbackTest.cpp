@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
+#include <stdexcept>
+
 #include <cstdint>
 #include <cstring>
 #include <new>
@@ -150,6 +153,20 @@ TEST(HostCallback, ReachesTheCoreHostThroughTheRecord)
         "updateDisplay",
     };
     EXPECT_EQ(host.calls, expected);
+}
+
+TEST(HostCallback, WhatTheBridgeThrowsNeverReachesTheCore)
+{
+    struct ThrowingHost : RecordingHost
+    {
+        void coreAutomate(VstInt32, float) override { throw std::bad_alloc(); }
+        VstIntPtr coreSizeWindow(VstInt32, VstInt32) override { throw std::runtime_error("size"); }
+    } host;
+    AEffect effect{};
+    attachCoreHost(&effect, &host);
+    EXPECT_EQ(hostCallback<aaxFullEdition>(&effect, audioMasterAutomate, 1, 0, nullptr, 0.5f), 0);
+    EXPECT_EQ(hostCallback<rtasFullEdition>(&effect, audioMasterSizeWindow, 10, 10, nullptr, 0.0f), 0);
+    EXPECT_EQ(hostCallback<aaxFullEdition>(&effect, audioMasterGetBlockSize, 0, 0, nullptr, 0.0f), 333);
 }
 
 TEST(HostCallback, FindsACoreHostAbove4GiB)
