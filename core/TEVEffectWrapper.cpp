@@ -373,7 +373,11 @@ void TEVEffectWrapper::selectProgram(int32 index)
 
 tresult PLUGIN_API TEVEffectWrapper::setParamNormalized(ParamID id, ParamValue value)
 {
-    setParameterAutomated(static_cast<VstInt32>(id), static_cast<float>(value));
+    // Only the host's parameters are automation: the latency and the program-bar notices are ours.
+    if (id < static_cast<ParamID>(kNumParameters))
+        setParameterAutomated(static_cast<VstInt32>(id), static_cast<float>(value));
+    else
+        setParameter(static_cast<VstInt32>(id), static_cast<float>(value));
     setParameter(static_cast<VstInt32>(id), static_cast<float>(value));
     return kResultOk;
 }

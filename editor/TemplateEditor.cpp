@@ -294,9 +294,14 @@ void TemplateEditor::updateParameter(Vst::ParamID id, Vst::ParamValue value)
         return;
     }
     // The older values first; a layout they ask for waits for the idle, so that a burst of changes
-    // made on this thread lays the window out once.
+    // made on this thread lays the window out once. So does this change's own layout: it may come from
+    // inside a host call (a chunk, a program, automation), where asking the host to resize its window
+    // is unsafe; a click on a module button lays out in its own event.
     takePending(false);
+    const bool outer = !passingChange;
+    passingChange = true;
     applyUpdate(static_cast<int>(id), value);
+    if (outer) passingChange = false;
 }
 
 void TemplateEditor::applyPendingUpdates()
@@ -379,6 +384,12 @@ void TemplateEditor::updateLayout()
     if (takingPending && !layingOut)
     {
         layoutWanted = true;
+        return;
+    }
+    if (passingChange && !layingOut)
+    {
+        pending.post(P::kSora, 0.0);
+        pending.post(P::k2x, 0.0);
         return;
     }
     if (layingOut)

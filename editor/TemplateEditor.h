@@ -118,6 +118,7 @@ class TemplateEditor : public Steinberg::Vst::TEVPresetSystemEditor3, public Par
     bool layingOut = false;     // updateLayout is running: it never runs inside itself
     bool takingPending = false; // applyPendingUpdates is running: it lays out once, at its end
     bool layoutWanted = false;
+    bool passingChange = false; // updateParameter is showing a change: its layout waits for the idle
     int hoverId = kNoHover;
     int previousHoverId = kNoHover;
     VSTGUI::CRect hoverRects[kHoverCount];

@@ -115,7 +115,7 @@ TEST(EffectConcurrency, ARateChangeDuringIdlesIsNeverLostToTheLatencyReport)
     {
         host.setSampleRate(latched);
         host.idleEditor(); // nothing new: the flag is cleared
-        host.clearRequests();
+        probe.effect->drainQueue();
         const double rate = round % 4 < 2 ? 48000.0 : 96000.0;
         const int samples = rate < 88200.0 ? 120 : 96;
         const float ms = static_cast<float>(samples * (1.0 / rate) * 1000.0);
@@ -139,10 +139,11 @@ TEST(EffectConcurrency, ARateChangeDuringIdlesIsNeverLostToTheLatencyReport)
         window.join();
         host.idleEditor();
 
-        const std::vector<tev::HostRequest> reports = host.requestsOf(audioMasterAutomate);
-        if (reports.empty() || reports.back().index != 59 ||
-            reports.back().opt != static_cast<float>(ms * 0.001))
-            ++lost;
+        // The report reaches the controller and the processor's queue (the host is not told).
+        bool reported = false;
+        for (const auto& [index, value] : probe.effect->drainQueue())
+            if (index == 59) reported = value == static_cast<float>(ms * 0.001);
+        if (!reported) ++lost;
     }
     EXPECT_EQ(lost, 0) << "of " << kRounds << " rate changes";
 }

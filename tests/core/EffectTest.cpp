@@ -181,12 +181,10 @@ TEST(EffectRequests, EditorChangesGestureAndProgramNotices)
                                                                                    {audioMasterEndEdit, 3}}));
     probe.host->clearRequests();
 
-    // A host's rename reaches the program and, as notice 1002, the editors (and the host, which ignores it).
+    // A host's rename reaches the program and, as notice 1002, the editors; the host hears nothing of it.
     probe.host->setProgramName("Bright");
     EXPECT_EQ(probe.host->getProgramName(), "Bright");
-    ASSERT_EQ(probe.host->requests().size(), 1u);
-    EXPECT_EQ(probe.host->requests()[0].opcode, audioMasterAutomate);
-    EXPECT_EQ(probe.host->requests()[0].index, 1002);
+    EXPECT_TRUE(probe.host->requests().empty());
     probe.host->clearRequests();
 
     // The host's program opcodes change nothing.
@@ -206,6 +204,34 @@ TEST(EffectRequests, EditorChangesGestureAndProgramNotices)
                                                                 {audioMasterBeginEdit, 0},
                                                                 {audioMasterEndEdit, 0}}));
     EXPECT_EQ(probe.host->getProgramName(), "Vox");
+}
+
+// The latency the idle reports and the program-bar notices are no host parameters: a host that maps
+// automation indexes onto its own parameters must never receive them.
+TEST(EffectRequests, OnlyHostParametersReachTheHostAsAutomation)
+{
+    HostedProbe probe;
+    ProbeEffect& fx = *probe.effect;
+    const std::vector<uint8_t> bank = probe.host->getChunk(false);
+    probe.host->setSampleRate(96000);
+    probe.host->clearRequests();
+
+    for (int idle = 0; idle < 12; ++idle)
+        probe.host->idleEditor();
+    probe.host->setProgramName("Bright");
+    probe.host->setChunk(bank.data(), bank.size(), false);
+    fx.selectProgram(2);
+    fx.setParamNormalized(1002, 0.0);
+    fx.setParamNormalized(3, 0.5);
+
+    int hostParameters = 0;
+    for (const HostRequest& r : probe.host->requestsOf(audioMasterAutomate))
+    {
+        EXPECT_GE(r.index, 0);
+        EXPECT_LT(r.index, TEVEffectWrapper::kNumParameters) << "automation for index " << r.index;
+        ++hostParameters;
+    }
+    EXPECT_GT(hostParameters, 0) << "a program change and an edit are still automation";
 }
 
 TEST(EffectAudio, OutputArrangementChoosesTheStereoOrMonoPath)

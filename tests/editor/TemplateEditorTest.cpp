@@ -81,6 +81,7 @@ TEST_F(TemplateEditorTest, EachLayoutPlacesThePanelsAndResizesTheWindowOnce)
         plugFrame.sizes.clear();
         set(ParameterTable::kSora, c.sora);
         set(ParameterTable::k2x, c.second);
+        tick();
         EXPECT_EQ(editor->getLayoutCode(), c.code);
         ASSERT_FALSE(plugFrame.sizes.empty());
         EXPECT_EQ(plugFrame.sizes.back(), std::make_pair(c.width, 505));
@@ -107,7 +108,30 @@ TEST_F(TemplateEditorTest, EachLayoutPlacesThePanelsAndResizesTheWindowOnce)
     }
     plugFrame.sizes.clear();
     set(ParameterTable::kSora, 0.2); // still off: no new layout, no request
+    tick();
     EXPECT_TRUE(plugFrame.sizes.empty());
+}
+
+// A change from the host on the window thread may come from inside one of its calls (a chunk, a
+// program, setParameter), where asking it to resize is unsafe: the layout and the resize wait for the
+// next tick, and an editor closed before it asks for nothing.
+TEST_F(TemplateEditorTest, HostChangesOfTheModulesLayOutAtTheNextTickNeverInsideTheChange)
+{
+    plugFrame.sizes.clear();
+    set(ParameterTable::kSora, 1);
+    set(ParameterTable::k2x, 1);
+    EXPECT_TRUE(plugFrame.sizes.empty()) << "a resize asked inside the host's call";
+    EXPECT_EQ(editor->getLayoutCode(), 0);
+    EXPECT_EQ(editor->getMainPanel()->getSoraButton()->getValue(), 1.f) << "the button shows the change at once";
+    tick();
+    EXPECT_EQ(plugFrame.sizes, (std::vector<std::pair<int, int>>{{894, 505}})) << "one layout for both";
+    EXPECT_EQ(editor->getLayoutCode(), 3);
+
+    plugFrame.sizes.clear();
+    set(ParameterTable::kSora, 0);
+    closeEditor();
+    tick();
+    EXPECT_TRUE(plugFrame.sizes.empty()) << "a resize for a closed editor";
 }
 
 TEST_F(TemplateEditorTest, ClicksOnTheModuleButtonsChangeTheLayoutInTheirOwnEvent)
@@ -159,6 +183,7 @@ TEST_F(TemplateEditorTest, DriveKnobDragsSendTheValueAndCtrlClearsTheLinkOffset)
         double expectedRight;
     } cases[] = {{"plain drag keeps the offset", 0, 0.6}, {"Ctrl drag clears it", kControl, 0.7}};
     set(ParameterTable::kSora, 1);
+    tick();
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
@@ -236,6 +261,7 @@ TEST_F(TemplateEditorTest, MainPanelClicksReachTheControllerAndComeBack)
     // Shown, then Sora turned on: the new layout hides it; the next info click shows it at 644.
     window()->click(centreOf(panel->getInfoButton()));
     set(ParameterTable::kSora, 1);
+    tick();
     EXPECT_FALSE(editor->isAboutShown());
     window()->click(centreOf(editor->getMainPanel()->getInfoButton()));
     EXPECT_TRUE(editor->isAboutShown());
@@ -245,6 +271,7 @@ TEST_F(TemplateEditorTest, MainPanelClicksReachTheControllerAndComeBack)
 TEST_F(TemplateEditorTest, WithPowerOffMainPanelButtonsAreInertAndStripButtonsStillWork)
 {
     set(ParameterTable::kSora, 1);
+    tick();
     set(ParameterTable::kPower, 0);
     MainPanel* panel = editor->getMainPanel();
     EXPECT_EQ(panel->getPowerLed()->getValue(), 0.f);
@@ -319,6 +346,7 @@ TEST_F(TemplateEditorTest, HoverHintsFollowThePointerAndTheModuleState)
 
     // "2x" hovered while automation swaps the modules (the button stays at x 555): the hint follows.
     set(ParameterTable::k2x, 1);
+    tick();
     window()->mouseMoved(centreOf(editor->getMainPanel()->getSecondEqButton()));
     tick();
     EXPECT_STREQ(editor->getStatusLabel()->getText(), "Click to disable and hide secondary Oros");
@@ -378,6 +406,7 @@ TEST_F(TemplateEditorTest, EachPanelShowsOnlyItsOwnIds)
 {
     set(ParameterTable::kSora, 1);
     set(ParameterTable::k2x, 1);
+    tick();
     struct Case
     {
         const char* name;

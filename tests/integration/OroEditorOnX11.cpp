@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 using tev::HostedEffect;
 
@@ -122,6 +123,48 @@ TEST_F(OroEditorOnX11, SoraAndSecondModuleClicksResizeTheHostWindowAndAutomateTh
         ASSERT_TRUE(host->getEditorRect(rect));
         EXPECT_EQ(rect.right - rect.left, c.width);
     }
+}
+
+// Hosts load chunks and set parameters while the editor is open (Audacity does both on Cancel, and then
+// closes its dialog): the host is never asked to resize from inside such a call, only at the next idle,
+// and not at all when the editor closes first.
+TEST_F(OroEditorOnX11, HostChangesOfTheModulesResizeAtTheNextIdleNeverInsideTheHostsCall)
+{
+    host->setParameter(kSora, 1.f);
+    const std::vector<uint8_t> soraOn = host->getChunk(false);
+    host->setParameter(kSora, 0.f);
+    const std::vector<uint8_t> soraOff = host->getChunk(false);
+    ASSERT_TRUE(host->openEditor(reinterpret_cast<void*>(parent)));
+    host->idleEditor();
+    host->clearRequests();
+
+    struct Case
+    {
+        const char* name;
+        std::function<void()> act;
+        int width;
+    } cases[] = {
+        {"bank chunk with Sora on", [&] { host->setChunk(soraOn.data(), soraOn.size(), false); }, 644},
+        {"setParameter of the second module", [&] { host->setParameter(kSecondEq, 1.f); }, 894},
+        {"bank chunk with both off", [&] { host->setChunk(soraOff.data(), soraOff.size(), false); }, 394},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        c.act();
+        EXPECT_TRUE(host->requestsOf(audioMasterSizeWindow).empty()) << "a resize asked inside the host's call";
+        ASSERT_TRUE(idleUntil([&] { return sizeRequested(c.width); }));
+        ERect rect{};
+        ASSERT_TRUE(host->getEditorRect(rect));
+        EXPECT_EQ(rect.right - rect.left, c.width);
+        host->clearRequests();
+    }
+
+    host->setParameter(kSora, 1.f);
+    host->closeEditor();
+    for (int idle = 0; idle < 5; ++idle)
+        host->idleEditor();
+    EXPECT_TRUE(host->requestsOf(audioMasterSizeWindow).empty()) << "a resize for a closed editor";
 }
 
 TEST_F(OroEditorOnX11, OpenCloseAndReopenLeaveNoWindowBehind)

@@ -293,8 +293,8 @@ TEST(OroPlugin, ProgramNamesAndRename)
     host->clearRequests();
     host->setProgramName("A name far longer than twenty-three");
     EXPECT_EQ(host->getProgramName(), "A name far longer than ");
-    ASSERT_EQ(host->requests().size(), 1u); // the editors' refresh notice, which hosts ignore
-    EXPECT_EQ(host->requests()[0].index, 1002);
+    // The editors' refresh notice is no host parameter: the host hears nothing of it.
+    EXPECT_TRUE(host->requestsOf(audioMasterAutomate).empty());
 }
 
 TEST(OroPlugin, SetParameterSendsOnlyTheLinkedPartnersAutomation)
