@@ -453,7 +453,14 @@ struct Chain
                              LanePair* x, int count) noexcept;
     // f(q, n) on n lane quads packed from x[lead ..] (lanes 0, 1) and x[lag ..] (lanes 2, 3), unpacked
     // after.
-    template <typename F> static void onQuads(LanePair* x, int lead, int lag, int n, F&& f) noexcept;
+    template <typename F> static void onQuads(LanePair* x, int lead, int lag, int n, F&& f) noexcept
+    {
+        onQuads(x, lead, lag, lag, n, f, [](LaneQuad*, int) {});
+    }
+    // f(q, n) with lanes 2 and 3 from x[lag ..], then g(q, n) with lanes 2 and 3 from x[nextLag ..]:
+    // lanes 0 and 1 stay packed between the two.
+    template <typename F, typename G>
+    static void onQuads(LanePair* x, int lead, int lag, int nextLag, int n, F&& f, G&& g) noexcept;
 #endif
 };
 
@@ -650,21 +657,28 @@ bool Chain::quadable(const OroState& left, const OroState& right, const OroState
            nextLeft.rampCount == 0 && nextRight.rampCount == 0;
 }
 
-template <typename F> void Chain::onQuads(LanePair* x, int lead, int lag, int n, F&& f) noexcept
+template <typename F, typename G>
+void Chain::onQuads(LanePair* x, int lead, int lag, int nextLag, int n, F&& f, G&& g) noexcept
 {
+    constexpr size_t half = sizeof(LanePair);
     LaneQuad q[quadLag];
     for (int i = 0; i < n; ++i)
     {
-        std::memcpy(&q[i].v, static_cast<const void*>(&x[lead + i]), sizeof(LanePair));
-        std::memcpy(reinterpret_cast<char*>(&q[i].v) + sizeof(LanePair), static_cast<const void*>(&x[lag + i]),
-                    sizeof(LanePair));
+        std::memcpy(&q[i].v, static_cast<const void*>(&x[lead + i]), half);
+        std::memcpy(reinterpret_cast<char*>(&q[i].v) + half, static_cast<const void*>(&x[lag + i]), half);
     }
     f(q, n);
+    if (nextLag != lag)
+        for (int i = 0; i < n; ++i)
+        {
+            std::memcpy(static_cast<void*>(&x[lag + i]), reinterpret_cast<const char*>(&q[i].v) + half, half);
+            std::memcpy(reinterpret_cast<char*>(&q[i].v) + half, static_cast<const void*>(&x[nextLag + i]), half);
+        }
+    g(q, n);
     for (int i = 0; i < n; ++i)
     {
-        std::memcpy(static_cast<void*>(&x[lead + i]), &q[i].v, sizeof(LanePair));
-        std::memcpy(static_cast<void*>(&x[lag + i]), reinterpret_cast<const char*>(&q[i].v) + sizeof(LanePair),
-                    sizeof(LanePair));
+        std::memcpy(static_cast<void*>(&x[lead + i]), &q[i].v, half);
+        std::memcpy(static_cast<void*>(&x[nextLag + i]), reinterpret_cast<const char*>(&q[i].v) + half, half);
     }
 }
 
@@ -687,16 +701,25 @@ void Chain::processQuads(Avx arch, OroState& a, OroState& b, OroState& c, OroSta
     for (int lead = 0; lead < count; lead += quadLag)
     {
         const int n = count - lead < quadLag ? count - lead : quadLag;
+        const auto transformers = [&](LaneQuad* q, int m)
+        {
+            ScopedKernel stage(TransformerQuadStage(a, b, c, d), a, b, c, d);
+            pipelineInPlace(arch, q, m, *stage);
+        };
+        const auto cores = [&](LaneQuad* q, int m) { processLanes(arch, q, m, a, b, c, d); };
+        if (transformerQuads && last + n <= second && second + n <= lead)
+        {
+            // Both in one packing: the input transformer's lanes go on into the first module.
+            onQuads(x, lead, last, second, n, transformers, cores);
+            last += n;
+            second += n;
+            continue;
+        }
         if (transformerQuads)
         {
             if (last + n <= second)
             {
-                onQuads(x, lead, last, n,
-                        [&](LaneQuad* q, int m)
-                        {
-                            ScopedKernel transformers(TransformerQuadStage(a, b, c, d), a, b, c, d);
-                            pipelineInPlace(arch, q, m, *transformers);
-                        });
+                onQuads(x, lead, last, n, transformers);
                 last += n;
             }
             else
@@ -705,7 +728,7 @@ void Chain::processQuads(Avx arch, OroState& a, OroState& b, OroState& c, OroSta
         // The second module on the first one's output of an earlier run.
         if (second + n <= lead)
         {
-            onQuads(x, lead, second, n, [&](LaneQuad* q, int m) { processLanes(arch, q, m, a, b, c, d); });
+            onQuads(x, lead, second, n, cores);
             second += n;
         }
         else
