@@ -39,9 +39,45 @@ template <typename M, typename... Rest> M& firstOf(M& first, Rest&...) noexcept
 }
 
 #ifdef TEV_WIDE_REGISTERS
-// amplifyBlock on lane quads, in code built for AVX (lane quads exist only there).
+// amplifyBlock on two lane quads at a time in 512-bit registers: the amplifier keeps no memory,
+// so each lane gets the same values; the limiter bends only samples above the knee, so one test
+// over the block gives the same values too.
+bool amplifyOcts(LaneQuad* x, int count, const LaneQuad& k, const LaneQuad& bias) noexcept
+{
+    const int octs = count / 2;
+    double* const d = reinterpret_cast<double*>(x);
+    const LaneOct ko(__builtin_shufflevector(k.v, k.v, 0, 1, 2, 3, 0, 1, 2, 3));
+    const LaneOct biaso(__builtin_shufflevector(bias.v, bias.v, 0, 1, 2, 3, 0, 1, 2, 3));
+    OctMask knee = {};
+    for (int i = 0; i < octs; ++i)
+    {
+        LaneOct y;
+        std::memcpy(&y.v, d + 8 * i, sizeof y.v);
+        y = amplifierCompress(y, ko, biaso);
+        std::memcpy(d + 8 * i, &y.v, sizeof y.v);
+        knee |= Lanes<LaneOct>::abs(y).v > 2.8;
+    }
+    bool reached = false;
+    for (int lane = 0; lane < 8; ++lane)
+        reached = reached || knee[lane] != 0;
+    if (count % 2 != 0) reached = amplifyBlock(x + count - 1, 1, k, bias) || reached;
+    if (!reached) return false;
+    for (int i = 0; i < octs; ++i)
+    {
+        LaneOct y;
+        std::memcpy(&y.v, d + 8 * i, sizeof y.v);
+        y = amplifierBendLanes(y);
+        std::memcpy(d + 8 * i, &y.v, sizeof y.v);
+    }
+    return true;
+}
+
+// amplifyBlock on lane quads, in code built for AVX (lane quads exist only there), two quads at a
+// time where the processor has AVX-512.
 bool amplify(Avx, LaneQuad* x, int count, const LaneQuad& k, const LaneQuad& bias) noexcept
 {
+    if (CpuFeatures::widestVectors())
+        return BuiltFor<Avx512>::run([&](Avx512) { return amplifyOcts(x, count, k, bias); });
     return BuiltFor<Avx>::run([&](Avx) { return amplifyBlock(x, count, k, bias); });
 }
 
