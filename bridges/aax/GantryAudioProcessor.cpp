@@ -75,7 +75,7 @@ GantryAudioProcessor::~GantryAudioProcessor()
 bool GantryAudioProcessor::loadCoreLibrary()
 {
     coreEffect = coreLibrary.loadBesideBridge(reinterpret_cast<const void*>(&bridgeAnchor), bridgeEdition,
-                                              &hostCallback<bridgeEdition>);
+                                              bridgeHostCallback);
     if (coreEffect == nullptr) return false;
     attachCoreHost(coreEffect, this);
     return true;
