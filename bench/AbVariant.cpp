@@ -3,9 +3,14 @@
 // against the engine of this tree, or by scripts/bench-ab against another revision's. It includes
 // nothing but the engine: the settings and the noise come from the driver, so that every build
 // runs the same ones whichever revision's headers it was compiled with.
+//
+// TEV_AB_VECTOR_BITS=256 or 128 in the environment limits every build to that vector width (where
+// its engine has the switch), to compare the paths that processors without AVX-512 or AVX take.
 
 #include "dsp/TemplateProcessor.h"
 
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace
@@ -20,6 +25,20 @@ struct Run
     int blocks = 0;
     int block = 0;
 };
+// The width limits of the engine's CPU dispatch, where this revision has them.
+template <typename C> auto forbid512(int) -> decltype(C::allow512BitVectors(false), void())
+{
+    C::allow512BitVectors(false);
+}
+template <typename C> void forbid512(long) {}
+
+void limitVectorBits()
+{
+    const char* bits = std::getenv("TEV_AB_VECTOR_BITS");
+    if (!bits) return;
+    if (!std::strcmp(bits, "128")) CpuFeatures::allowWideVectors(false);
+    if (!std::strcmp(bits, "256")) forbid512<CpuFeatures>(0);
+}
 } // namespace
 
 // A processor at the rate, given the settings (count pairs of ids and values, in order), that runs
@@ -29,6 +48,7 @@ extern "C" __attribute__((visibility("default"))) void* abCreate(double rate, co
                                                                  const float* left, const float* right,
                                                                  int samples)
 {
+    limitVectorBits();
     Run* run = new Run;
     run->processor.setSampleRate(rate);
     for (int i = 0; i < count; ++i)

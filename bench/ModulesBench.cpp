@@ -3,14 +3,17 @@
 // drive module's two stages with the high-pass and the air band on, for one channel and for both
 // channels in one pass; the amplifier model on its own, below and above its limiter's knee.
 
-#include "dsp/CircuitModels.h"
-#include "dsp/KeloModule.h"
-#include "dsp/OroModule.h"
+#include "dsp/circuits/CircuitModels.h"
+#include "dsp/modules/KeloModule.h"
+#include "dsp/modules/OroModule.h"
+#include "tests/dsp/ModuleControls.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <vector>
+
+using namespace dsptest;
 
 namespace
 {
@@ -33,25 +36,25 @@ void setBands(OroModule& m, int bands)
 {
     if (bands == 3)
     {
-        m.setLowFrequency(0.7);
-        m.setLowGain(0.75);
-        m.setMidFrequency(0.5);
-        m.setMidGain(0.3);
-        m.setHighFrequency(0.3);
-        m.setHighGain(0.8);
+        setLowFrequency(m, 0.7);
+        setLowGain(m, 0.75);
+        setMidFrequency(m, 0.5);
+        setMidGain(m, 0.3);
+        setHighFrequency(m, 0.3);
+        setHighGain(m, 0.8);
     }
     else if (bands == 2)
     {
-        m.setLowShelf(1.0);
-        m.setLowFrequency(0.666);
-        m.setLowGain(0.75);
-        m.setMidFrequency(0.5);
-        m.setMidGain(0.3);
-        m.highShelf = 1;
-        m.setHighFrequency(0.3);
-        m.setHighGain(0.8);
+        setLowShelf(m, 1.0);
+        setLowFrequency(m, 0.666);
+        setLowGain(m, 0.75);
+        setMidFrequency(m, 0.5);
+        setMidGain(m, 0.3);
+        setHighShelf(m, true);
+        setHighFrequency(m, 0.3);
+        setHighGain(m, 0.8);
     }
-    m.setSampleRate(kRate);
+    m.prepare(kRate);
 }
 
 // Argument: 0 no band, 3 three bells, 2 shelves around a mid bell.
@@ -74,10 +77,10 @@ void BM_OroModule(benchmark::State& state)
 void BM_KeloModule(benchmark::State& state)
 {
     KeloModule k;
-    k.setSampleRate(kRate);
-    k.setDrive(0.8);
-    k.setHighPass(0.5);
-    k.set28k(1.0);
+    k.prepare(kRate);
+    setDrive(k, 0.8);
+    setHighPass(k, 0.5);
+    set28k(k, 1.0);
     std::vector<double> source = noise(kBlock * 256, 0.5), x(kBlock);
     size_t at = 0;
     for (auto _ : state)
@@ -100,22 +103,22 @@ void BM_KeloModulePair(benchmark::State& state)
     KeloModule left, right;
     auto set = [&](bool up)
     {
-        left.setDrive(up ? 0.2 : 0.8);
-        right.setDrive(up ? 0.3 : 0.7);
-        left.outputGain = up ? 1.3 : 0.8;
-        right.outputGain = up ? 0.6 : 1.2;
+        setDrive(left, up ? 0.2 : 0.8);
+        setDrive(right, up ? 0.3 : 0.7);
+        setOutputDb(left, up ? 2.28 : -1.94);
+        setOutputDb(right, up ? -4.44 : 1.58);
     };
-    left.setSampleRate(kRate);
-    right.setSampleRate(kRate);
-    left.setHighPass(0.5);
-    right.setHighPass(0.4);
-    left.set28k(1.0);
-    right.set28k(1.0);
+    left.prepare(kRate);
+    right.prepare(kRate);
+    setHighPass(left, 0.5);
+    setHighPass(right, 0.4);
+    set28k(left, 1.0);
+    set28k(right, 1.0);
     set(false);
     if (!gliding)
     {
-        left.setSampleRate(kRate);
-        right.setSampleRate(kRate);
+        left.prepare(kRate);
+        right.prepare(kRate);
     }
     // The right channel reads the same noise one block later.
     std::vector<double> sourceL = noise(kBlock * 256, 0.5), sourceR = noise(kBlock * 257, 0.5), l(kBlock),

@@ -5,7 +5,7 @@
 #
 # in that folder's CMakeLists. The targets get an include folder of their own, build/layers/<layer>,
 # that holds links to exactly their folder and the folders they use, so "core/..." is not even found
-# from a file in dsp/; includes stay written from the root ("dsp/OroModule.h"). The include folder is
+# from a file in dsp/; includes stay written from the root ("dsp/modules/OroModule.h"). The include folder is
 # PUBLIC: whoever links a layer's library may include that layer's headers too. Configuring also
 # reads every source and header of the folder and stops at an include of a folder it does not use
 # (an include that climbs out with "../" included), naming the file and line, and at a use that

@@ -17,7 +17,7 @@ ChannelParameter::ChannelParameter(const char* title)
 void ChannelParameter::toString(ParamValue value, String128 text) const
 {
     static const char* const kModes[5] = {"Middle", "Left", "Stereo", "Right", "Side"};
-    const int k = ParameterTable::truncateToInt(value * ParameterTable::kChannelSteps + 0.5);
+    const int k = ParameterTable::position(value, ParameterTable::kChannelSteps);
     ParameterTable::widenAscii(k >= 0 && k < 5 ? kModes[k] : "", text);
 }
 

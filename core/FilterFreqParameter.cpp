@@ -2,7 +2,6 @@
 
 #include "core/ParameterFactory.h"
 
-#include <cmath>
 #include <cstdio>
 
 using namespace Steinberg;
@@ -26,10 +25,7 @@ void FilterFreqParameter::toString(ParamValue value, String128 text) const
         text[0] = 0;
         return;
     }
-    const double v = std::isnan(value) ? 0.0 : (value < 0.0 ? 0.0 : (value > 1.0 ? 1.0 : value));
-    int i = ParameterTable::truncateToInt((tableLength - 1) * v + 0.5);
-    if (i < 0) i = 0;
-    if (i > tableLength - 1) i = tableLength - 1;
+    const int i = ParameterTable::tableIndex(value, tableLength);
     const float hertz = static_cast<float>(table[i]);
     char ascii[64];
     if (hertz > 0.0f)

@@ -16,7 +16,7 @@ MSParameter::MSParameter(const char* title)
 
 void MSParameter::toString(ParamValue value, String128 text) const
 {
-    ParameterTable::widenAscii(ParameterTable::truncateToInt(value + 0.5) != 0 ? "MidSide" : "Stereo", text);
+    ParameterTable::widenAscii(ParameterTable::truncToInt(value + 0.5) != 0 ? "MidSide" : "Stereo", text);
 }
 
 bool MSParameter::fromString(const TChar*, ParamValue&) const

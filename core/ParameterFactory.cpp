@@ -7,7 +7,6 @@
 #include "core/LatencyParameter.h"
 #include "core/MSParameter.h"
 
-#include <cmath>
 #include <cstdio>
 
 namespace ParameterTable
@@ -64,14 +63,6 @@ void widenAscii(const char* text, String128 out)
     out[i] = 0;
 }
 
-int truncateToInt(double value)
-{
-    if (std::isnan(value)) return 0;
-    if (value >= 2147483647.0) return 2147483647;
-    if (value <= -2147483648.0) return -2147483647 - 1;
-    return static_cast<int>(value);
-}
-
 void setGainInfo(ParameterInfo& info, const char* title, int id)
 {
     widenAscii(title, info.title);
@@ -84,8 +75,7 @@ void setGainInfo(ParameterInfo& info, const char* title, int id)
 
 void gainToString(ParamValue value, String128 text)
 {
-    const int k = truncateToInt(value * kGainSteps + 0.5);
-    const float decibels = static_cast<float>(static_cast<float>(k - kGainSteps / 2) * 0.1);
+    const float decibels = static_cast<float>(displayDecibels(position(value, kGainSteps), kGainSteps));
     char ascii[64];
     std::snprintf(ascii, sizeof ascii, "%.2f", decibels);
     widenAscii(ascii, text);

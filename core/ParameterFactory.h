@@ -15,9 +15,6 @@ Steinberg::Vst::Parameter* createParameter(int id);
 // Writes ASCII text into a UTF-16 String128, widening each character, at most 127 and a zero.
 void widenAscii(const char* text, Steinberg::Vst::String128 out);
 
-// Truncates toward zero like a C cast, but defined for every input: NaN gives 0, huge values saturate.
-int truncateToInt(double value);
-
 // Fills the information of a gain or drive parameter in dB: its title, steps and default from the
 // table, automatable.
 void setGainInfo(Steinberg::Vst::ParameterInfo& info, const char* title, int id);

@@ -121,7 +121,7 @@ TemplateController3::Mirror TemplateController3::linkLocked(ParamID id, ParamVal
     Mirror mirror;
     if (id == static_cast<ParamID>(ParameterTable::kLink))
     {
-        linkState = ParameterTable::truncateToInt(value + 0.5);
+        linkState = ParameterTable::truncToInt(value + 0.5);
         for (int pair = 0; pair < ParameterTable::kNumLinkPairs; ++pair)
         {
             if (!ParameterTable::isContinuousPair(pair)) continue;

@@ -1,22 +1,30 @@
 #include "dsp/TemplateProcessor.h"
 
-#include "dsp/KeloModule.h"
-#include "dsp/OroModule.h"
-#include "dsp/VectorValues.h"
+#include "dsp/modules/KeloModule.h"
+#include "dsp/modules/OroModule.h"
+#include "dsp/lanes/VectorValues.h"
 #include "params/ParameterTable.h"
 
 #include <cassert>
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
-#include <new>
 
 namespace
 {
 // Host samples per sub-block. The chain runs on up to four times as many at the internal rate;
-// long runs keep the filters' pipelines in their steady loops (the modules work sample by sample,
-// so the cut does not change a single output).
-constexpr int kSubBlock = 128;
+// long runs keep the filters' pipelines in their steady loops and the two equaliser modules side by
+// side for longer (the modules work sample by sample, so the cut does not change a single output).
+constexpr int kSubBlock = 512;
+// Host samples per check of the output: a span whose output is not finite is zeroed where it is not
+// and every filter restarts from silence, so that the next span is clean.
+constexpr int kCheckSpan = 128;
+// Inputs up to this magnitude cannot overflow anywhere in the chain (its gain before the amplifier
+// model, which bounds the level, is far below 10^100), so their output is finite in every span and
+// a whole sub-block gives the samples of spans run one by one. A sub-block with a larger input, or
+// one that is not a number, runs one span at a time, and each span's output is mended at once.
+constexpr double kSafeInput = 1e100;
+static_assert(kSubBlock % kCheckSpan == 0 && kCheckSpan % 16 == 0, "sub-blocks of whole spans");
 // A pending polarity switch falls on the quietest sample of the first 16 host samples' worth of
 // the chain's input; from 17 host samples on it is applied at the host rate where it can be.
 constexpr int kPolaritySpan = 16;
@@ -53,6 +61,15 @@ bool allFinite(const double* x, int n) noexcept
     return (bits & 0x7fffffffffffffffULL) == 0;
 }
 
+// True when every sample's magnitude is at most kSafeInput (false for NaN).
+template <typename Sample> bool withinSafeRange(const Sample* x, int n) noexcept
+{
+    int outside = 0;
+    for (int i = 0; i < n; ++i)
+        outside |= !(std::fabs(static_cast<double>(x[i])) <= kSafeInput);
+    return outside == 0;
+}
+
 // Zero in place of every NaN or infinite sample.
 void zeroNonFinite(double* x, int n) noexcept
 {
@@ -60,93 +77,77 @@ void zeroNonFinite(double* x, int n) noexcept
         if (!std::isfinite(x[i])) x[i] = 0.0;
 }
 
-// trunc toward zero as a cast does, but defined for every float: NaN gives 0, the ends saturate.
-int truncToInt(float x) noexcept
-{
-    if (!(x == x)) return 0;
-    if (x >= 2147483520.0f) return 2147483647;
-    if (x <= -2147483648.0f) return -2147483647 - 1;
-    return static_cast<int>(x);
-}
-
-// One value for a drive module's own control.
-void applyToDrive(KeloModule& kelo, ParameterTable::Control control, float value) noexcept
+// One position for a drive module's own control.
+void applyToDrive(KeloModule& kelo, ParameterTable::Control control, int position) noexcept
 {
     using ParameterTable::Control;
-    const double v = value;
+    KeloModule::Settings s = kelo.settings();
     switch (control)
     {
     case Control::Drive:
-        kelo.setDrive(v);
+        s.drive = position;
         break;
     case Control::HighPass:
-        kelo.setHighPass(v);
+        s.highPassStep = position;
         break;
     case Control::Output:
-    {
-        // Steps of 0.01 dB from -16 to +16 dB.
-        const double db = truncToInt(value * 3200.0f + 0.5f) * 0.01 - 16.0;
-        kelo.outputGain = std::pow(10.0, db * 0.05);
+        s.output = position;
         break;
-    }
     case Control::Air:
-        kelo.set28k(v);
+        s.air = position != 0;
         break;
     case Control::Polarity:
-        kelo.polarityFlipPending = truncToInt(value + 0.5f) != kelo.polarityInverted ? 1 : 0;
+        s.polarityInverted = position != 0;
         break;
     default:
-        break;
+        return;
     }
+    kelo.set(s);
 }
 
-// One value for an equaliser module's control.
-void applyToEq(OroModule& oro, ParameterTable::Control control, float value) noexcept
+// One position for an equaliser module's control.
+void applyToEq(OroModule& oro, ParameterTable::Control control, int position) noexcept
 {
     using ParameterTable::Control;
-    const double v = value;
+    OroModule::Settings s = oro.settings();
     switch (control)
     {
     case Control::Proc:
-        oro.proc = truncToInt(value + 0.5f);
-        oro.updateCoefficients();
+        s.proc = position != 0;
         break;
     case Control::LowShelf:
-        oro.setLowShelf(v);
+        s.lowShelf = position != 0;
         break;
     case Control::LowFrequency:
-        oro.setLowFrequency(v);
+        s.lowStep = position;
         break;
     case Control::LowGain:
-        oro.setLowGain(v);
+        s.lowGain = position;
         break;
     case Control::MidFrequency:
-        oro.setMidFrequency(v);
+        s.midStep = position;
         break;
     case Control::MidGain:
-        oro.setMidGain(v);
+        s.midGain = position;
         break;
     case Control::HighShelf:
-        oro.highShelf = truncToInt(value + 0.5f);
-        oro.updateCoefficients();
+        s.highShelf = position != 0;
         break;
     case Control::HighFrequency:
-        oro.setHighFrequency(v);
+        s.highStep = position;
         break;
     case Control::HighGain:
-        oro.setHighGain(v);
+        s.highGain = position;
         break;
     default:
-        break;
+        return;
     }
+    oro.set(s);
 }
 } // namespace
 
 TemplateProcessor::TemplateProcessor()
-    : latencyChanged(false), inputStereo(true), outputStereo(true), oroLeft(new (std::nothrow) OroModule),
-      oroRight(new (std::nothrow) OroModule), keloLeft(new (std::nothrow) KeloModule),
-      keloRight(new (std::nothrow) KeloModule), secondOroLeft(new (std::nothrow) OroModule),
-      secondOroRight(new (std::nothrow) OroModule), power(1), channelOnLeft(1), channelOnRight(1),
+    : latencyChanged(false), inputStereo(true), outputStereo(true), power(1), channelOnLeft(1), channelOnRight(1),
       secondOroOn(0), keloOn(0), polarityDoneAtBaseRate(0), midSide(0), channelMode(2), transformerDisable(0),
       ampDisable(0), oversamplingMode(2), internalRate(176400.0), latencySamples(120), latencyMs(2.7210884f),
       lastReportedLatencyMs(-1.0f)
@@ -154,16 +155,6 @@ TemplateProcessor::TemplateProcessor()
     // The stages design their tables (designHalfBandFilter) as they are constructed.
     updateRouting();
     resetFilters();
-}
-
-TemplateProcessor::~TemplateProcessor()
-{
-    delete oroLeft;
-    delete oroRight;
-    delete keloLeft;
-    delete keloRight;
-    delete secondOroLeft;
-    delete secondOroRight;
 }
 
 void TemplateProcessor::designHalfBandFilter(double* table, int n) noexcept
@@ -176,15 +167,15 @@ void TemplateProcessor::resetFilters() noexcept
     oversampler.reset();
 }
 
-void TemplateProcessor::recoverFromNonFinite(int count, bool stereo) noexcept
+void TemplateProcessor::recoverFromNonFinite(int at, int count, bool stereo) noexcept
 {
-    zeroNonFinite(oversampler.hostLeft(), count);
-    if (stereo) zeroNonFinite(oversampler.hostRight(), count);
+    zeroNonFinite(oversampler.hostLeft() + at, count);
+    if (stereo) zeroNonFinite(oversampler.hostRight() + at, count);
     oversampler.clearHistories();
-    for (OroModule* oro : {oroLeft, oroRight, secondOroLeft, secondOroRight})
-        if (oro) oro->clearMemories();
-    for (KeloModule* kelo : {keloLeft, keloRight})
-        if (kelo) kelo->clearMemories();
+    for (OroModule* oro : {&oroLeft, &oroRight, &secondOroLeft, &secondOroRight})
+        oro->reset();
+    keloLeft.reset();
+    keloRight.reset();
 }
 
 void TemplateProcessor::setSampleRate(double fs) noexcept
@@ -209,12 +200,12 @@ void TemplateProcessor::setSampleRate(double fs) noexcept
         samples = 120;
     }
 
-    if (oroLeft) oroLeft->setSampleRate(internalRate);
-    if (oroRight) oroRight->setSampleRate(internalRate);
-    if (keloLeft) keloLeft->setSampleRate(internalRate);
-    if (keloRight) keloRight->setSampleRate(internalRate);
-    if (secondOroLeft) secondOroLeft->setSampleRate(internalRate);
-    if (secondOroRight) secondOroRight->setSampleRate(internalRate);
+    oroLeft.prepare(internalRate);
+    oroRight.prepare(internalRate);
+    keloLeft.prepare(internalRate);
+    keloRight.prepare(internalRate);
+    secondOroLeft.prepare(internalRate);
+    secondOroRight.prepare(internalRate);
 
     polarityDoneAtBaseRate = 0;
     resetFilters();
@@ -236,7 +227,7 @@ void TemplateProcessor::updateRouting() noexcept
 {
     const int t = 1 - transformerDisable;
     int firstIn = 1, firstOut = 1, secondIn = 0, secondOut = 0;
-    double amp = 0.0;
+    int amp = 0;
     if (keloOn == 1)
     {
         firstIn = t;
@@ -249,15 +240,15 @@ void TemplateProcessor::updateRouting() noexcept
         firstOut = 0;
         secondOut = 1;
     }
-    OroModule* const modules[4] = {oroLeft, oroRight, secondOroLeft, secondOroRight};
+    OroModule* const modules[4] = {&oroLeft, &oroRight, &secondOroLeft, &secondOroRight};
     for (int i = 0; i < 4; ++i)
-        if (modules[i])
-        {
-            modules[i]->inputTransformer = i < 2 ? firstIn : secondIn;
-            modules[i]->outputTransformer = i < 2 ? firstOut : secondOut;
-        }
-    for (OroModule* module : modules)
-        if (module) module->setAmpDisabled(amp);
+    {
+        OroModule::Settings s = modules[i]->settings();
+        s.inputTransformer = (i < 2 ? firstIn : secondIn) != 0;
+        s.outputTransformer = (i < 2 ? firstOut : secondOut) != 0;
+        s.ampOn = amp == 0;
+        modules[i]->set(s);
+    }
 }
 
 void TemplateProcessor::setParameter(int id, float value) noexcept
@@ -268,10 +259,11 @@ void TemplateProcessor::setParameter(int id, float value) noexcept
     // Normalised values only, as the host reads them back: out of range is held to 0..1 (so no
     // conversion below can overflow), NaN changes nothing.
     if (value != value) return;
-    value = value < 0.0f ? 0.0f : (value > 1.0f ? 1.0f : value);
+    value = static_cast<float>(ParameterTable::clampNormalised(value));
     const ParameterTable::ParameterSpec& parameter = ParameterTable::kParameters[id];
     const bool left = parameter.side == ParameterTable::Side::Left;
-    const int b = truncToInt(value + 0.5f);
+    // The position in the engine's steps; for switches 0 or 1.
+    const int b = ParameterTable::enginePosition(id, value);
     switch (parameter.control)
     {
     case Control::Power:
@@ -281,7 +273,7 @@ void TemplateProcessor::setParameter(int id, float value) noexcept
         (left ? channelOnLeft : channelOnRight) = 1 - b;
         return;
     case Control::ChannelMode:
-        channelMode = truncToInt(value * static_cast<float>(ParameterTable::kChannelSteps) + 0.5f);
+        channelMode = b;
         return;
     case Control::MidSide:
         midSide = b;
@@ -310,28 +302,25 @@ void TemplateProcessor::setParameter(int id, float value) noexcept
 
     if (parameter.section == Section::Drive)
     {
-        if (KeloModule* const kelo = left ? keloLeft : keloRight)
-            applyToDrive(*kelo, parameter.control, value);
+        applyToDrive(left ? keloLeft : keloRight, parameter.control, b);
         return;
     }
-    OroModule* const oro = parameter.section == Section::SecondEq ? (left ? secondOroLeft : secondOroRight)
-                                                                  : (left ? oroLeft : oroRight);
-    if (oro) applyToEq(*oro, parameter.control, value);
+    OroModule& oro = parameter.section == Section::SecondEq ? (left ? secondOroLeft : secondOroRight)
+                                                            : (left ? oroLeft : oroRight);
+    applyToEq(oro, parameter.control, b);
 }
 
 template <typename Sample>
 void TemplateProcessor::applyPolarityRule(Sample* left, Sample* right, int count) noexcept
 {
-    if (keloLeft && keloRight && channelOnLeft == 1 && channelOnRight == 1 &&
-        keloLeft->polarityFlipPending == 1 && keloRight->polarityFlipPending == 1)
+    if (channelOnLeft == 1 && channelOnRight == 1 && keloLeft.state().polarityFlipPending == 1 &&
+        keloRight.state().polarityFlipPending == 1)
     {
-        keloLeft->applyPolarityPair(left, right, count, *keloRight);
-        keloLeft->polarityFlipPending = 0;
-        keloRight->polarityFlipPending = 0;
+        keloLeft.applyPolarityPair(left, right, count, keloRight);
         return;
     }
-    if (keloLeft && channelOnLeft == 1) keloLeft->applyPolarity(left, count);
-    if (keloRight && channelOnRight == 1) keloRight->applyPolarity(right, count);
+    if (channelOnLeft == 1) keloLeft.applyPolarity(left, count);
+    if (channelOnRight == 1) keloRight.applyPolarity(right, count);
 }
 
 void TemplateProcessor::applyPolarityInSpans(double* left, double* right, int count) noexcept
@@ -345,21 +334,17 @@ void TemplateProcessor::applyPolarityInSpans(double* left, double* right, int co
         const int n = count - at < span ? count - at : span;
         if (right)
             applyPolarityRule(left + at, right + at, n);
-        else if (keloLeft)
-            keloLeft->applyPolarity(left + at, n);
+        else
+            keloLeft.applyPolarity(left + at, n);
     }
 }
 
 #ifdef TEV_LANE_PAIR
 bool TemplateProcessor::chainPairable() const noexcept
 {
-    if (channelOnLeft != 1 || channelOnRight != 1 || !oroLeft || !oroRight ||
-        !OroModule::pairable(*oroLeft, *oroRight))
-        return false;
-    if (secondOroOn == 1 &&
-        (!secondOroLeft || !secondOroRight || !OroModule::pairable(*secondOroLeft, *secondOroRight)))
-        return false;
-    return keloOn != 1 || (keloLeft && keloRight && KeloModule::pairable(*keloLeft, *keloRight));
+    if (channelOnLeft != 1 || channelOnRight != 1 || !OroModule::pairable(oroLeft, oroRight)) return false;
+    if (secondOroOn == 1 && !OroModule::pairable(secondOroLeft, secondOroRight)) return false;
+    return keloOn != 1 || KeloModule::pairable(keloLeft, keloRight);
 }
 
 void TemplateProcessor::processChainLanePairs(double* left, double* right, int count) noexcept
@@ -370,18 +355,18 @@ void TemplateProcessor::processChainLanePairs(double* left, double* right, int c
     if (keloOn == 1)
     {
         if (!polarityDoneAtBaseRate) applyPolarityInSpans(left, right, count);
-        KeloModule::processPreLanes(*keloLeft, *keloRight, left, right, x, count);
+        KeloModule::processPreLanes(keloLeft, keloRight, left, right, x, count);
     }
     else
         for (int i = 0; i < count; ++i)
             x[i] = L::of(left[i], right[i]);
     if (secondOroOn == 1)
-        OroModule::processTwoLanePairs(*oroLeft, *oroRight, *secondOroLeft, *secondOroRight, x, count);
+        OroModule::processTwoLanePairs(oroLeft, oroRight, secondOroLeft, secondOroRight, x, count);
     else
-        OroModule::processLanePairs(*oroLeft, *oroRight, x, count);
+        OroModule::processLanePairs(oroLeft, oroRight, x, count);
     if (keloOn == 1)
     {
-        KeloModule::processPostLanes(*keloLeft, *keloRight, x, left, right, count);
+        KeloModule::processPostLanes(keloLeft, keloRight, x, left, right, count);
         return;
     }
     for (int i = 0; i < count; ++i)
@@ -415,35 +400,35 @@ void TemplateProcessor::processChainStereo(double* left, double* right, int coun
     if (keloOn == 1)
     {
         if (!polarityDoneAtBaseRate) applyPolarityInSpans(left, right, count);
-        if (keloLeft && onL && keloRight && onR)
-            KeloModule::processPrePair(*keloLeft, *keloRight, left, right, count);
+        if (onL && onR)
+            KeloModule::processPrePair(keloLeft, keloRight, left, right, count);
         else
         {
-            if (keloLeft && onL) keloLeft->processPre(left, count);
-            if (keloRight && onR) keloRight->processPre(right, count);
+            if (onL) keloLeft.processPre(left, count);
+            if (onR) keloRight.processPre(right, count);
         }
     }
-    // Both channels' equaliser modules run side by side where both are there and on.
-    auto equalise = [&](OroModule* l, OroModule* r)
+    // Both channels' equaliser modules run side by side where both are on.
+    auto equalise = [&](OroModule& l, OroModule& r)
     {
-        if (l && onL && r && onR)
+        if (onL && onR)
         {
-            OroModule::processPair(*l, *r, left, right, count);
+            OroModule::processPair(l, r, left, right, count);
             return;
         }
-        if (l && onL) l->process(left, count);
-        if (r && onR) r->process(right, count);
+        if (onL) l.process(left, count);
+        if (onR) r.process(right, count);
     };
     equalise(oroLeft, oroRight);
     if (secondOroOn == 1) equalise(secondOroLeft, secondOroRight);
     if (keloOn == 1)
     {
-        if (keloLeft && onL && keloRight && onR)
-            KeloModule::processPostPair(*keloLeft, *keloRight, left, right, count);
+        if (onL && onR)
+            KeloModule::processPostPair(keloLeft, keloRight, left, right, count);
         else
         {
-            if (keloLeft && onL) keloLeft->processPost(left, count);
-            if (keloRight && onR) keloRight->processPost(right, count);
+            if (onL) keloLeft.processPost(left, count);
+            if (onR) keloRight.processPost(right, count);
         }
     }
 }
@@ -456,14 +441,14 @@ void TemplateProcessor::processChainMono(double* x, int count) noexcept
         forEachPiece(count, OroModule::maxBlock, [&](int at, int n) { processChainMono(x + at, n); });
         return;
     }
-    if (keloOn == 1 && keloLeft)
+    if (keloOn == 1)
     {
         if (!polarityDoneAtBaseRate) applyPolarityInSpans(x, nullptr, count);
-        keloLeft->processPre(x, count);
+        keloLeft.processPre(x, count);
     }
-    if (oroLeft) oroLeft->process(x, count);
-    if (secondOroOn == 1 && secondOroLeft) secondOroLeft->process(x, count);
-    if (keloOn == 1 && keloLeft) keloLeft->processPost(x, count);
+    oroLeft.process(x, count);
+    if (secondOroOn == 1) secondOroLeft.process(x, count);
+    if (keloOn == 1) keloLeft.processPost(x, count);
 }
 
 template <typename Sample>
@@ -485,9 +470,11 @@ void TemplateProcessor::runStereo(Sample** inputs, Sample** outputs, int n) noex
         if (power == 1 && keloOn == 1) applyPolarityRule(inputs[0], inputs[1], n);
     }
 
-    for (int start = 0; start < n; start += kSubBlock)
+    for (int start = 0, m = 0; start < n; start += m)
     {
-        const int m = n - start < kSubBlock ? n - start : kSubBlock;
+        m = n - start < kSubBlock ? n - start : kSubBlock;
+        if (m > kCheckSpan && !(withinSafeRange(inL + start, m) && withinSafeRange(inR + start, m)))
+            m = kCheckSpan;
         const int c = oversampler.up(oversamplingMode, inL + start, inR + start, m);
         double* const l = oversampler.left();
         double* const r = oversampler.right();
@@ -510,7 +497,11 @@ void TemplateProcessor::runStereo(Sample** inputs, Sample** outputs, int n) noex
         oversampler.down(oversamplingMode, true, m);
         const double* const hostL = oversampler.hostLeft();
         const double* const hostR = oversampler.hostRight();
-        if (!allFinite(hostL, m) || !allFinite(hostR, m)) recoverFromNonFinite(m, true);
+        for (int at = 0; at < m; at += kCheckSpan)
+        {
+            const int span = m - at < kCheckSpan ? m - at : kCheckSpan;
+            if (!allFinite(hostL + at, span) || !allFinite(hostR + at, span)) recoverFromNonFinite(at, span, true);
+        }
 
         Sample* const oL = outL + start;
         Sample* const oR = outR + start;
@@ -553,13 +544,14 @@ template <typename Sample> void TemplateProcessor::runMono(Sample** inputs, Samp
     if (midSide == 0 && n > kPolaritySpan)
     {
         polarityDoneAtBaseRate = 1;
-        if (power == 1 && keloOn == 1 && channelOnLeft == 1 && keloLeft) keloLeft->applyPolarity(in, n);
+        if (power == 1 && keloOn == 1 && channelOnLeft == 1) keloLeft.applyPolarity(in, n);
     }
 
     const Sample* const none = nullptr;
-    for (int start = 0; start < n; start += kSubBlock)
+    for (int start = 0, m = 0; start < n; start += m)
     {
-        const int m = n - start < kSubBlock ? n - start : kSubBlock;
+        m = n - start < kSubBlock ? n - start : kSubBlock;
+        if (m > kCheckSpan && !withinSafeRange(in + start, m)) m = kCheckSpan;
         const int c = oversampler.up(oversamplingMode, in + start, none, m);
         double* const x = oversampler.left();
 
@@ -576,7 +568,11 @@ template <typename Sample> void TemplateProcessor::runMono(Sample** inputs, Samp
 
         oversampler.down(oversamplingMode, false, m);
         const double* const host = oversampler.hostLeft();
-        if (!allFinite(host, m)) recoverFromNonFinite(m, false);
+        for (int at = 0; at < m; at += kCheckSpan)
+        {
+            const int span = m - at < kCheckSpan ? m - at : kCheckSpan;
+            if (!allFinite(host + at, span)) recoverFromNonFinite(at, span, false);
+        }
 
         Sample* const o = out + start;
         const int mode = power == 0 ? 2 : channelMode;

@@ -1,12 +1,11 @@
 #pragma once
 
-#include "dsp/Oversampler.h"
-#include "dsp/LanePair.h"
+#include "dsp/modules/KeloModule.h"
+#include "dsp/lanes/LanePair.h"
+#include "dsp/modules/OroModule.h"
+#include "dsp/filters/Oversampler.h"
 
 #include <atomic>
-
-class OroModule;
-class KeloModule;
 
 // The audio engine: two channels, each with a first equaliser module, an optional second one and an
 // optional drive module, run at twice or four times the host rate below 176.4 kHz (96 or 120 host
@@ -17,14 +16,12 @@ class KeloModule;
 // suspended; setParameter and the process operations run on the audio thread, one call at a time,
 // and neither allocate nor lock (all buffers and histories are part of the object); pollLatencyChange
 // runs on the user-interface thread and reads only atomic words. Samples are processed in double
-// precision in host sub-blocks of at most 128 samples (at most 512 at the internal rate).
+// precision in host sub-blocks of at most 512 samples (at most 2048 at the internal rate).
 class TemplateProcessor
 {
   public:
-    // Creates the six modules and the oversampling tables; starts at 44.1 kHz defaults (mode 2).
+    // Sets up the six modules and the oversampling tables; starts at 44.1 kHz defaults (mode 2).
     TemplateProcessor();
-    // Deletes the modules.
-    ~TemplateProcessor();
     TemplateProcessor(const TemplateProcessor&) = delete;
     TemplateProcessor& operator=(const TemplateProcessor&) = delete;
 
@@ -72,13 +69,13 @@ class TemplateProcessor
     // The effect object calls the stereo (set) or the mono (clear) operations.
     bool outputStereo;
 
-    // Modules, owned; any of them may be null if its creation failed.
-    OroModule* oroLeft;
-    OroModule* oroRight;
-    KeloModule* keloLeft;
-    KeloModule* keloRight;
-    OroModule* secondOroLeft;
-    OroModule* secondOroRight;
+    // The modules, part of the processor: set through setParameter and setSampleRate only.
+    OroModule oroLeft;
+    OroModule oroRight;
+    KeloModule keloLeft;
+    KeloModule keloRight;
+    OroModule secondOroLeft;
+    OroModule secondOroRight;
 
     // Switches as setParameter stored them (0/1 for normalised input).
     int power;
@@ -118,5 +115,6 @@ class TemplateProcessor
     // After a sub-block whose output is not finite (a NaN or infinite input sample, or an
     // overflow): its non-finite samples become 0 and every filter restarts from silence, so that
     // no such value stays in a memory and the next sub-block is finite again.
-    void recoverFromNonFinite(int count, bool stereo) noexcept;
+    // The span's host-rate samples at..at+count.
+    void recoverFromNonFinite(int at, int count, bool stereo) noexcept;
 };

@@ -153,9 +153,64 @@ inline constexpr double kMidBandTable[10] = {-1, 5600, 4600, 3800, 3000, 2500, 1
 inline constexpr double kHighBandTable[10] = {-1,    28000, 24000, 20000, 17500,
                                               14000, 12000, 10000, 8200,  6800};
 
-// A gain or drive value v in 0..1 is the position (int)(v * kGainSteps + 0.5), 0.1 dB apart.
-constexpr int kGainSteps = 320;
+// Positions. A normalised value v in 0..1 stands for the position trunc(v * steps + 0.5), one of
+// steps + 1. A gain or drive runs from -16 to +16 dB, and its display and the engine step it apart
+// on purpose: the display in 0.1 dB steps (kGainSteps), the equaliser's band gains in 0.25 dB steps
+// (kBandGainSteps), the drive module's drive and output levels in 0.01 dB steps (kLevelSteps). A
+// frequency parameter's position is its table index (tableIndex).
+constexpr int kGainSteps = 320;     // display steps of every gain and drive: 0.1 dB
+constexpr int kBandGainSteps = 128; // engine steps of the equaliser's band gains: 0.25 dB
+constexpr int kLevelSteps = 3200;   // engine steps of the drive module's drive and output: 0.01 dB
 constexpr int kChannelSteps = 4;
+constexpr double kGainRangeDb = 32.0;
+constexpr double kGainFloorDb = -16.0;
+
+// trunc(x) as an int, saturated at the int range (NaN gives 0): every value a host may send is defined.
+constexpr int truncToInt(double x)
+{
+    return !(x == x) ? 0
+                     : (x >= 2147483647.0 ? 2147483647
+                                          : (x <= -2147483648.0 ? -2147483647 - 1 : static_cast<int>(x)));
+}
+
+// The position of value among steps + 1, in double precision.
+constexpr int position(double value, int steps)
+{
+    return truncToInt(value * steps + 0.5);
+}
+
+// The position as single-precision arithmetic gives it, for a value kept as the host's float. The
+// drive module's output level is taken this way while its drive is taken in double precision: near
+// a step's edge the two can land one step apart, and each keeps the step it has always had.
+constexpr int positionOfFloat(float value, int steps)
+{
+    return truncToInt(value * static_cast<float>(steps) + 0.5f);
+}
+
+// The level in dB of an engine position: from -16 dB at position 0 up, steps to the 32 dB range.
+constexpr double decibels(int position, int steps)
+{
+    return position * (kGainRangeDb / steps) + kGainFloorDb;
+}
+
+// The level in dB that a display position shows, counted from the middle position (0 dB).
+constexpr double displayDecibels(int position, int steps)
+{
+    return (position - steps / 2) * (kGainRangeDb / steps);
+}
+
+// A normalised value held to 0..1, as parameters, programs and the engine take it; a value that is
+// not a number gives 0.
+constexpr double clampNormalised(double value)
+{
+    return !(value >= 0.0) ? 0.0 : (value > 1.0 ? 1.0 : value);
+}
+
+// The index into a frequency table of length entries that value selects; 0 is the "Off" entry.
+constexpr int tableIndex(double value, int length)
+{
+    return position(clampNormalised(value), length - 1);
+}
 
 namespace detail
 {
@@ -245,12 +300,6 @@ constexpr const char* title(int id)
     return id == kLatency ? "Latency" : nullptr;
 }
 
-// A normalised value held to 0..1, as parameters and programs keep it; a value that is not a number
-// gives 0.
-constexpr double clampNormalised(double value)
-{
-    return !(value >= 0.0) ? 0.0 : (value > 1.0 ? 1.0 : value);
-}
 
 // The normalised default of host parameter id; 0 for the latency and any other id.
 constexpr double defaultValue(int id)
@@ -281,7 +330,8 @@ constexpr FrequencyTable frequencyTable(int id)
     }
 }
 
-// The parameter's step count: 0 continuous, 1 a switch, n for n + 1 positions; -1 for no parameter.
+// The parameter's step count as hosts and the display see it: 0 continuous, 1 a switch, n for
+// n + 1 positions; -1 for no parameter.
 constexpr int stepCount(int id)
 {
     if (id == kLatency) return 0;
@@ -302,6 +352,65 @@ constexpr int stepCount(int id)
         return 0;
     }
 }
+
+// The steps the engine quantises a host parameter's value to: the display's steps for switches,
+// the channel mode and the frequency tables; for levels the finer or coarser steps the engine works
+// in (kBandGainSteps, kLevelSteps); -1 for no host parameter.
+constexpr int engineSteps(int id)
+{
+    if (!isHostParameter(id)) return -1;
+    switch (kParameters[id].control)
+    {
+    case Control::Drive:
+    case Control::Output:
+        return kLevelSteps;
+    case Control::LowGain:
+    case Control::MidGain:
+    case Control::HighGain:
+        return kBandGainSteps;
+    default:
+        return stepCount(id);
+    }
+}
+
+// Whether the engine takes host parameter id's position in single precision, from the value as the
+// host sent it, rather than from the value widened to double. The two roundings differ only at a
+// step's edge (for a switch: the float just below one half, 0.5 - 2^-25, is on in single precision
+// and off in double); each control keeps the rounding it has always had.
+constexpr bool engineRoundsInFloat(int id)
+{
+    if (!isHostParameter(id)) return false;
+    switch (kParameters[id].control)
+    {
+    case Control::Drive:
+    case Control::HighPass:
+    case Control::Air:
+    case Control::LowShelf:
+    case Control::LowFrequency:
+    case Control::LowGain:
+    case Control::MidFrequency:
+    case Control::MidGain:
+    case Control::HighFrequency:
+    case Control::HighGain:
+        return false;
+    default:
+        return true;
+    }
+}
+
+// The engine's position of host parameter id for a value already held to 0..1: 0 .. engineSteps(id).
+constexpr int enginePosition(int id, float value)
+{
+    return engineRoundsInFloat(id) ? positionOfFloat(value, engineSteps(id)) : position(value, engineSteps(id));
+}
+
+static_assert(enginePosition(kPhaseL, 0.49999997f) == 1 && enginePosition(k28kL, 0.49999997f) == 0,
+              "switches taken in single and in double precision part just below one half");
+static_assert(engineSteps(kDriveL) == kLevelSteps && stepCount(kDriveL) == kGainSteps,
+              "drive: shown in 0.1 dB steps, applied in 0.01 dB steps");
+static_assert(engineSteps(kLGainL) == kBandGainSteps && stepCount(kLGainL) == kGainSteps,
+              "band gains: shown in 0.1 dB steps, applied in 0.25 dB steps");
+static_assert(engineSteps(kHpfL) == 11 && engineSteps(kMFreqL) == 9, "frequencies: one step per table entry");
 
 // Left and right parameters of ids 8 to 57 come in pairs (even id left, the next one right) that Link
 // keeps together: switch pairs take the same value, the others keep an offset.

@@ -4,8 +4,11 @@
 
 #include <cmath>
 
-#include "dsp/BandPlan.h"
-#include "dsp/OroModule.h"
+#include "dsp/modules/BandPlan.h"
+#include "dsp/modules/OroModule.h"
+#include "tests/dsp/ModuleControls.h"
+
+using namespace dsptest;
 
 namespace
 {
@@ -21,9 +24,6 @@ BandSettings bands(int low, int mid, int high, double fl, double fm, double fh, 
     s.lowFrequency = fl;
     s.midFrequency = fm;
     s.highFrequency = fh;
-    s.lowGainValue = gl;
-    s.midGainValue = gm;
-    s.highGainValue = gh;
     s.lowGainDb = gainDbFrom(gl);
     s.midGainDb = gainDbFrom(gm);
     s.highGainDb = gainDbFrom(gh);
@@ -143,28 +143,28 @@ TEST(BandPlan, OutputGainAndRollOffOfSeveralBands)
 TEST(BandPlan, TheModuleAppliesItsPlan)
 {
     OroModule m;
-    m.setSampleRate(176400.0);
-    m.setLowShelf(1.0);
-    m.setLowFrequency(5.0 / 9.0); // 200 Hz: a shelf
-    m.setLowGain(0.75);
-    m.setMidFrequency(6.0 / 9.0); // 1800 Hz
-    m.setMidGain(0.3);
-    m.setHighFrequency(7.0 / 9.0); // 10000 Hz, a bell
-    m.setHighGain(0.8);
+    m.prepare(176400.0);
+    setLowShelf(m, 1.0);
+    setLowFrequency(m, 5.0 / 9.0); // 200 Hz: a shelf
+    setLowGain(m, 0.75);
+    setMidFrequency(m, 6.0 / 9.0); // 1800 Hz
+    setMidGain(m, 0.3);
+    setHighFrequency(m, 7.0 / 9.0); // 10000 Hz, a bell
+    setHighGain(m, 0.8);
     BandSettings s = bands(1, 1, 1, 200.0, 1800.0, 10000.0, 0.75, 0.3, 0.8);
     s.lowShelfActive = 1;
     const BandPlan plan = planBands(s);
-    EXPECT_EQ(m.bandCode, plan.bandCode);
-    EXPECT_EQ(m.lowGainTarget, plan.lowGainTarget);
-    EXPECT_EQ(m.midGainTarget, plan.midGainTarget);
-    EXPECT_EQ(m.highGainTarget, plan.highGainTarget);
-    EXPECT_EQ(m.outputGainTarget, plan.outputGainTarget);
-    EXPECT_EQ(m.topRollOffAmount, plan.topRollOffAmount);
-    EXPECT_EQ(m.lowShelfBand.frequency, plan.lowShelf.frequency);
-    EXPECT_EQ(m.lowShelfBand.mix, plan.lowShelf.mix);
-    EXPECT_EQ(m.midBell.frequency, plan.midBell.voicing.frequency);
-    EXPECT_EQ(m.midBell.q, plan.midBell.voicing.q);
-    EXPECT_EQ(m.midBell.lowPassMix, plan.midBell.lowPassMix);
-    EXPECT_EQ(m.highBell.highPassMix, plan.highBell.highPassMix);
+    EXPECT_EQ(m.state().bandCode, plan.bandCode);
+    EXPECT_EQ(m.state().lowGainTarget, plan.lowGainTarget);
+    EXPECT_EQ(m.state().midGainTarget, plan.midGainTarget);
+    EXPECT_EQ(m.state().highGainTarget, plan.highGainTarget);
+    EXPECT_EQ(m.state().outputGainTarget, plan.outputGainTarget);
+    EXPECT_EQ(m.state().topRollOffAmount, plan.topRollOffAmount);
+    EXPECT_EQ(m.state().lowShelfBand.frequency, plan.lowShelf.frequency);
+    EXPECT_EQ(m.state().lowShelfBand.mix, plan.lowShelf.mix);
+    EXPECT_EQ(m.state().midBell.frequency, plan.midBell.voicing.frequency);
+    EXPECT_EQ(m.state().midBell.q, plan.midBell.voicing.q);
+    EXPECT_EQ(m.state().midBell.lowPassMix, plan.midBell.lowPassMix);
+    EXPECT_EQ(m.state().highBell.highPassMix, plan.highBell.highPassMix);
 }
 } // namespace

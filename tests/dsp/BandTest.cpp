@@ -6,12 +6,12 @@
 #include <limits>
 #include <vector>
 
-#include "dsp/AmplifierBlock.h"
-#include "dsp/BellBand.h"
-#include "dsp/CpuFeatures.h"
-#include "dsp/CircuitModels.h"
-#include "dsp/ShelfBand.h"
-#include "dsp/TopRollOffPair.h"
+#include "dsp/circuits/AmplifierBlock.h"
+#include "dsp/filters/BellBand.h"
+#include "dsp/lanes/CpuFeatures.h"
+#include "dsp/circuits/CircuitModels.h"
+#include "dsp/filters/ShelfBand.h"
+#include "dsp/filters/TopRollOffPair.h"
 #include "tests/dsp/DspTestUtil.h"
 
 using namespace dsptest;

@@ -8,12 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "dsp/HalfBandFilter.h"
-#include "dsp/KeloModule.h"
-#include "dsp/LanePair.h"
-#include "dsp/OroModule.h"
+#include "dsp/filters/HalfBandFilter.h"
+#include "dsp/modules/KeloModule.h"
+#include "dsp/lanes/LanePair.h"
+#include "dsp/modules/OroModule.h"
 #include "dsp/TemplateProcessor.h"
 #include "tests/dsp/DspTestUtil.h"
+#include "tests/dsp/ModuleControls.h"
 #include "tests/dsp/ProcessorTestSupport.h"
 
 using namespace dsptest;
@@ -37,26 +38,28 @@ std::vector<double> joined(std::vector<double> a, const std::vector<double>& b)
 }
 
 // Modules with every stage in use: bands at non-zero gains, the drive gliding, high-pass and air on.
-void setUpEqualiser(OroModule& m, double shift, bool ramping)
+void setUpEqualiser(OroModule& m, double shift, bool ramping, bool inputTransformer = true,
+                    bool outputTransformer = true)
 {
-    m.setSampleRate(176400.0);
-    m.setLowShelf(1.0);
-    m.setLowFrequency(5.0 / 9.0 + shift);
-    m.setLowGain(0.7 - shift);
-    m.setMidFrequency(4.0 / 9.0);
-    m.setMidGain(0.3 + shift);
-    m.setHighFrequency(3.0 / 9.0);
-    m.setHighGain(0.8);
-    if (!ramping) m.setSampleRate(176400.0);
+    m.prepare(176400.0);
+    setLowShelf(m, 1.0);
+    setLowFrequency(m, 5.0 / 9.0 + shift);
+    setLowGain(m, 0.7 - shift);
+    setMidFrequency(m, 4.0 / 9.0);
+    setMidGain(m, 0.3 + shift);
+    setHighFrequency(m, 3.0 / 9.0);
+    setHighGain(m, 0.8);
+    setTransformers(m, inputTransformer, outputTransformer);
+    if (!ramping) m.prepare(176400.0);
 }
 
 void setUpDrive(KeloModule& m, double drive)
 {
-    m.setSampleRate(176400.0);
-    m.setHighPass(0.4);
-    m.set28k(1.0);
-    m.setDrive(drive);
-    m.outputGain = 0.8;
+    m.prepare(176400.0);
+    setHighPass(m, 0.4);
+    set28k(m, 1.0);
+    setDrive(m, drive);
+    setOutputDb(m, toDb(0.8));
 }
 
 struct Entry
@@ -245,7 +248,7 @@ std::vector<Entry> entries()
                         OroModule a, b;
                         setUpEqualiser(a, 0.0, true);
                         setUpEqualiser(b, 0.0, true);
-                        b.setHighGain(0.2);
+                        setHighGain(b, 0.2);
                         return onLanePairs(n, step, 22,
                                            [&](LanePair* x, int at, int c)
                                            { OroModule::processLanePairs(a, b, x + at, c); });
@@ -256,11 +259,13 @@ std::vector<Entry> entries()
                         [onLanePairs, ramping](int n, int step)
                         {
                             OroModule a, b, c, d;
+                            // As the processor routes two modules in series: the input transformer
+                            // in the first, the output transformer in the second.
                             for (OroModule* m : {&a, &b, &c, &d})
-                                setUpEqualiser(*m, m == &c || m == &d ? 0.1 : 0.0, ramping);
-                            // As the processor routes two modules in series.
-                            a.outputTransformer = b.outputTransformer = 0;
-                            c.inputTransformer = d.inputTransformer = 0;
+                            {
+                                const bool second = m == &c || m == &d;
+                                setUpEqualiser(*m, second ? 0.1 : 0.0, ramping, !second, second);
+                            }
                             return onLanePairs(n, step, 24,
                                                [&](LanePair* x, int at, int count) {
                                                    OroModule::processTwoLanePairs(a, b, c, d, x + at, count);
@@ -273,7 +278,7 @@ std::vector<Entry> entries()
 class BlockLength : public WideVectorPaths
 {
 };
-INSTANTIATE_TEST_SUITE_P(Paths, BlockLength, ::testing::Bool(), pathName);
+INSTANTIATE_TEST_SUITE_P(Paths, BlockLength, ::testing::ValuesIn(dsptest::kVectorBits), pathName);
 
 TEST_P(BlockLength, AnyLengthInOneCallEqualsSampleBySample)
 {

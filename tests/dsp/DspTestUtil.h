@@ -8,23 +8,34 @@
 #include <string>
 #include <vector>
 
-#include "dsp/CpuFeatures.h"
-#include "dsp/FilterSection.h"
+#include "dsp/lanes/CpuFeatures.h"
+#include "dsp/filters/FilterSection.h"
 
 namespace dsptest
 {
-// A test that runs once with the 256-bit and AVX-encoded paths (where the processor has them) and
-// once with the plain SSE2 paths, which processors without AVX take.
-class WideVectorPaths : public ::testing::TestWithParam<bool>
+// The widest vectors a run may use: 512 bits (where the processor has AVX-512), 256 (AVX), 128 (SSE2).
+inline void allowVectorBits(int bits)
+{
+    CpuFeatures::allowWideVectors(bits > 128);
+    CpuFeatures::allow512BitVectors(bits > 256);
+}
+
+// Every path in turn: 512 bits, 256, 128. A path the processor lacks runs the next narrower one.
+inline const int kVectorBits[] = {512, 256, 128};
+
+// A test that runs once with every instruction path: the 512-bit kernels and the 256-bit and
+// AVX-encoded paths (where the processor has them), AVX without AVX-512 (what most processors with
+// AVX take), and the plain SSE2 paths, which processors without AVX take.
+class WideVectorPaths : public ::testing::TestWithParam<int>
 {
   protected:
-    void SetUp() override { CpuFeatures::allowWideVectors(GetParam()); }
-    void TearDown() override { CpuFeatures::allowWideVectors(true); }
+    void SetUp() override { allowVectorBits(GetParam()); }
+    void TearDown() override { allowVectorBits(512); }
 };
 
-inline std::string pathName(const ::testing::TestParamInfo<bool>& info)
+inline std::string pathName(const ::testing::TestParamInfo<int>& info)
 {
-    return info.param ? "WideVectors" : "Sse2Only";
+    return info.param == 512 ? "WideVectors" : (info.param == 256 ? "Avx256" : "Sse2Only");
 }
 
 // Calls process(at, count) over n samples in blocks of 1, 2, ... 64 samples, then of lengths

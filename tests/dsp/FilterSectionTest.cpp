@@ -6,9 +6,9 @@
 #include <limits>
 #include <vector>
 
-#include "dsp/FilterSection.h"
-#include "dsp/MixFilterSection.h"
-#include "dsp/SectionStages.h"
+#include "dsp/filters/FilterSection.h"
+#include "dsp/filters/MixFilterSection.h"
+#include "dsp/lanes/SectionStages.h"
 #include "tests/dsp/DspTestUtil.h"
 
 using namespace dsptest;

@@ -1,6 +1,7 @@
-#include "dsp/CpuFeatures.h"
-#include "dsp/HalfBandFilter.h"
+#include "dsp/lanes/CpuFeatures.h"
+#include "dsp/filters/HalfBandFilter.h"
 #include "dsp/TemplateProcessor.h"
+#include "tests/dsp/DspTestUtil.h"
 #include "tests/dsp/ProcessorTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -102,15 +103,15 @@ struct RingDecimator
     }
 };
 
-// Both arithmetic widths (where the processor has 256-bit vectors), mono and stereo, on blocks from
-// one sample to 64 (so 256 inputs to the first decimator): each width's full vector groups, its
-// remainders and the histories' move back to the front.
+// Every arithmetic width (512 and 256 bits where the processor has them, 128), mono and stereo, on
+// blocks from one sample to 64 (so 256 inputs to the first decimator): each width's full vector
+// groups, its remainders and the histories' move back to the front.
 TEST(HalfBandStages, FlatHistoriesGiveTheBitsOfTheRingDefinition)
 {
-    for (const bool wide : {true, false})
+    for (const int bits : dsptest::kVectorBits)
         for (const int channels : {1, 2})
         {
-            CpuFeatures::allowWideVectors(wide);
+            dsptest::allowVectorBits(bits);
             HalfBandFilter<128> up1, up2;
             HalfBandFilter<64> down4;
             HalfBandFilter<256> down2;
@@ -145,16 +146,16 @@ TEST(HalfBandStages, FlatHistoriesGiveTheBitsOfTheRingDefinition)
                     rDown2.step(d[1], y[0], channels);
                     rDown2.step(d[3], y[1], channels);
                     ASSERT_EQ(l1[i], y[1][0])
-                        << (wide ? "wide, " : "128-bit, ") << channels << " channels, sample " << pos + i;
+                        << bits << "-bit, " << channels << " channels, sample " << pos + i;
                     if (st)
                     {
-                        ASSERT_EQ(r1[i], y[1][1]) << (wide ? "wide, " : "128-bit, ") << "sample " << pos + i;
+                        ASSERT_EQ(r1[i], y[1][1]) << bits << "-bit, " << "sample " << pos + i;
                     }
                 }
                 pos += m;
             }
         }
-    CpuFeatures::allowWideVectors(true);
+    dsptest::allowVectorBits(512);
 }
 
 } // namespace

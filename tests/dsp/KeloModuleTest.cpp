@@ -4,8 +4,9 @@
 #include <cstring>
 #include <vector>
 
-#include "dsp/KeloModule.h"
+#include "dsp/modules/KeloModule.h"
 #include "tests/dsp/DspTestUtil.h"
+#include "tests/dsp/ModuleControls.h"
 
 using namespace dsptest;
 
@@ -39,6 +40,19 @@ void expectSameMemory(const FilterSection& a, const FilterSection& b)
     EXPECT_EQ(std::memcmp(ma, mb, sizeof ma), 0);
 }
 
+// A module with a polarity switch pending: from normal to inverted (inverted 0), or back (1).
+KeloModule switchPending(int inverted)
+{
+    KeloModule m;
+    if (inverted)
+    {
+        setPolarity(m, true);
+        m.prepare(44100.0);
+    }
+    setPolarity(m, inverted == 0);
+    return m;
+}
+
 double peak(const std::vector<double>& x, size_t from)
 {
     double p = 0.0;
@@ -62,14 +76,14 @@ TEST(KeloModule, DriveAndMakeUpGains)
     for (const Case& c : cases)
     {
         KeloModule m;
-        m.setDrive(c.v);
-        EXPECT_NEAR(toDb(m.driveGain), c.driveDb, 1e-9) << c.v;
-        EXPECT_NEAR(toDb(m.makeUp), c.makeUpDb, 1e-9) << c.v;
+        setDrive(m, c.v);
+        EXPECT_NEAR(toDb(m.state().driveGain), c.driveDb, 1e-9) << c.v;
+        EXPECT_NEAR(toDb(m.state().makeUp), c.makeUpDb, 1e-9) << c.v;
     }
     KeloModule m;
-    m.setDrive(0.5);
-    EXPECT_EQ(m.driveGain, 1.0);
-    EXPECT_EQ(m.makeUp, 1.0);
+    setDrive(m, 0.5);
+    EXPECT_EQ(m.state().driveGain, 1.0);
+    EXPECT_EQ(m.state().makeUp, 1.0);
 }
 
 TEST(KeloModule, HighPassSteps)
@@ -84,30 +98,30 @@ TEST(KeloModule, HighPassSteps)
     for (const Case& c : cases)
     {
         KeloModule m;
-        m.setSampleRate(176400.0);
-        m.setHighPass(1.0); // start from an enabled filter so that "off" has something to switch off
-        m.setHighPass(c.v);
+        m.prepare(176400.0);
+        setHighPass(m, 1.0); // start from an enabled filter so that "off" has something to switch off
+        setHighPass(m, c.v);
         if (c.frequency == 0.0)
         {
-            EXPECT_EQ(m.highPass.enabled, 0) << c.v;
+            EXPECT_EQ(m.state().highPass.enabled, 0) << c.v;
         }
         else
         {
-            EXPECT_EQ(m.highPass.enabled, 1) << c.v;
-            EXPECT_EQ(m.highPass.frequency, c.frequency) << c.v;
-            EXPECT_EQ(m.highPass.q, 0.5) << c.v;
-            EXPECT_EQ(m.highPass.type, FilterType::SecondOrderHighPass);
+            EXPECT_EQ(m.state().highPass.enabled, 1) << c.v;
+            EXPECT_EQ(m.state().highPass.frequency, c.frequency) << c.v;
+            EXPECT_EQ(m.state().highPass.q, 0.5) << c.v;
+            EXPECT_EQ(m.state().highPass.type, FilterType::SecondOrderHighPass);
         }
     }
     // In the signal: 800 Hz takes out 50 Hz and leaves 10 kHz alone.
     KeloModule m;
-    m.setSampleRate(176400.0);
-    m.setHighPass(1.0);
+    m.prepare(176400.0);
+    setHighPass(m, 1.0);
     const auto low = throughBothStages(m, sine(50.0, 176400.0, 40000));
     EXPECT_LT(peak(low, 20000), 0.01);
     KeloModule m2;
-    m2.setSampleRate(176400.0);
-    m2.setHighPass(1.0);
+    m2.prepare(176400.0);
+    setHighPass(m2, 1.0);
     const auto high = throughBothStages(m2, sine(10000.0, 176400.0, 20000));
     EXPECT_NEAR(peak(high, 10000), 1.0, 0.01);
 }
@@ -123,18 +137,18 @@ TEST(KeloModule, AirBandFrequencyFollowsTheRate)
     for (const Case& c : cases)
     {
         KeloModule m;
-        m.setSampleRate(c.rate);
-        m.set28k(1.0);
-        EXPECT_EQ(m.airOn, 1);
-        EXPECT_DOUBLE_EQ(m.airBand.frequency, c.frequency) << c.rate;
-        EXPECT_EQ(m.airBand.q, 0.6);
-        EXPECT_EQ(m.airBand.enabled, 1);
-        EXPECT_EQ(m.airBoost, std::pow(10.0, 0.325));
+        m.prepare(c.rate);
+        set28k(m, 1.0);
+        EXPECT_EQ(m.state().airOn, 1);
+        EXPECT_DOUBLE_EQ(m.state().airBand.frequency, c.frequency) << c.rate;
+        EXPECT_EQ(m.state().airBand.q, 0.6);
+        EXPECT_EQ(m.state().airBand.enabled, 1);
+        EXPECT_EQ(m.state().airBoost, std::pow(10.0, 0.325));
     }
     KeloModule m;
-    m.setSampleRate(44100.0);
-    m.set28k(1.0);
-    EXPECT_NEAR(m.airBand.frequency, 22005.9, 1e-9);
+    m.prepare(44100.0);
+    set28k(m, 1.0);
+    EXPECT_NEAR(m.state().airBand.frequency, 22005.9, 1e-9);
 }
 
 // +6.5 dB at the air frequency on top of the unchanged signal; low frequencies pass.
@@ -148,8 +162,8 @@ TEST(KeloModule, AirBoostInTheSignal)
     for (const Case& c : cases)
     {
         KeloModule m;
-        m.setSampleRate(176400.0);
-        m.set28k(1.0);
+        m.prepare(176400.0);
+        set28k(m, 1.0);
         const auto y = throughBothStages(m, sine(c.f, 176400.0, 60000));
         EXPECT_NEAR(toDb(peak(y, 30000)), c.gainDb, c.tolDb) << c.f;
     }
@@ -158,23 +172,23 @@ TEST(KeloModule, AirBoostInTheSignal)
 TEST(KeloModule, AirSwitchKeepsItsMemory)
 {
     KeloModule m;
-    m.setSampleRate(176400.0);
-    m.set28k(1.0);
-    const FilterSection once = m.airBand;
-    m.set28k(1.0); // twice: nothing changes
-    EXPECT_EQ(m.airBand.b0, once.b0);
+    m.prepare(176400.0);
+    set28k(m, 1.0);
+    const FilterSection once = m.state().airBand;
+    set28k(m, 1.0); // twice: nothing changes
+    EXPECT_EQ(m.state().airBand.b0, once.b0);
     std::vector<double> x = noise(64);
     m.processPre(x.data(), 64);
-    const double y1 = m.airBand.y1;
+    const double y1 = m.state().airBand.y1;
     ASSERT_NE(y1, 0.0);
-    m.set28k(0.0);
-    EXPECT_EQ(m.airOn, 0);
-    EXPECT_EQ(m.airBand.enabled, 1); // switched off only by not being called
+    set28k(m, 0.0);
+    EXPECT_EQ(m.state().airOn, 0);
+    EXPECT_EQ(m.state().airBand.enabled, 1); // switched off only by not being called
     std::vector<double> z = noise(64, 9);
     m.processPre(z.data(), 64);
-    EXPECT_EQ(m.airBand.y1, y1);
-    m.set28k(1.0);
-    EXPECT_EQ(m.airBand.y1, y1);
+    EXPECT_EQ(m.state().airBand.y1, y1);
+    set28k(m, 1.0);
+    EXPECT_EQ(m.state().airBand.y1, y1);
 }
 
 // The output stage removes exactly the drive gain that the input stage applied, sample by
@@ -182,8 +196,8 @@ TEST(KeloModule, AirSwitchKeepsItsMemory)
 TEST(KeloModule, OutputStageUndoesTheDriveWhileItMoves)
 {
     KeloModule m;
-    m.setSampleRate(176400.0);
-    m.setDrive(1.0); // +16 dB, now gliding from 0 dB
+    m.prepare(176400.0);
+    setDrive(m, 1.0); // +16 dB, now gliding from 0 dB
     const std::vector<double> x = noise(4096, 11);
     std::vector<double> y = x;
     double makeUp = 1.0;
@@ -212,31 +226,32 @@ TEST(KeloModule, GainSmoothingTimeConstant)
     for (double rate : {44100.0, 176400.0, 384000.0})
     {
         KeloModule m;
-        m.setSampleRate(rate);
-        m.outputGain = 2.0;
+        m.prepare(rate);
+        setOutputDb(m, toDb(2.0));
         const int tau = static_cast<int>(std::lround(0.04535 * rate));
         std::vector<double> x(tau, 1.0);
         throughBothStages(m, x);
-        EXPECT_NEAR(m.outputGainSmoothed, 2.0 - std::exp(-1.0), 2e-3) << rate;
+        EXPECT_NEAR(m.state().outputGainSmoothed, 2.0 - std::exp(-1.0), 2e-3) << rate;
         // A rate change makes the gains jump to their targets.
-        m.setDrive(0.0);
-        m.setSampleRate(rate);
-        EXPECT_EQ(m.outputGainSmoothed, 2.0);
-        EXPECT_EQ(m.driveGainSmoothed, m.driveGain);
-        EXPECT_EQ(m.compensation[0], 1.0 / m.driveGain);
-        EXPECT_EQ(m.compensation[KeloModule::maxBlock - 1], 1.0 / m.driveGain);
+        setDrive(m, 0.0);
+        m.prepare(rate);
+        EXPECT_EQ(m.state().outputGainSmoothed, m.state().outputGain);
+        EXPECT_EQ(m.state().driveGainSmoothed, m.state().driveGain);
+        EXPECT_EQ(m.state().compensation[0], 1.0 / m.state().driveGain);
+        EXPECT_EQ(m.state().compensation[KeloModule::maxBlock - 1], 1.0 / m.state().driveGain);
     }
 }
 
 TEST(KeloModule, RateChangeCarriesOutAPendingPolaritySwitch)
 {
     KeloModule m;
-    m.polarityFlipPending = 1;
-    m.setSampleRate(96000.0);
-    EXPECT_EQ(m.polarityFlipPending, 0);
-    EXPECT_EQ(m.polarityInverted, 1);
-    m.setSampleRate(96000.0);
-    EXPECT_EQ(m.polarityInverted, 1);
+    setPolarity(m, true);
+    EXPECT_EQ(m.state().polarityFlipPending, 1);
+    m.prepare(96000.0);
+    EXPECT_EQ(m.state().polarityFlipPending, 0);
+    EXPECT_EQ(m.state().polarityInverted, 1);
+    m.prepare(96000.0);
+    EXPECT_EQ(m.state().polarityInverted, 1);
 }
 
 TEST(KeloModule, PolaritySwitchAtTheQuietestSample)
@@ -255,18 +270,14 @@ TEST(KeloModule, PolaritySwitchAtTheQuietestSample)
     };
     for (const Case& c : cases)
     {
-        KeloModule m;
-        m.polarityInverted = c.inverted;
-        m.polarityFlipPending = 1;
+        KeloModule m = switchPending(c.inverted);
         std::vector<double> d = c.x;
         m.applyPolarity(d.data(), static_cast<int>(d.size()));
         EXPECT_EQ(d, c.expected);
-        EXPECT_EQ(m.polarityInverted, 1 - c.inverted);
-        EXPECT_EQ(m.polarityFlipPending, 0);
+        EXPECT_EQ(m.state().polarityInverted, 1 - c.inverted);
+        EXPECT_EQ(m.state().polarityFlipPending, 0);
         // The float variant does the same.
-        KeloModule f;
-        f.polarityInverted = c.inverted;
-        f.polarityFlipPending = 1;
+        KeloModule f = switchPending(c.inverted);
         std::vector<float> s(c.x.begin(), c.x.end());
         f.applyPolarity(s.data(), static_cast<int>(s.size()));
         for (size_t i = 0; i < s.size(); ++i)
@@ -277,26 +288,28 @@ TEST(KeloModule, PolaritySwitchAtTheQuietestSample)
     std::vector<double> x = {0.1, -0.2};
     m.applyPolarity(x.data(), 2);
     EXPECT_EQ(x, (std::vector<double>{0.1, -0.2}));
-    m.polarityInverted = 1;
-    m.applyPolarity(x.data(), 2);
+    KeloModule inverted;
+    setPolarity(inverted, true);
+    inverted.prepare(44100.0);
+    ASSERT_EQ(inverted.state().polarityInverted, 1);
+    ASSERT_EQ(inverted.state().polarityFlipPending, 0);
+    inverted.applyPolarity(x.data(), 2);
     EXPECT_EQ(x, (std::vector<double>{-0.1, 0.2}));
 }
 
 TEST(KeloModule, PairSwitchesBothChannelsAtOneSample)
 {
-    KeloModule left, right;
-    right.polarityInverted = 1;
-    left.polarityFlipPending = right.polarityFlipPending = 1;
+    KeloModule left = switchPending(0), right = switchPending(1);
     // |L| + |R|: 0.6, 0.3, 0.5, 0.3 -> the switch falls on index 1.
     std::vector<float> l = {0.5f, 0.1f, -0.4f, 0.3f};
     std::vector<float> r = {0.1f, -0.2f, 0.1f, 0.0f};
     left.applyPolarityPair(l.data(), r.data(), 4, right);
     EXPECT_EQ(l, (std::vector<float>{0.5f, -0.1f, 0.4f, -0.3f}));
     EXPECT_EQ(r, (std::vector<float>{-0.1f, -0.2f, 0.1f, 0.0f}));
-    EXPECT_EQ(left.polarityInverted, 1);
-    EXPECT_EQ(right.polarityInverted, 0);
-    // The caller clears the pending flags.
-    EXPECT_EQ(left.polarityFlipPending, 1);
+    EXPECT_EQ(left.state().polarityInverted, 1);
+    EXPECT_EQ(right.state().polarityInverted, 0);
+    EXPECT_EQ(left.state().polarityFlipPending, 0);
+    EXPECT_EQ(right.state().polarityFlipPending, 0);
 
     std::vector<double> dl = {0.2, 0.0}, dr = {0.2, 0.0};
     left.applyPolarityPair(dl.data(), dr.data(), 2, right);
@@ -319,15 +332,15 @@ TEST(KeloModule, StagesMatchTheSampleArithmeticBitForBit)
             SCOPED_TRACE(testing::Message() << "high-pass " << f.highPass << " air " << f.air
                                             << (settled ? " settled" : " gliding"));
             KeloModule m;
-            m.setSampleRate(176400.0);
-            m.setHighPass(f.highPass);
-            m.set28k(f.air);
-            m.setDrive(0.9);
-            m.outputGain = 0.7;
-            if (settled) m.setSampleRate(176400.0);
-            FilterSection hp = m.highPass, air = m.airBand;
-            double drive = m.driveGainSmoothed, makeUp = m.makeUpSmoothed, out = m.outputGainSmoothed;
-            const double s = m.smoothing;
+            m.prepare(176400.0);
+            setHighPass(m, f.highPass);
+            set28k(m, f.air);
+            setDrive(m, 0.9);
+            setOutputDb(m, toDb(0.7));
+            if (settled) m.prepare(176400.0);
+            FilterSection hp = m.state().highPass, air = m.state().airBand;
+            double drive = m.state().driveGainSmoothed, makeUp = m.state().makeUpSmoothed, out = m.state().outputGainSmoothed;
+            const double s = m.state().smoothing;
             auto smooth = [s](double v, double t) { return ((t - v) * s + v + 1e-14) - 1e-14; };
 
             const std::vector<double> x = noise(3000, 17);
@@ -340,23 +353,23 @@ TEST(KeloModule, StagesMatchTheSampleArithmeticBitForBit)
                 for (int i = 0; i < count; ++i)
                 {
                     double v = x[at + i];
-                    drive = smooth(drive, m.driveGain);
+                    drive = smooth(drive, m.state().driveGain);
                     v = v * drive;
                     double c = 1.0 / drive;
-                    makeUp = smooth(makeUp, m.makeUp);
+                    makeUp = smooth(makeUp, m.state().makeUp);
                     c = c * makeUp;
                     v = hp.processSample(v);
-                    if (m.airOn) v = v - (1.0 - m.airBoost) * air.processSample(v);
+                    if (m.state().airOn) v = v - (1.0 - m.state().airBoost) * air.processSample(v);
                     v = v * c;
-                    out = smooth(out, m.outputGain);
+                    out = smooth(out, m.state().outputGain);
                     v = v * out;
                     ASSERT_EQ(y[at + i], v) << at + i;
                 }
             }
-            EXPECT_EQ(m.driveGainSmoothed, drive);
-            EXPECT_EQ(m.outputGainSmoothed, out);
-            expectSameMemory(m.highPass, hp);
-            expectSameMemory(m.airBand, air);
+            EXPECT_EQ(m.state().driveGainSmoothed, drive);
+            EXPECT_EQ(m.state().outputGainSmoothed, out);
+            expectSameMemory(m.state().highPass, hp);
+            expectSameMemory(m.state().airBand, air);
         }
 }
 
@@ -388,24 +401,24 @@ TEST(KeloModule, PairEqualsTwoSingleChannelsBitForBit)
     };
     auto apply = [](KeloModule& m, const Side& s)
     {
-        m.setDrive(s.drive);
-        m.setHighPass(s.highPass);
-        m.set28k(1.0); // switched on once, so that an air band switched off is still set up
-        m.set28k(s.air);
-        m.outputGain = s.output;
+        setDrive(m, s.drive);
+        setHighPass(m, s.highPass);
+        set28k(m, 1.0); // switched on once, so that an air band switched off is still set up
+        set28k(m, s.air);
+        setOutputDb(m, toDb(s.output));
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
         KeloModule left, right;
-        left.setSampleRate(176400.0);
-        right.setSampleRate(176400.0);
+        left.prepare(176400.0);
+        right.prepare(176400.0);
         apply(left, c.left);
         apply(right, c.right);
         if (c.settled)
         {
-            left.setSampleRate(176400.0);
-            right.setSampleRate(176400.0);
+            left.prepare(176400.0);
+            right.prepare(176400.0);
         }
         KeloModule refLeft = left, refRight = right;
         const int n = 3000;
@@ -438,11 +451,11 @@ TEST(KeloModule, PairEqualsTwoSingleChannelsBitForBit)
         }
         for (auto [m, ref] : {std::pair{&left, &refLeft}, std::pair{&right, &refRight}})
         {
-            expectSameMemory(m->highPass, ref->highPass);
-            expectSameMemory(m->airBand, ref->airBand);
-            EXPECT_EQ(m->driveGainSmoothed, ref->driveGainSmoothed);
-            EXPECT_EQ(m->makeUpSmoothed, ref->makeUpSmoothed);
-            EXPECT_EQ(m->outputGainSmoothed, ref->outputGainSmoothed);
+            expectSameMemory(m->state().highPass, ref->state().highPass);
+            expectSameMemory(m->state().airBand, ref->state().airBand);
+            EXPECT_EQ(m->state().driveGainSmoothed, ref->state().driveGainSmoothed);
+            EXPECT_EQ(m->state().makeUpSmoothed, ref->state().makeUpSmoothed);
+            EXPECT_EQ(m->state().outputGainSmoothed, ref->state().outputGainSmoothed);
         }
     }
 }

@@ -9,9 +9,11 @@
 #include <utility>
 #include <vector>
 
-#include "dsp/CircuitModels.h"
-#include "dsp/OroModule.h"
+#include "dsp/circuits/CircuitModels.h"
+#include "dsp/modules/OroModule.h"
+#include "dsp/lanes/OroModuleKernels.h"
 #include "tests/dsp/DspTestUtil.h"
+#include "tests/dsp/ModuleControls.h"
 
 using namespace dsptest;
 
@@ -38,8 +40,8 @@ double amp(double x, double k, double bias)
     return y;
 }
 
-// One sample through a copy of the module, stage by stage.
-double referenceSample(OroModule& m, double x)
+// One sample through a copy of the module's state, stage by stage.
+double referenceSample(OroState& m, double x)
 {
     if (m.inputTransformer)
     {
@@ -109,43 +111,50 @@ TEST(OroModuleChain, BlocksMatchTheSampleChainBitForBit)
         for (int models = 0; models < 5; ++models)
         {
             OroModule m;
-            m.setSampleRate(176400.0);
-            m.setLowShelf(s.lowShelf);
-            m.setLowFrequency(s.lowStep / 9.0);
-            m.setLowGain(0.8);
-            m.setMidFrequency(s.midStep / 9.0);
-            m.setMidGain(0.2);
-            m.highShelf = s.highShelf;
-            m.setHighFrequency(s.highStep / 9.0);
-            m.setHighGain(0.7); // the ramps run during the comparison
-            m.proc = s.proc;
-            m.inputTransformer = models & 1;
-            m.outputTransformer = (models >> 1) & 1;
-            m.setAmpDisabled(models == 2 ? 1.0 : 0.0);
+            m.prepare(176400.0);
+            setLowShelf(m, s.lowShelf);
+            setLowFrequency(m, s.lowStep / 9.0);
+            setLowGain(m, 0.8);
+            setMidFrequency(m, s.midStep / 9.0);
+            setMidGain(m, 0.2);
+            setHighShelf(m, s.highShelf);
+            setHighFrequency(m, s.highStep / 9.0);
+            setHighGain(m, 0.7); // the ramps run during the comparison
+            setProc(m, s.proc);
+            setTransformers(m, models == 4 || (models & 1), models == 4 || ((models >> 1) & 1));
+            setAmpDisabled(m, models == 2 ? 1.0 : 0.0);
+            // Sections switched off behind the module's back take the one-by-one path: the kernels
+            // alone, on a copy of the module's state.
+            OroState tweaked = m.state();
             if (models == 4)
             {
-                // Sections switched off behind the module's back take the one-by-one path.
-                m.inputTransformer = m.outputTransformer = 1;
-                m.dcBlocker.disable();
-                m.outputHighPass.disable();
-                m.midBell.lowPass.disable();
-                m.lowShelfBand.second.disable();
+                tweaked.dcBlocker.disable();
+                tweaked.outputHighPass.disable();
+                tweaked.midBell.lowPass.disable();
+                tweaked.lowShelfBand.second.disable();
             }
-            codesSeen |= 1 << (m.bandCode % 32) | (m.bandCode == 32 ? 1 << 31 : 0);
-            OroModule reference = m;
+            const OroState& state = models == 4 ? tweaked : m.state();
+            codesSeen |= 1 << (state.bandCode % 32) | (state.bandCode == 32 ? 1 << 31 : 0);
+            OroState reference = state;
 
             std::vector<double> x = noise(5000, static_cast<unsigned>(s.lowStep * 10 + models));
             for (double& v : x)
                 v *= 4.0; // into the amplifier's limiter now and then
             std::vector<double> y = x;
             for (size_t at = 0, n = 1; at < y.size(); at += n, n = n % 64 + 1)
-                m.process(y.data() + at, static_cast<int>(std::min(n, y.size() - at)));
+            {
+                const int count = static_cast<int>(std::min(n, y.size() - at));
+                if (models == 4)
+                    OroModuleKernels::process(tweaked, y.data() + at, count);
+                else
+                    m.process(y.data() + at, count);
+            }
             for (size_t i = 0; i < x.size(); ++i)
                 ASSERT_EQ(y[i], referenceSample(reference, x[i]))
-                    << "band code " << m.bandCode << ", models " << models << ", sample " << i;
-            EXPECT_EQ(m.midGain, reference.midGain);
-            EXPECT_EQ(m.midBell.bandPass.y1, reference.midBell.bandPass.y1);
-            EXPECT_EQ(m.outputHighPass.x2, reference.outputHighPass.x2);
+                    << "band code " << state.bandCode << ", models " << models << ", sample " << i;
+            EXPECT_EQ(state.midGain, reference.midGain);
+            EXPECT_EQ(state.midBell.bandPass.y1, reference.midBell.bandPass.y1);
+            EXPECT_EQ(state.outputHighPass.x2, reference.outputHighPass.x2);
         }
     }
     // Every band code that occurs was compared.
@@ -161,20 +170,18 @@ namespace
 OroModule configured(const Settings& s, double lowGain, double midGain, double highGain, int models)
 {
     OroModule m;
-    m.setSampleRate(176400.0);
-    m.setLowShelf(s.lowShelf);
-    m.setLowFrequency(s.lowStep / 9.0);
-    m.setLowGain(lowGain);
-    m.setMidFrequency(s.midStep / 9.0);
-    m.setMidGain(midGain);
-    m.highShelf = s.highShelf;
-    m.setHighFrequency(s.highStep / 9.0);
-    m.setHighGain(highGain);
-    m.proc = s.proc;
-    m.updateCoefficients();
-    m.inputTransformer = models & 1;
-    m.outputTransformer = (models >> 1) & 1;
-    m.setAmpDisabled((models >> 2) & 1);
+    m.prepare(176400.0);
+    setLowShelf(m, s.lowShelf);
+    setLowFrequency(m, s.lowStep / 9.0);
+    setLowGain(m, lowGain);
+    setMidFrequency(m, s.midStep / 9.0);
+    setMidGain(m, midGain);
+    setHighShelf(m, s.highShelf);
+    setHighFrequency(m, s.highStep / 9.0);
+    setHighGain(m, highGain);
+    setProc(m, s.proc);
+    setTransformers(m, models & 1, (models >> 1) & 1);
+    setAmpDisabled(m, (models >> 2) & 1);
     return m;
 }
 
@@ -189,7 +196,7 @@ struct PairCase
     Settings left, right;
     int leftModels, rightModels;
     double leftLevel, rightLevel;                      // noise amplitude per channel
-    void (*tweak)(OroModule& left, OroModule& right);  // before the run, may be null
+    void (*tweak)(OroState& left, OroState& right);    // before the run, kernels only; may be null
     void (*midway)(OroModule& left, OroModule& right); // after half the samples, may be null
     bool infinityOnTheLeft = false;                    // one infinite sample in the left's noise
     bool settled = false;                              // gains at their targets, no ramp running
@@ -202,7 +209,7 @@ struct PairCase
 class OroModuleChainPaths : public WideVectorPaths
 {
 };
-INSTANTIATE_TEST_SUITE_P(Paths, OroModuleChainPaths, ::testing::Bool(), pathName);
+INSTANTIATE_TEST_SUITE_P(Paths, OroModuleChainPaths, ::testing::ValuesIn(dsptest::kVectorBits), pathName);
 
 TEST_P(OroModuleChainPaths, PairEqualsTwoSingleChannelsBitForBit)
 {
@@ -233,7 +240,7 @@ TEST_P(OroModuleChainPaths, PairEqualsTwoSingleChannelsBitForBit)
          3,
          1.0,
          1.0,
-         [](OroModule&, OroModule& r)
+         [](OroState&, OroState& r)
          {
              r.highShelfBand.main.type = r.highShelfBand.main.type == FilterType::OnePoleLowPass
                                              ? FilterType::FirstOrderHighPass
@@ -242,7 +249,7 @@ TEST_P(OroModuleChainPaths, PairEqualsTwoSingleChannelsBitForBit)
          },
          nullptr},
         {"sections switched off on one side", threeBells, threeBells, 3, 3, 1.0, 1.0,
-         [](OroModule& l, OroModule& r)
+         [](OroState& l, OroState& r)
          {
              l.dcBlocker.disable();
              r.midBell.lowPass.disable();
@@ -250,9 +257,9 @@ TEST_P(OroModuleChainPaths, PairEqualsTwoSingleChannelsBitForBit)
          },
          nullptr},
         {"a gain ramp restarted on one side midway", threeBells, threeBells, 3, 3, 1.0, 1.0, nullptr,
-         [](OroModule& l, OroModule&) { l.setMidGain(0.9); }},
+         [](OroModule& l, OroModule&) { setMidGain(l, 0.9); }},
         {"a band switched on one side midway", threeBells, threeBells, 3, 3, 1.0, 1.0, nullptr,
-         [](OroModule&, OroModule& r) { r.setHighFrequency(0.0); }},
+         [](OroModule&, OroModule& r) { setHighFrequency(r, 0.0); }},
         {"levels where the denormal guards round and flush", shelves, threeBells, 3, 3, 1e-40, 1e-48, nullptr,
          nullptr},
         {"an infinite sample on the left", threeBells, threeBells, 3, 3, 1.0, 1.0, nullptr, nullptr, true},
@@ -263,13 +270,13 @@ TEST_P(OroModuleChainPaths, PairEqualsTwoSingleChannelsBitForBit)
         {"settled bells over a low shelf", bellsOverShelf, bellsOverShelf, 3, 3, 1.0, 1.0, nullptr, nullptr,
          false, true},
         {"settled, then a ramp restarted midway", threeBells, threeBells, 3, 3, 1.0, 1.0, nullptr,
-         [](OroModule& l, OroModule&) { l.setMidGain(0.9); }, false, true},
+         [](OroModule& l, OroModule&) { setMidGain(l, 0.9); }, false, true},
         {"settled, levels where the denormal guards round and flush", threeBells, threeBells, 3, 3, 1e-40,
          1e-48, nullptr, nullptr, false, true},
         {"settled, an infinite sample on the left", threeBells, threeBells, 3, 3, 1.0, 1.0, nullptr, nullptr,
          true, true},
         {"settled, a mid bell section switched off on one side", threeBells, threeBells, 3, 3, 1.0, 1.0,
-         [](OroModule&, OroModule& r) { r.midBell.highPass.disable(); }, nullptr, false, true},
+         [](OroState&, OroState& r) { r.midBell.highPass.disable(); }, nullptr, false, true},
     };
     int caseIndex = 0;
     for (const PairCase& c : cases)
@@ -279,11 +286,14 @@ TEST_P(OroModuleChainPaths, PairEqualsTwoSingleChannelsBitForBit)
         OroModule right = configured(c.right, 0.3, 0.65, 0.45, c.rightModels);
         if (c.settled)
         {
-            left.setSampleRate(176400.0);
-            right.setSampleRate(176400.0);
+            left.prepare(176400.0);
+            right.prepare(176400.0);
         }
-        if (c.tweak) c.tweak(left, right);
+        // A tweaked state runs through the kernels alone; the modules otherwise.
+        OroState tweakedLeft = left.state(), tweakedRight = right.state();
+        if (c.tweak) c.tweak(tweakedLeft, tweakedRight);
         OroModule refLeft = left, refRight = right;
+        OroState tweakedRefLeft = tweakedLeft, tweakedRefRight = tweakedRight;
 
         const int n = 6000;
         std::vector<double> l = noise(n, 100 + caseIndex), r = noise(n, 200 + caseIndex);
@@ -299,6 +309,13 @@ TEST_P(OroModuleChainPaths, PairEqualsTwoSingleChannelsBitForBit)
             n,
             [&](int at, int count)
             {
+                if (c.tweak)
+                {
+                    OroModuleKernels::processPair(tweakedLeft, tweakedRight, l.data() + at, r.data() + at, count);
+                    OroModuleKernels::process(tweakedRefLeft, refL.data() + at, count);
+                    OroModuleKernels::process(tweakedRefRight, refR.data() + at, count);
+                    return;
+                }
                 OroModule::processPair(left, right, l.data() + at, r.data() + at, count);
                 refLeft.process(refL.data() + at, count);
                 refRight.process(refR.data() + at, count);
@@ -317,8 +334,10 @@ TEST_P(OroModuleChainPaths, PairEqualsTwoSingleChannelsBitForBit)
             ASSERT_TRUE(sameBits(l[i], refL[i])) << "left sample " << i << ": " << l[i] << " vs " << refL[i];
             ASSERT_TRUE(sameBits(r[i], refR[i])) << "right sample " << i << ": " << r[i] << " vs " << refR[i];
         }
-        for (const auto& [a, b] :
-             {std::pair<const OroModule*, const OroModule*>{&left, &refLeft}, {&right, &refRight}})
+        const OroState* const results[2][2] = {
+            {c.tweak ? &tweakedLeft : &left.state(), c.tweak ? &tweakedRefLeft : &refLeft.state()},
+            {c.tweak ? &tweakedRight : &right.state(), c.tweak ? &tweakedRefRight : &refRight.state()}};
+        for (const auto& [a, b] : results)
         {
             const FilterSection* sections[][2] = {
                 {&a->inputLowPass, &b->inputLowPass},
@@ -386,7 +405,8 @@ TEST_P(OroModuleChainPaths, FrontStagesMatchTheSampleChainAtEveryLevel)
                          << "models " << models << ", signals " << leftKind << " and " << rightKind);
             OroModule left = configured({4, 0, 4, 7, 0, 1}, 0.8, 0.2, 0.7, models);
             OroModule right = configured({4, 0, 4, 7, 0, 1}, 0.3, 0.65, 0.45, models);
-            OroModule single = left, refLeft = left, refRight = right;
+            OroModule single = left;
+            OroState refLeft = left.state(), refRight = right.state();
             const std::vector<double> l0 = signal(leftKind), r0 = signal(rightKind);
             std::vector<double> l = l0, r = r0, one = l0;
             for (int at = 0, size = 1; at < n; at += size, size = size % 64 + 1)

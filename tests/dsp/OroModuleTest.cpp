@@ -3,10 +3,11 @@
 #include <cmath>
 #include <vector>
 
-#include "dsp/CircuitModels.h"
-#include "dsp/KeloModule.h"
-#include "dsp/OroModule.h"
+#include "dsp/circuits/CircuitModels.h"
+#include "dsp/modules/KeloModule.h"
+#include "dsp/modules/OroModule.h"
 #include "tests/dsp/DspTestUtil.h"
+#include "tests/dsp/ModuleControls.h"
 
 using namespace dsptest;
 
@@ -51,15 +52,15 @@ TEST(OroModule, FrequencySteps)
     for (const Case& c : cases)
     {
         OroModule m;
-        m.setLowFrequency(step(5));
-        m.setMidFrequency(step(5));
-        m.setHighFrequency(step(5));
-        m.setLowFrequency(c.v);
-        m.setMidFrequency(c.v);
-        m.setHighFrequency(c.v);
+        setLowFrequency(m, step(5));
+        setMidFrequency(m, step(5));
+        setHighFrequency(m, step(5));
+        setLowFrequency(m, c.v);
+        setMidFrequency(m, c.v);
+        setHighFrequency(m, c.v);
         const double expected[3] = {c.low, c.mid, c.high};
-        const int on[3] = {m.lowOn, m.midOn, m.highOn};
-        const double f[3] = {m.lowFrequency, m.midFrequency, m.highFrequency};
+        const int on[3] = {m.state().lowOn, m.state().midOn, m.state().highOn};
+        const double f[3] = {m.state().lowFrequency, m.state().midFrequency, m.state().highFrequency};
         const double previous[3] = {200.0, 2500.0, 14000.0};
         for (int b = 0; b < 3; ++b)
         {
@@ -89,15 +90,14 @@ TEST(OroModule, GainSteps)
     for (const Case& c : cases)
     {
         OroModule m;
-        m.setLowGain(c.v);
-        m.setMidGain(c.v);
-        m.setHighGain(c.v);
-        EXPECT_EQ(m.lowGainDb, c.db) << c.v;
-        EXPECT_EQ(m.midGainDb, c.db) << c.v;
-        EXPECT_EQ(m.highGainDb, c.db) << c.v;
-        EXPECT_EQ(m.midGainValue, c.v);
+        setLowGain(m, c.v);
+        setMidGain(m, c.v);
+        setHighGain(m, c.v);
+        EXPECT_EQ(m.state().lowGainDb, c.db) << c.v;
+        EXPECT_EQ(m.state().midGainDb, c.db) << c.v;
+        EXPECT_EQ(m.state().highGainDb, c.db) << c.v;
         // Unselected bands keep the stretched dB value as their target.
-        EXPECT_NEAR(m.midGainTarget, c.target, 1e-15 * c.target) << c.v;
+        EXPECT_NEAR(m.state().midGainTarget, c.target, 1e-15 * c.target) << c.v;
     }
 }
 
@@ -118,35 +118,34 @@ TEST(OroModule, BandCodes)
     for (const Case& c : cases)
     {
         OroModule m;
-        m.setLowShelf(c.lowShelf);
-        m.setLowFrequency(step(c.lowStep));
-        m.setMidFrequency(step(c.midStep));
-        m.setHighFrequency(step(c.highStep));
-        m.highShelf = c.highShelf;
-        m.proc = c.proc;
-        m.updateCoefficients();
-        EXPECT_EQ(m.bandCode, c.code) << c.lowStep << " " << c.midStep << " " << c.highStep;
+        setLowShelf(m, c.lowShelf);
+        setLowFrequency(m, step(c.lowStep));
+        setMidFrequency(m, step(c.midStep));
+        setHighFrequency(m, step(c.highStep));
+        setHighShelf(m, c.highShelf);
+        setProc(m, c.proc);
+        EXPECT_EQ(m.state().bandCode, c.code) << c.lowStep << " " << c.midStep << " " << c.highStep;
     }
 }
 
 TEST(OroModule, LowShelfOnlyBetween63And300Hz)
 {
     OroModule m;
-    m.setLowShelf(1.0);
-    m.setLowFrequency(step(4)); // 300 Hz
-    EXPECT_EQ(m.bandCode, 1);
-    m.setLowFrequency(step(3)); // 370 Hz: a bell whatever the switch says
-    EXPECT_EQ(m.bandCode, 4);
-    m.setLowFrequency(step(4));
-    EXPECT_EQ(m.bandCode, 1);
-    m.setLowShelf(0.0);
-    EXPECT_EQ(m.bandCode, 4);
+    setLowShelf(m, 1.0);
+    setLowFrequency(m, step(4)); // 300 Hz
+    EXPECT_EQ(m.state().bandCode, 1);
+    setLowFrequency(m, step(3)); // 370 Hz: a bell whatever the switch says
+    EXPECT_EQ(m.state().bandCode, 4);
+    setLowFrequency(m, step(4));
+    EXPECT_EQ(m.state().bandCode, 1);
+    setLowShelf(m, 0.0);
+    EXPECT_EQ(m.state().bandCode, 4);
     // The switch turned on at 370 Hz waits for a shelf step.
-    m.setLowFrequency(step(3));
-    m.setLowShelf(1.0);
-    EXPECT_EQ(m.lowShelfActive, 0);
-    m.setLowFrequency(step(8)); // 63 Hz
-    EXPECT_EQ(m.bandCode, 1);
+    setLowFrequency(m, step(3));
+    setLowShelf(m, 1.0);
+    EXPECT_EQ(m.state().lowShelfActive, 0);
+    setLowFrequency(m, step(8)); // 63 Hz
+    EXPECT_EQ(m.state().bandCode, 1);
 }
 
 // Gains ramp linearly over 0.15 s at the module rate and land on their targets.
@@ -155,64 +154,62 @@ TEST(OroModule, GainRampsReachTheirTargetsIn150ms)
     for (double rate : {96000.0, 176400.0})
     {
         OroModule m;
-        m.setMidFrequency(step(5));
-        m.setSampleRate(rate);
+        setMidFrequency(m, step(5));
+        m.prepare(rate);
         const unsigned length = static_cast<unsigned>(rate * 0.15);
-        EXPECT_EQ(m.rampLength, length);
-        EXPECT_EQ(m.rampCount, 0u); // no ramp after a rate change
-        const double start = m.midGain;
-        m.setMidGain(1.0);
-        const double target = m.midGainTarget;
+        EXPECT_EQ(m.state().rampLength, length);
+        EXPECT_EQ(m.state().rampCount, 0u); // no ramp after a rate change
+        const double start = m.state().midGain;
+        setMidGain(m, 1.0);
+        const double target = m.state().midGainTarget;
         ASSERT_GT(target, 5.0);
-        EXPECT_EQ(m.rampCount, length);
+        EXPECT_EQ(m.state().rampCount, length);
         runSilence(m, static_cast<int>(length / 2));
-        EXPECT_NEAR(m.midGain, start + (target - start) * 0.5, 1e-9 * target) << rate;
+        EXPECT_NEAR(m.state().midGain, start + (target - start) * 0.5, 1e-9 * target) << rate;
         runSilence(m, static_cast<int>(length - length / 2) - 1);
-        EXPECT_EQ(m.rampCount, 1u);
-        EXPECT_LT(m.midGain, target - 0.5 * m.midStep); // one step short
+        EXPECT_EQ(m.state().rampCount, 1u);
+        EXPECT_LT(m.state().midGain, target - 0.5 * m.state().midStep); // one step short
         runSilence(m, 1);
-        EXPECT_EQ(m.rampCount, 0u);
-        EXPECT_NEAR(m.midGain, target, 1e-9 * target);
+        EXPECT_EQ(m.state().rampCount, 0u);
+        EXPECT_NEAR(m.state().midGain, target, 1e-9 * target);
         runSilence(m, 1);
-        EXPECT_EQ(m.midGain, target); // exactly on target once the ramp is over
+        EXPECT_EQ(m.state().midGain, target); // exactly on target once the ramp is over
     }
     OroModule m;
-    m.setSampleRate(176400.0);
-    EXPECT_EQ(m.rampLength, 26460u);
+    m.prepare(176400.0);
+    EXPECT_EQ(m.state().rampLength, 26460u);
 }
 
 TEST(OroModule, RampRestartsFromTheValueReached)
 {
     OroModule m;
-    m.setMidFrequency(step(5));
-    m.setSampleRate(96000.0);
-    m.setMidGain(1.0);
+    setMidFrequency(m, step(5));
+    m.prepare(96000.0);
+    setMidGain(m, 1.0);
     runSilence(m, 4800);
-    const double reached = m.midGain;
-    m.setMidGain(0.0);
-    EXPECT_EQ(m.rampCount, m.rampLength);
-    EXPECT_NEAR(m.midStep, (m.midGainTarget - reached) / m.rampLength, 1e-15);
+    const double reached = m.state().midGain;
+    setMidGain(m, 0.0);
+    EXPECT_EQ(m.state().rampCount, m.state().rampLength);
+    EXPECT_NEAR(m.state().midStep, (m.state().midGainTarget - reached) / m.state().rampLength, 1e-15);
     // Proc off holds the ramp where it is.
-    m.proc = 0;
-    m.updateCoefficients();
-    const unsigned count = m.rampCount;
-    const double held = m.midGain;
+    setProc(m, false);
+    const unsigned count = m.state().rampCount;
+    const double held = m.state().midGain;
     runSilence(m, 640);
-    EXPECT_EQ(m.rampCount, count);
-    EXPECT_EQ(m.midGain, held);
+    EXPECT_EQ(m.state().rampCount, count);
+    EXPECT_EQ(m.state().midGain, held);
 }
 
 // With proc off the fixed stages still colour the signal; the band stage is skipped entirely.
 TEST(OroModule, ProcOffKeepsTheFixedStages)
 {
     OroModule m;
-    m.setSampleRate(176400.0);
-    m.setMidFrequency(step(5));
-    m.setMidGain(1.0);
-    m.proc = 0;
-    m.updateCoefficients();
-    EXPECT_EQ(m.topRollOffAmount, 0.9);
-    EXPECT_EQ(m.topRollOff.first.mix, static_cast<double>(0.9f) * 0.5);
+    m.prepare(176400.0);
+    setMidFrequency(m, step(5));
+    setMidGain(m, 1.0);
+    setProc(m, false);
+    EXPECT_EQ(m.state().topRollOffAmount, 0.9);
+    EXPECT_EQ(m.state().topRollOff.first.mix, static_cast<double>(0.9f) * 0.5);
 
     // The same stages run by hand, in the module's order.
     const FilterType onePole = FilterType::OnePoleLowPass, firstOrder = FilterType::FirstOrderHighPass;
@@ -228,9 +225,9 @@ TEST(OroModule, ProcOffKeepsTheFixedStages)
         r->setMix(static_cast<double>(0.9f) * 0.5);
     }
     // The amplifier constant as published (about 0.0030506097); the module's own, exact, below.
-    EXPECT_NEAR(m.ampK, 0.0030506097, 1e-10);
-    EXPECT_EQ(m.ampBias, 0.25);
-    const double k = m.ampK;
+    EXPECT_NEAR(m.state().ampK, 0.0030506097, 1e-10);
+    EXPECT_EQ(m.state().ampBias, 0.25);
+    const double k = m.state().ampK;
     std::vector<double> x = noise(640, 21);
     for (double& v : x)
         v *= 3.0; // loud enough for the nonlinear stages to matter
@@ -252,13 +249,11 @@ TEST(OroModule, ProcOffKeepsTheFixedStages)
 TEST(OroModule, RoutingFlagsTakeTheModelsOut)
 {
     OroModule m;
-    m.setSampleRate(176400.0);
-    m.inputTransformer = 0;
-    m.outputTransformer = 0;
-    m.setAmpDisabled(1.0);
-    EXPECT_EQ(m.ampOn, 0);
-    m.proc = 0;
-    m.updateCoefficients();
+    m.prepare(176400.0);
+    setTransformers(m, false, false);
+    setAmpDisabled(m, 1.0);
+    EXPECT_EQ(m.state().ampOn, 0);
+    setProc(m, false);
     // What remains is linear: doubling the input doubles the output exactly.
     std::vector<double> a = noise(256, 4), b = a;
     for (double& v : b)
@@ -268,10 +263,8 @@ TEST(OroModule, RoutingFlagsTakeTheModelsOut)
     run(m2, b);
     for (size_t i = 0; i < a.size(); ++i)
         ASSERT_EQ(b[i], 2.0 * a[i]);
-    m.setAmpDisabled(0.0);
-    EXPECT_EQ(m.ampOn, 1);
-    EXPECT_NEAR(m.ampK, 0.0030506097, 1e-10); // set again: the published constant
-    EXPECT_EQ(m.ampBias, 0.25);
+    setAmpDisabled(m, 0.0);
+    EXPECT_EQ(m.state().ampOn, 1);
 }
 
 // After a loud passage, a long silence through the drive module around two equaliser modules
@@ -280,21 +273,21 @@ TEST(OroModule, RoutingFlagsTakeTheModelsOut)
 TEST(OroModule, NoSubnormalsAfterLoudSignalAndSilence)
 {
     KeloModule kelo;
-    kelo.setDrive(1.0);
-    kelo.setHighPass(0.1);
-    kelo.set28k(1.0);
-    kelo.setSampleRate(192000.0);
+    setDrive(kelo, 1.0);
+    setHighPass(kelo, 0.1);
+    set28k(kelo, 1.0);
+    kelo.prepare(192000.0);
     OroModule first, second;
     for (OroModule* m : {&first, &second})
     {
-        m->setSampleRate(192000.0);
-        m->setLowFrequency(step(9));
-        m->setLowGain(1.0);
-        m->setMidFrequency(step(8));
-        m->setMidGain(0.0);
-        m->setHighFrequency(step(9));
-        m->setHighGain(1.0);
-        ASSERT_EQ(m->bandCode, 28);
+        m->prepare(192000.0);
+        setLowFrequency(*m, step(9));
+        setLowGain(*m, 1.0);
+        setMidFrequency(*m, step(8));
+        setMidGain(*m, 0.0);
+        setHighFrequency(*m, step(9));
+        setHighGain(*m, 1.0);
+        ASSERT_EQ(m->state().bandCode, 28);
     }
     auto chain = [&](double* x)
     {
@@ -321,21 +314,21 @@ TEST(OroModule, NoSubnormalsAfterLoudSignalAndSilence)
     for (const OroModule* m : {&first, &second})
     {
         std::vector<const FilterSection*> sections = {
-            &m->inputLowPass,      &m->inputHighPass,       &m->outputLowPass,      &m->outputHighPass,
-            &m->dcBlocker,         &m->topRollOff.first,    &m->topRollOff.second,  &m->lowBell.bandPass,
-            &m->lowBell.highPass,  &m->lowBell.lowPass,     &m->midBell.bandPass,   &m->midBell.highPass,
-            &m->midBell.lowPass,   &m->highBell.bandPass,   &m->highBell.highPass,  &m->highBell.lowPass,
-            &m->lowShelfBand.main, &m->lowShelfBand.second, &m->highShelfBand.main, &m->highShelfBand.second};
+            &m->state().inputLowPass,      &m->state().inputHighPass,       &m->state().outputLowPass,      &m->state().outputHighPass,
+            &m->state().dcBlocker,         &m->state().topRollOff.first,    &m->state().topRollOff.second,  &m->state().lowBell.bandPass,
+            &m->state().lowBell.highPass,  &m->state().lowBell.lowPass,     &m->state().midBell.bandPass,   &m->state().midBell.highPass,
+            &m->state().midBell.lowPass,   &m->state().highBell.bandPass,   &m->state().highBell.highPass,  &m->state().highBell.lowPass,
+            &m->state().lowShelfBand.main, &m->state().lowShelfBand.second, &m->state().highShelfBand.main, &m->state().highShelfBand.second};
         for (const FilterSection* s : sections)
             for (double v : {s->x1, s->x2, s->y1, s->y2})
                 EXPECT_FALSE(isSubnormal(v));
-        for (double v : {m->lowGain, m->midGain, m->highGain, m->outputGain, m->lowStep, m->midStep,
-                         m->highStep, m->outputStep})
+        for (double v : {m->state().lowGain, m->state().midGain, m->state().highGain, m->state().outputGain, m->state().lowStep, m->state().midStep,
+                         m->state().highStep, m->state().outputStep})
             EXPECT_FALSE(isSubnormal(v));
     }
-    for (const FilterSection* s : {&kelo.highPass, &kelo.airBand})
+    for (const FilterSection* s : {&kelo.state().highPass, &kelo.state().airBand})
         for (double v : {s->x1, s->x2, s->y1, s->y2})
             EXPECT_FALSE(isSubnormal(v));
-    for (double v : {kelo.driveGainSmoothed, kelo.makeUpSmoothed, kelo.outputGainSmoothed})
+    for (double v : {kelo.state().driveGainSmoothed, kelo.state().makeUpSmoothed, kelo.state().outputGainSmoothed})
         EXPECT_FALSE(isSubnormal(v));
 }

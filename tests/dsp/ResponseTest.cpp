@@ -7,10 +7,11 @@
 #include <functional>
 #include <vector>
 
-#include "dsp/KeloModule.h"
-#include "dsp/OroModule.h"
+#include "dsp/modules/KeloModule.h"
+#include "dsp/modules/OroModule.h"
 #include "dsp/TemplateProcessor.h"
 #include "tests/dsp/DspTestUtil.h"
+#include "tests/dsp/ModuleControls.h"
 #include "tests/dsp/VoicingReference.h"
 
 using namespace dsptest;
@@ -105,7 +106,7 @@ void expectResponse(const std::vector<double>& h, const std::function<Complex(do
 
 OroModule atRate(OroModule m)
 {
-    m.setSampleRate(fs); // gains at their targets, no ramp
+    m.prepare(fs); // gains at their targets, no ramp
     return m;
 }
 } // namespace
@@ -113,9 +114,9 @@ OroModule atRate(OroModule m)
 TEST(Response, LowShelfBoost)
 {
     OroModule m;
-    m.setLowShelf(1.0);
-    m.setLowFrequency(step(8)); // 63 Hz
-    m.setLowGain(1.0);          // +16 dB
+    setLowShelf(m, 1.0);
+    setLowFrequency(m, step(8)); // 63 Hz
+    setLowGain(m, 1.0);          // +16 dB
     m = atRate(m);
     const auto h = impulseResponse([&](double* x, int n) { m.process(x, n); });
     const double fc = 63 * (6.54894 - 2.00016 * std::log(16.0)) * 0.92;
@@ -129,8 +130,8 @@ TEST(Response, LowShelfBoost)
 TEST(Response, MidBellCut)
 {
     OroModule m;
-    m.setMidFrequency(step(7)); // 1200 Hz
-    m.setMidGain(0.0);          // -16 dB
+    setMidFrequency(m, step(7)); // 1200 Hz
+    setMidGain(m, 0.0);          // -16 dB
     m = atRate(m);
     const auto h = impulseResponse([&](double* x, int n) { m.process(x, n); });
     expectResponse(
@@ -142,12 +143,12 @@ TEST(Response, MidBellCut)
 TEST(Response, ThreeBands)
 {
     OroModule m;
-    m.setLowFrequency(step(6));  // 120 Hz bell
-    m.setMidFrequency(step(7));  // 1200 Hz
-    m.setHighFrequency(step(6)); // 12 kHz bell
-    m.setLowGain(gainValue(6.0));
-    m.setMidGain(gainValue(-6.0));
-    m.setHighGain(gainValue(4.0));
+    setLowFrequency(m, step(6));  // 120 Hz bell
+    setMidFrequency(m, step(7));  // 1200 Hz
+    setHighFrequency(m, step(6)); // 12 kHz bell
+    setLowGain(m, gainValue(6.0));
+    setMidGain(m, gainValue(-6.0));
+    setHighGain(m, gainValue(4.0));
     m = atRate(m);
     const auto h = impulseResponse([&](double* x, int n) { m.process(x, n); });
 
@@ -177,16 +178,16 @@ TEST(Response, ThreeBands)
 TEST(Response, DriveModuleAroundTheEqualiser)
 {
     KeloModule kelo;
-    kelo.setDrive(0.75);   // +8 dB into the equaliser
-    kelo.setHighPass(0.5); // 140 Hz
-    kelo.set28k(1.0);
-    kelo.outputGain = lin(-2.0);
-    kelo.setSampleRate(fs); // gains at their targets
-    kelo.set28k(0.0);
-    kelo.set28k(1.0); // again at the module's own rate
+    setDrive(kelo, 0.75);   // +8 dB into the equaliser
+    setHighPass(kelo, 0.5); // 140 Hz
+    set28k(kelo, 1.0);
+    setOutputDb(kelo, -2.0);
+    kelo.prepare(fs); // gains at their targets
+    set28k(kelo, 0.0);
+    set28k(kelo, 1.0); // again at the module's own rate
     OroModule m;
-    m.setMidFrequency(step(5)); // 2500 Hz
-    m.setMidGain(gainValue(4.0));
+    setMidFrequency(m, step(5)); // 2500 Hz
+    setMidGain(m, gainValue(4.0));
     m = atRate(m);
     const auto h = impulseResponse(
         [&](double* x, int n)

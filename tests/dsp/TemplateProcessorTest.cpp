@@ -1,5 +1,5 @@
-#include "dsp/KeloModule.h"
-#include "dsp/OroModule.h"
+#include "dsp/modules/KeloModule.h"
+#include "dsp/modules/OroModule.h"
 #include "dsp/TemplateProcessor.h"
 #include "tests/dsp/DspTestUtil.h"
 #include "tests/dsp/ProcessorTestSupport.h"
@@ -66,9 +66,9 @@ TEST(ProcessorSetUp, RateChoosesModeAndLatency)
             EXPECT_NEAR(p.latencyMs.load(), c.ms, 2e-7) << c.rate;
         }
         EXPECT_TRUE(p.latencyChanged) << c.rate;
-        EXPECT_DOUBLE_EQ(p.oroLeft->sampleRate, c.internal) << c.rate;
-        EXPECT_DOUBLE_EQ(p.keloRight->sampleRate, c.internal) << c.rate;
-        EXPECT_DOUBLE_EQ(p.secondOroRight->sampleRate, c.internal) << c.rate;
+        EXPECT_DOUBLE_EQ(p.oroLeft.state().sampleRate, c.internal) << c.rate;
+        EXPECT_DOUBLE_EQ(p.keloRight.state().sampleRate, c.internal) << c.rate;
+        EXPECT_DOUBLE_EQ(p.secondOroRight.state().sampleRate, c.internal) << c.rate;
     }
     TemplateProcessor nan;
     nan.setSampleRate(std::numeric_limits<double>::quiet_NaN());
@@ -132,16 +132,16 @@ TEST(ProcessorParameters, ModuleParametersReachTheirChannelAndModule)
 {
     TemplateProcessor p;
     p.setParameter(12, 0.5f);
-    EXPECT_DOUBLE_EQ(p.keloLeft->outputGain, 1.0);
+    EXPECT_DOUBLE_EQ(p.keloLeft.state().outputGain, 1.0);
     p.setParameter(13, 1.0f);
-    EXPECT_DOUBLE_EQ(p.keloRight->outputGain, std::pow(10.0, 0.8));
+    EXPECT_DOUBLE_EQ(p.keloRight.state().outputGain, std::pow(10.0, 0.8));
     p.setParameter(12, 0.0f);
-    EXPECT_DOUBLE_EQ(p.keloLeft->outputGain, std::pow(10.0, -0.8));
-    EXPECT_DOUBLE_EQ(p.keloRight->outputGain, std::pow(10.0, 0.8));
+    EXPECT_DOUBLE_EQ(p.keloLeft.state().outputGain, std::pow(10.0, -0.8));
+    EXPECT_DOUBLE_EQ(p.keloRight.state().outputGain, std::pow(10.0, 0.8));
 
     p.setParameter(9, 1.0f); // DriveR +16 dB
-    EXPECT_DOUBLE_EQ(p.keloRight->driveGain, std::pow(10.0, 0.8));
-    EXPECT_DOUBLE_EQ(p.keloLeft->driveGain, 1.0);
+    EXPECT_DOUBLE_EQ(p.keloRight.state().driveGain, std::pow(10.0, 0.8));
+    EXPECT_DOUBLE_EQ(p.keloLeft.state().driveGain, 1.0);
 
     // Ids 22-39 address the first modules, 40-57 the second ones, even left and odd right.
     p.setParameter(31, 1.0f); // MFreqR
@@ -150,16 +150,16 @@ TEST(ProcessorParameters, ModuleParametersReachTheirChannelAndModule)
     p.setParameter(23, 0.0f); // ProcR
     p.setParameter(52, 0.0f); // HShlfL2 stays off
     p.setParameter(53, 1.0f); // HShlfR2
-    EXPECT_EQ(p.oroRight->midOn, 1);
-    EXPECT_DOUBLE_EQ(p.oroRight->midGainDb, 16.0);
-    EXPECT_EQ(p.oroLeft->midOn, 0);
-    EXPECT_DOUBLE_EQ(p.secondOroLeft->lowGainDb, -16.0);
-    EXPECT_DOUBLE_EQ(p.oroLeft->lowGainDb, 0.0);
-    EXPECT_EQ(p.oroRight->proc, 0);
-    EXPECT_EQ(p.oroRight->bandCode, 32);
-    EXPECT_EQ(p.oroLeft->proc, 1);
-    EXPECT_EQ(p.secondOroRight->highShelf, 1);
-    EXPECT_EQ(p.secondOroLeft->highShelf, 0);
+    EXPECT_EQ(p.oroRight.state().midOn, 1);
+    EXPECT_DOUBLE_EQ(p.oroRight.state().midGainDb, 16.0);
+    EXPECT_EQ(p.oroLeft.state().midOn, 0);
+    EXPECT_DOUBLE_EQ(p.secondOroLeft.state().lowGainDb, -16.0);
+    EXPECT_DOUBLE_EQ(p.oroLeft.state().lowGainDb, 0.0);
+    EXPECT_EQ(p.oroRight.state().proc, 0);
+    EXPECT_EQ(p.oroRight.state().bandCode, 32);
+    EXPECT_EQ(p.oroLeft.state().proc, 1);
+    EXPECT_EQ(p.secondOroRight.state().highShelf, 1);
+    EXPECT_EQ(p.secondOroLeft.state().highShelf, 0);
 }
 
 // Every id from 8 to 57 is set away from its default and read back from every module of its kind:
@@ -175,11 +175,11 @@ TEST(ProcessorParameters, EveryModuleIdReachesOnlyItsModuleAndChannel)
         float value;
         ReadDrive read;
     } drive[] = {
-        {8, 1.0f, [](const KeloModule& m) { return m.driveGain; }},
-        {10, 1.0f, [](const KeloModule& m) { return m.highPass.frequency + m.highPass.enabled; }},
-        {12, 1.0f, [](const KeloModule& m) { return m.outputGain; }},
-        {14, 1.0f, [](const KeloModule& m) { return static_cast<double>(m.airOn); }},
-        {16, 1.0f, [](const KeloModule& m) { return static_cast<double>(m.polarityFlipPending); }},
+        {8, 1.0f, [](const KeloModule& m) { return m.state().driveGain; }},
+        {10, 1.0f, [](const KeloModule& m) { return m.state().highPass.frequency + m.state().highPass.enabled; }},
+        {12, 1.0f, [](const KeloModule& m) { return m.state().outputGain; }},
+        {14, 1.0f, [](const KeloModule& m) { return static_cast<double>(m.state().airOn); }},
+        {16, 1.0f, [](const KeloModule& m) { return static_cast<double>(m.state().polarityFlipPending); }},
     };
     for (const auto& c : drive)
     {
@@ -187,8 +187,8 @@ TEST(ProcessorParameters, EveryModuleIdReachesOnlyItsModuleAndChannel)
         {
             TemplateProcessor fresh, p;
             p.setParameter(c.id + side, c.value);
-            const KeloModule* const before[2] = {fresh.keloLeft, fresh.keloRight};
-            const KeloModule* const after[2] = {p.keloLeft, p.keloRight};
+            const KeloModule* const before[2] = {&fresh.keloLeft, &fresh.keloRight};
+            const KeloModule* const after[2] = {&p.keloLeft, &p.keloRight};
             for (int m = 0; m < 2; ++m)
                 EXPECT_EQ(c.read(*after[m]) != c.read(*before[m]), m == side)
                     << "id " << c.id + side << " drive module " << m;
@@ -201,15 +201,15 @@ TEST(ProcessorParameters, EveryModuleIdReachesOnlyItsModuleAndChannel)
         float value;
         ReadEq read;
     } eq[] = {
-        {0.0f, [](const OroModule& m) { return static_cast<double>(m.proc); }},
-        {1.0f, [](const OroModule& m) { return static_cast<double>(m.lowShelf); }},
-        {1.0f, [](const OroModule& m) { return m.lowFrequency; }},
-        {1.0f, [](const OroModule& m) { return m.lowGainDb; }},
-        {1.0f, [](const OroModule& m) { return m.midFrequency; }},
-        {1.0f, [](const OroModule& m) { return m.midGainDb; }},
-        {1.0f, [](const OroModule& m) { return static_cast<double>(m.highShelf); }},
-        {1.0f, [](const OroModule& m) { return m.highFrequency; }},
-        {1.0f, [](const OroModule& m) { return m.highGainDb; }},
+        {0.0f, [](const OroModule& m) { return static_cast<double>(m.state().proc); }},
+        {1.0f, [](const OroModule& m) { return static_cast<double>(m.state().lowShelf); }},
+        {1.0f, [](const OroModule& m) { return m.state().lowFrequency; }},
+        {1.0f, [](const OroModule& m) { return m.state().lowGainDb; }},
+        {1.0f, [](const OroModule& m) { return m.state().midFrequency; }},
+        {1.0f, [](const OroModule& m) { return m.state().midGainDb; }},
+        {1.0f, [](const OroModule& m) { return static_cast<double>(m.state().highShelf); }},
+        {1.0f, [](const OroModule& m) { return m.state().highFrequency; }},
+        {1.0f, [](const OroModule& m) { return m.state().highGainDb; }},
     };
     for (int place = 0; place < 2; ++place)
     {
@@ -220,9 +220,9 @@ TEST(ProcessorParameters, EveryModuleIdReachesOnlyItsModuleAndChannel)
                 const int id = 22 + 18 * place + 2 * k + side;
                 TemplateProcessor fresh, p;
                 p.setParameter(id, eq[k].value);
-                const OroModule* const before[4] = {fresh.oroLeft, fresh.oroRight, fresh.secondOroLeft,
-                                                    fresh.secondOroRight};
-                const OroModule* const after[4] = {p.oroLeft, p.oroRight, p.secondOroLeft, p.secondOroRight};
+                const OroModule* const before[4] = {&fresh.oroLeft, &fresh.oroRight, &fresh.secondOroLeft,
+                                                    &fresh.secondOroRight};
+                const OroModule* const after[4] = {&p.oroLeft, &p.oroRight, &p.secondOroLeft, &p.secondOroRight};
                 for (int m = 0; m < 4; ++m)
                     EXPECT_EQ(eq[k].read(*after[m]) != eq[k].read(*before[m]), m == 2 * place + side)
                         << "id " << id << " equaliser module " << m;
@@ -234,13 +234,14 @@ TEST(ProcessorParameters, EveryModuleIdReachesOnlyItsModuleAndChannel)
 TEST(ProcessorParameters, PolaritySwitchIsPendingOnlyForTheOtherPolarity)
 {
     TemplateProcessor p;
-    p.keloLeft->polarityInverted = 1;
     p.setParameter(16, 1.0f);
-    EXPECT_EQ(p.keloLeft->polarityFlipPending, 0);
+    p.setSampleRate(44100.0); // carries the switch out: the left module inverts
+    p.setParameter(16, 1.0f);
+    EXPECT_EQ(p.keloLeft.state().polarityFlipPending, 0);
     p.setParameter(16, 0.0f);
-    EXPECT_EQ(p.keloLeft->polarityFlipPending, 1);
+    EXPECT_EQ(p.keloLeft.state().polarityFlipPending, 1);
     p.setParameter(17, 0.7f);
-    EXPECT_EQ(p.keloRight->polarityFlipPending, 1);
+    EXPECT_EQ(p.keloRight.state().polarityFlipPending, 1);
 }
 
 TEST(ProcessorParameters, RoutingPlacesTransformersAndAmplifier)
@@ -262,18 +263,18 @@ TEST(ProcessorParameters, RoutingPlacesTransformersAndAmplifier)
         p.setParameter(20, c.ampDs);
         p.setParameter(6, c.twice);
         p.setParameter(5, c.sora);
-        const OroModule* first[2] = {p.oroLeft, p.oroRight};
-        const OroModule* second[2] = {p.secondOroLeft, p.secondOroRight};
+        const OroModule* first[2] = {&p.oroLeft, &p.oroRight};
+        const OroModule* second[2] = {&p.secondOroLeft, &p.secondOroRight};
         for (int ch = 0; ch < 2; ++ch)
         {
             SCOPED_TRACE(testing::Message() << "sora " << c.sora << " 2x " << c.twice << " trfo " << c.trfoDs
                                             << " amp " << c.ampDs << " channel " << ch);
-            EXPECT_EQ(first[ch]->inputTransformer, c.firstIn);
-            EXPECT_EQ(first[ch]->outputTransformer, c.firstOut);
-            EXPECT_EQ(second[ch]->inputTransformer, c.secondIn);
-            EXPECT_EQ(second[ch]->outputTransformer, c.secondOut);
-            EXPECT_EQ(first[ch]->ampOn, c.ampOn);
-            EXPECT_EQ(second[ch]->ampOn, c.ampOn);
+            EXPECT_EQ(first[ch]->state().inputTransformer, c.firstIn);
+            EXPECT_EQ(first[ch]->state().outputTransformer, c.firstOut);
+            EXPECT_EQ(second[ch]->state().inputTransformer, c.secondIn);
+            EXPECT_EQ(second[ch]->state().outputTransformer, c.secondOut);
+            EXPECT_EQ(first[ch]->state().ampOn, c.ampOn);
+            EXPECT_EQ(second[ch]->state().ampOn, c.ampOn);
         }
     }
 }
@@ -658,8 +659,8 @@ TEST(Polarity, LongBlockSwitchesAtTheQuietestHostSample)
         EXPECT_EQ(l[i], i < 3 ? l0[i] : -l0[i]) << i; // the first 0.02 wins the tie
         EXPECT_EQ(r[i], r0[i]) << i;
     }
-    EXPECT_EQ(p->keloLeft->polarityInverted, 1);
-    EXPECT_EQ(p->keloLeft->polarityFlipPending, 0);
+    EXPECT_EQ(p->keloLeft.state().polarityInverted, 1);
+    EXPECT_EQ(p->keloLeft.state().polarityFlipPending, 0);
     // The next block is inverted throughout.
     p->processStereo(in, o, 17);
     for (int i = 0; i < 17; ++i)
@@ -684,7 +685,7 @@ TEST(Polarity, BothChannelsSwitchTogetherAtTheQuietestPair)
         EXPECT_EQ(l[i], i < 9 ? l0[i] : -l0[i]) << i;
         EXPECT_EQ(r[i], i < 9 ? r0[i] : -r0[i]) << i;
     }
-    EXPECT_EQ(p->keloRight->polarityFlipPending, 0);
+    EXPECT_EQ(p->keloRight.state().polarityFlipPending, 0);
 }
 
 TEST(Polarity, SwitchWaitsWhileTheDriveModuleIsOff)
@@ -696,7 +697,7 @@ TEST(Polarity, SwitchWaitsWhileTheDriveModuleIsOff)
     const std::vector<double> l0 = l;
     processBlock(*p, l, r);
     EXPECT_EQ(l, l0);
-    EXPECT_EQ(p->keloLeft->polarityFlipPending, 1);
+    EXPECT_EQ(p->keloLeft.state().polarityFlipPending, 1);
     p->setParameter(5, 1.0f);
     processBlock(*p, l, r);
     for (int i = 0; i < 32; ++i)
@@ -739,8 +740,8 @@ TEST(Polarity, MidSideSwitchesInsideTheChain)
     const std::vector<double> l0 = l;
     processBlock(*p, l, r);
     EXPECT_EQ(l, l0); // not at the host rate
-    EXPECT_EQ(p->keloLeft->polarityInverted, 1);
-    EXPECT_EQ(p->keloLeft->polarityFlipPending, 0);
+    EXPECT_EQ(p->keloLeft.state().polarityInverted, 1);
+    EXPECT_EQ(p->keloLeft.state().polarityFlipPending, 0);
 }
 
 // Inside the chain a pending switch falls on the quietest sample of the first 16 host samples'
@@ -784,8 +785,8 @@ void referenceChain(TemplateProcessor& q, double* l, double* r, int count)
         KeloModule* kelo;
         OroModule *first, *second;
         double* x;
-    } channels[] = {{q.channelOnLeft == 1, q.keloLeft, q.oroLeft, q.secondOroLeft, l},
-                    {q.channelOnRight == 1, q.keloRight, q.oroRight, q.secondOroRight, r}};
+    } channels[] = {{q.channelOnLeft == 1, &q.keloLeft, &q.oroLeft, &q.secondOroLeft, l},
+                    {q.channelOnRight == 1, &q.keloRight, &q.oroRight, &q.secondOroRight, r}};
     for (const Channel& c : channels)
     {
         if (!c.on) continue;
@@ -806,7 +807,7 @@ bool sameBits(double a, double b)
 class StereoChain : public dsptest::WideVectorPaths
 {
 };
-INSTANTIATE_TEST_SUITE_P(Paths, StereoChain, ::testing::Bool(), dsptest::pathName);
+INSTANTIATE_TEST_SUITE_P(Paths, StereoChain, ::testing::ValuesIn(dsptest::kVectorBits), dsptest::pathName);
 
 TEST_P(StereoChain, EqualsEachChannelsModulesBitForBit)
 {
@@ -894,20 +895,20 @@ bool sectionSubnormal(const FilterSection& s)
 bool moduleSubnormal(const OroModule& m)
 {
     const FilterSection* sections[] = {
-        &m.inputLowPass,        &m.inputHighPass,      &m.outputLowPass,        &m.outputHighPass,
-        &m.dcBlocker,           &m.topRollOff.first,   &m.topRollOff.second,    &m.lowShelfBand.main,
-        &m.lowShelfBand.second, &m.highShelfBand.main, &m.highShelfBand.second, &m.midBell.bandPass,
-        &m.midBell.highPass,    &m.midBell.lowPass,    &m.highBell.bandPass,    &m.highBell.highPass,
-        &m.highBell.lowPass,    &m.lowBell.bandPass,   &m.lowBell.highPass,     &m.lowBell.lowPass};
+        &m.state().inputLowPass,        &m.state().inputHighPass,      &m.state().outputLowPass,        &m.state().outputHighPass,
+        &m.state().dcBlocker,           &m.state().topRollOff.first,   &m.state().topRollOff.second,    &m.state().lowShelfBand.main,
+        &m.state().lowShelfBand.second, &m.state().highShelfBand.main, &m.state().highShelfBand.second, &m.state().midBell.bandPass,
+        &m.state().midBell.highPass,    &m.state().midBell.lowPass,    &m.state().highBell.bandPass,    &m.state().highBell.highPass,
+        &m.state().highBell.lowPass,    &m.state().lowBell.bandPass,   &m.state().lowBell.highPass,     &m.state().lowBell.lowPass};
     for (const FilterSection* s : sections)
         if (sectionSubnormal(*s)) return true;
-    return subnormal(m.lowGain) || subnormal(m.midGain) || subnormal(m.highGain) || subnormal(m.outputGain);
+    return subnormal(m.state().lowGain) || subnormal(m.state().midGain) || subnormal(m.state().highGain) || subnormal(m.state().outputGain);
 }
 
 bool moduleSubnormal(const KeloModule& k)
 {
-    return sectionSubnormal(k.highPass) || sectionSubnormal(k.airBand) || subnormal(k.driveGainSmoothed) ||
-           subnormal(k.makeUpSmoothed) || subnormal(k.outputGainSmoothed);
+    return sectionSubnormal(k.state().highPass) || sectionSubnormal(k.state().airBand) || subnormal(k.state().driveGainSmoothed) ||
+           subnormal(k.state().makeUpSmoothed) || subnormal(k.state().outputGainSmoothed);
 }
 
 // ---- recovery from a sample that is not a number ----
@@ -982,6 +983,36 @@ TEST(NonFiniteInput, ReachesNoOutputAndPoisonsNoFilter)
                 }
 }
 
+// The engine runs long sub-blocks where the input allows, but a NaN, an infinity or an input large
+// enough to overflow the chain is mended within its own 128 host samples: the output is the same
+// bits whatever the host's block length, so a long host block loses no more than a short one.
+TEST(NonFiniteInput, MendsOneSpanOf128WhateverTheHostBlock)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    for (double bad : {std::numeric_limits<double>::quiet_NaN(), inf, 1e300})
+        for (int at : {10, 200, 700})
+        {
+            SCOPED_TRACE(testing::Message() << "bad " << bad << " at " << at);
+            std::vector<double> l = noise(2048, 0.5, 31), r = noise(2048, 0.5, 32);
+            l[at] = bad;
+            auto run = [&](int block)
+            {
+                auto p = makeProcessor(44100.0);
+                applyHeaviest(*p);
+                return runStereo<double>(*p, l, r, block);
+            };
+            const auto shortBlocks = run(128), longBlocks = run(1024);
+            int zeros = 0;
+            for (size_t i = 0; i < l.size(); ++i)
+            {
+                ASSERT_TRUE(sameBits(longBlocks.left[i], shortBlocks.left[i])) << "left sample " << i;
+                ASSERT_TRUE(sameBits(longBlocks.right[i], shortBlocks.right[i])) << "right sample " << i;
+                zeros += longBlocks.left[i] == 0.0;
+            }
+            EXPECT_LE(zeros, 128);
+        }
+}
+
 // Rounding toward minus infinity makes x - x a negative zero: finite blocks must still pass the
 // finiteness test, or every sub-block would restart the filters and the result would depend on
 // where the host's blocks end.
@@ -1023,9 +1054,9 @@ TEST(Denormals, SilenceAfterALoudSignalLeavesNoSubnormal)
         p->processStereoDouble(in, out, block);
         for (int i = 0; i < block; ++i)
             ASSERT_FALSE(subnormal(ol[i]) || subnormal(orr[i])) << "block " << b;
-        for (const OroModule* m : {p->oroLeft, p->oroRight, p->secondOroLeft, p->secondOroRight})
+        for (const OroModule* m : {&p->oroLeft, &p->oroRight, &p->secondOroLeft, &p->secondOroRight})
             ASSERT_FALSE(moduleSubnormal(*m)) << "block " << b;
-        for (const KeloModule* k : {p->keloLeft, p->keloRight})
+        for (const KeloModule* k : {&p->keloLeft, &p->keloRight})
             ASSERT_FALSE(moduleSubnormal(*k)) << "block " << b;
     }
 }

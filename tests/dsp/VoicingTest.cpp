@@ -3,10 +3,13 @@
 #include <cmath>
 #include <string>
 
-#include "dsp/OroModule.h"
+#include "dsp/modules/OroModule.h"
+#include "tests/dsp/ModuleControls.h"
 #include "tests/dsp/VoicingReference.h"
 
 using namespace voicingref;
+
+using namespace dsptest;
 
 namespace
 {
@@ -23,24 +26,24 @@ enum Band
 OroModule oneBand(Band band, int s, double d)
 {
     OroModule m;
-    m.setSampleRate(176400.0);
+    m.prepare(176400.0);
     switch (band)
     {
     case LowShelf:
     case LowBell:
-        m.setLowShelf(band == LowShelf ? 1.0 : 0.0);
-        m.setLowFrequency(step(s));
-        m.setLowGain(gainValue(d));
+        setLowShelf(m, band == LowShelf ? 1.0 : 0.0);
+        setLowFrequency(m, step(s));
+        setLowGain(m, gainValue(d));
         break;
     case Mid:
-        m.setMidFrequency(step(s));
-        m.setMidGain(gainValue(d));
+        setMidFrequency(m, step(s));
+        setMidGain(m, gainValue(d));
         break;
     case HighShelf:
     case HighBell:
-        m.highShelf = band == HighShelf ? 1 : 0;
-        m.setHighFrequency(step(s));
-        m.setHighGain(gainValue(d));
+        setHighShelf(m, band == HighShelf);
+        setHighFrequency(m, step(s));
+        setHighGain(m, gainValue(d));
         break;
     }
     return m;
@@ -105,32 +108,32 @@ TEST(Voicing, SingleBands)
         switch (c.band)
         {
         case LowShelf:
-            ASSERT_EQ(m.bandCode, 1);
-            frequency = m.lowShelfBand.frequency;
-            target = m.lowGainTarget;
+            ASSERT_EQ(m.state().bandCode, 1);
+            frequency = m.state().lowShelfBand.frequency;
+            target = m.state().lowGainTarget;
             break;
         case LowBell:
-            ASSERT_EQ(m.bandCode, 4);
-            frequency = m.lowBell.frequency;
-            q = m.lowBell.q;
-            target = m.lowGainTarget;
+            ASSERT_EQ(m.state().bandCode, 4);
+            frequency = m.state().lowBell.frequency;
+            q = m.state().lowBell.q;
+            target = m.state().lowGainTarget;
             break;
         case Mid:
-            ASSERT_EQ(m.bandCode, 8);
-            frequency = m.midBell.frequency;
-            q = m.midBell.q;
-            target = m.midGainTarget;
+            ASSERT_EQ(m.state().bandCode, 8);
+            frequency = m.state().midBell.frequency;
+            q = m.state().midBell.q;
+            target = m.state().midGainTarget;
             break;
         case HighShelf:
-            ASSERT_EQ(m.bandCode, 2);
-            frequency = m.highShelfBand.frequency;
-            target = m.highGainTarget;
+            ASSERT_EQ(m.state().bandCode, 2);
+            frequency = m.state().highShelfBand.frequency;
+            target = m.state().highGainTarget;
             break;
         case HighBell:
-            ASSERT_EQ(m.bandCode, 16);
-            frequency = m.highBell.frequency;
-            q = m.highBell.q;
-            target = m.highGainTarget;
+            ASSERT_EQ(m.state().bandCode, 16);
+            frequency = m.state().highBell.frequency;
+            q = m.state().highBell.q;
+            target = m.state().highGainTarget;
             break;
         }
         EXPECT_NEAR(frequency, c.frequency, 1e-9 * c.frequency);
@@ -139,54 +142,54 @@ TEST(Voicing, SingleBands)
         {
             EXPECT_NEAR(q, c.q, 1e-12);
         }
-        EXPECT_NEAR(m.outputGainTarget, c.outputGain, 1e-12);
-        EXPECT_NEAR(m.topRollOffAmount, c.rollOff, 1e-12);
+        EXPECT_NEAR(m.state().outputGainTarget, c.outputGain, 1e-12);
+        EXPECT_NEAR(m.state().topRollOffAmount, c.rollOff, 1e-12);
         // A lone band has neutral shapes.
-        EXPECT_EQ(m.lowShelfBand.mix + m.highShelfBand.mix, 0.0);
-        EXPECT_EQ(m.midBell.highPassMix + m.midBell.lowPassMix, 0.0);
+        EXPECT_EQ(m.state().lowShelfBand.mix + m.state().highShelfBand.mix, 0.0);
+        EXPECT_EQ(m.state().midBell.highPassMix + m.state().midBell.lowPassMix, 0.0);
     }
 }
 
 TEST(Voicing, TwoBellsAtZeroDbInteractWithWeightPointTwo)
 {
     OroModule m;
-    m.setSampleRate(176400.0);
-    m.setLowFrequency(step(6)); // 120 Hz bell
-    m.setMidFrequency(step(7)); // 1200 Hz
-    ASSERT_EQ(m.bandCode, 12);
+    m.prepare(176400.0);
+    setLowFrequency(m, step(6)); // 120 Hz bell
+    setMidFrequency(m, step(7)); // 1200 Hz
+    ASSERT_EQ(m.state().bandCode, 12);
     const double r = 0.1;
     const double mix = 0.2 * ((1.14277 - 2.93607 * r) * r + 0.238889);
     const double ratio = (3.82966 * r * r - 4.09926 * r + 1.24667 - 1.0) * 0.2 + 1.0;
     // The low bell's upper skirt and the mid bell's lower skirt.
-    EXPECT_NEAR(m.lowBell.lowPassMix, mix, 1e-12);
-    EXPECT_NEAR(m.lowBell.lowPassRatio, ratio, 1e-12);
-    EXPECT_EQ(m.lowBell.highPassMix, 0.0);
-    EXPECT_NEAR(m.midBell.highPassMix, mix, 1e-12);
-    EXPECT_NEAR(m.midBell.highPassRatio, 1.0 / ratio, 1e-12);
-    EXPECT_EQ(m.midBell.lowPassMix, 0.0);
-    EXPECT_NEAR(m.outputGainTarget, 1.0, 1e-12);
-    EXPECT_NEAR(m.topRollOffAmount, 0.4 * 0.75 + 0.7 * 0.8, 1e-12);
+    EXPECT_NEAR(m.state().lowBell.lowPassMix, mix, 1e-12);
+    EXPECT_NEAR(m.state().lowBell.lowPassRatio, ratio, 1e-12);
+    EXPECT_EQ(m.state().lowBell.highPassMix, 0.0);
+    EXPECT_NEAR(m.state().midBell.highPassMix, mix, 1e-12);
+    EXPECT_NEAR(m.state().midBell.highPassRatio, 1.0 / ratio, 1e-12);
+    EXPECT_EQ(m.state().midBell.lowPassMix, 0.0);
+    EXPECT_NEAR(m.state().outputGainTarget, 1.0, 1e-12);
+    EXPECT_NEAR(m.state().topRollOffAmount, 0.4 * 0.75 + 0.7 * 0.8, 1e-12);
 }
 
 TEST(Voicing, TwoShelvesAtZeroDbInteractWithWeightPointOne)
 {
     OroModule m;
-    m.setSampleRate(176400.0);
-    m.setLowShelf(1.0);
-    m.setLowFrequency(step(6)); // 120 Hz shelf
-    m.highShelf = 1;
-    m.setHighFrequency(step(6)); // 12 kHz shelf
-    ASSERT_EQ(m.bandCode, 3);
+    m.prepare(176400.0);
+    setLowShelf(m, 1.0);
+    setLowFrequency(m, step(6)); // 120 Hz shelf
+    setHighShelf(m, true);
+    setHighFrequency(m, step(6)); // 12 kHz shelf
+    ASSERT_EQ(m.state().bandCode, 3);
     const double r = 0.01; // below 0.025, gain >= 0
     const double a = 0.2 * (20.8716 * r - 0.0240826);
     const double b = (238.095 * r * r - 22.8571 * r + 2.02262 - 1.0) * 0.1 + 1.0;
     const double c = ((22.8571 - 238.095 * r) * r + 0.977381 - 1.0) * 0.1 + 1.0;
-    EXPECT_NEAR(m.lowShelfBand.frequency, 120 * 6.75 * 0.81 * c, 1e-9);
-    EXPECT_NEAR(m.lowShelfBand.mix, a, 1e-12);
-    EXPECT_NEAR(m.lowShelfBand.ratio, b, 1e-12);
-    EXPECT_NEAR(m.highShelfBand.frequency, 12000 / 6.75 * 0.94 / c, 1e-9);
-    EXPECT_NEAR(m.highShelfBand.mix, a, 1e-12);
-    EXPECT_NEAR(m.highShelfBand.ratio, 1.0 / b, 1e-12);
+    EXPECT_NEAR(m.state().lowShelfBand.frequency, 120 * 6.75 * 0.81 * c, 1e-9);
+    EXPECT_NEAR(m.state().lowShelfBand.mix, a, 1e-12);
+    EXPECT_NEAR(m.state().lowShelfBand.ratio, b, 1e-12);
+    EXPECT_NEAR(m.state().highShelfBand.frequency, 12000 / 6.75 * 0.94 / c, 1e-9);
+    EXPECT_NEAR(m.state().highShelfBand.mix, a, 1e-12);
+    EXPECT_NEAR(m.state().highShelfBand.ratio, 1.0 / b, 1e-12);
 }
 
 // Two boosted bells far apart: the summed depth is above 1, so the mix scale comes from the
@@ -194,22 +197,22 @@ TEST(Voicing, TwoShelvesAtZeroDbInteractWithWeightPointOne)
 TEST(Voicing, DeepNeighboursUseTheSecondBranch)
 {
     OroModule m;
-    m.setSampleRate(176400.0);
-    m.setLowFrequency(step(9)); // 33 Hz bell
-    m.setLowGain(1.0);
-    m.setHighFrequency(step(9)); // 6800 Hz bell
-    m.setHighGain(1.0);
-    ASSERT_EQ(m.bandCode, 20);
+    m.prepare(176400.0);
+    setLowFrequency(m, step(9)); // 33 Hz bell
+    setLowGain(m, 1.0);
+    setHighFrequency(m, step(9)); // 6800 Hz bell
+    setHighGain(m, 1.0);
+    ASSERT_EQ(m.state().bandCode, 20);
     const double r = 33.0 / 6800.0;
     const Fit low = bellInteraction(r, 1.01 * 0.96, 0.97 * 16, 16.0);
     const Fit high = bellInteraction(r, 1.01 * 0.96, 1.0611 * 16, 16.0);
-    EXPECT_NEAR(m.lowBell.lowPassMix, low.mix, 1e-12);
-    EXPECT_EQ(m.lowBell.lowPassRatio, 1.0);
-    EXPECT_NEAR(m.highBell.highPassMix, high.mix, 1e-12);
-    EXPECT_NEAR(m.lowGainTarget, lin(0.97 * 16), 1e-12);
-    EXPECT_NEAR(m.highGainTarget, lin(1.0611 * 16), 1e-12);
-    EXPECT_NEAR(m.outputGainTarget, std::sqrt(1.0 * lin(1.55)), 1e-12);
-    EXPECT_NEAR(m.topRollOffAmount, 0.4 * (0.8 + 0.2) + 0.7 * (0.8 - 0.79), 1e-12);
+    EXPECT_NEAR(m.state().lowBell.lowPassMix, low.mix, 1e-12);
+    EXPECT_EQ(m.state().lowBell.lowPassRatio, 1.0);
+    EXPECT_NEAR(m.state().highBell.highPassMix, high.mix, 1e-12);
+    EXPECT_NEAR(m.state().lowGainTarget, lin(0.97 * 16), 1e-12);
+    EXPECT_NEAR(m.state().highGainTarget, lin(1.0611 * 16), 1e-12);
+    EXPECT_NEAR(m.state().outputGainTarget, std::sqrt(1.0 * lin(1.55)), 1e-12);
+    EXPECT_NEAR(m.state().topRollOffAmount, 0.4 * (0.8 + 0.2) + 0.7 * (0.8 - 0.79), 1e-12);
 }
 
 // A high bell at 6800 Hz over a mid bell at 5600 Hz, one boosted and one cut: the fits' upper
@@ -217,24 +220,24 @@ TEST(Voicing, DeepNeighboursUseTheSecondBranch)
 TEST(Voicing, CloseBellsMoveQAndGain)
 {
     OroModule m;
-    m.setSampleRate(176400.0);
-    m.setMidFrequency(step(1)); // 5600 Hz
-    m.setMidGain(gainValue(-8.0));
-    m.setHighFrequency(step(9)); // 6800 Hz bell
-    m.setHighGain(gainValue(8.0));
-    ASSERT_EQ(m.bandCode, 24);
+    m.prepare(176400.0);
+    setMidFrequency(m, step(1)); // 5600 Hz
+    setMidGain(m, gainValue(-8.0));
+    setHighFrequency(m, step(9)); // 6800 Hz bell
+    setHighGain(m, gainValue(8.0));
+    ASSERT_EQ(m.state().bandCode, 24);
     const double r = 5600.0 / 6800.0;
     const double qBoost = (1.36 * 0.25 - 0.66 * 0.5 + 0.31) * 0.96;
     const Fit mid = bellInteraction(r, 0.1378 * 0.96, 1.01 * -8, 8.0);
     const Fit high = bellInteraction(r, qBoost * 1.0, 1.0611 * 8, -8.0);
-    EXPECT_NEAR(m.midBell.q, mid.qf, 1e-12);
-    EXPECT_NEAR(m.midGainTarget, lin(mid.gf), 1e-12);
-    EXPECT_NEAR(m.midBell.lowPassMix, mid.mix, 1e-12);
-    EXPECT_NEAR(m.midBell.lowPassRatio, mid.ratio, 1e-12);
-    EXPECT_NEAR(m.highBell.q, high.qf, 1e-12);
-    EXPECT_NEAR(m.highGainTarget, lin(high.gf), 1e-12);
-    EXPECT_NEAR(m.highBell.highPassMix, high.mix, 1e-12);
-    EXPECT_NEAR(m.highBell.highPassRatio, std::fmax(1.0, 1.0 / high.ratio), 1e-12);
+    EXPECT_NEAR(m.state().midBell.q, mid.qf, 1e-12);
+    EXPECT_NEAR(m.state().midGainTarget, lin(mid.gf), 1e-12);
+    EXPECT_NEAR(m.state().midBell.lowPassMix, mid.mix, 1e-12);
+    EXPECT_NEAR(m.state().midBell.lowPassRatio, mid.ratio, 1e-12);
+    EXPECT_NEAR(m.state().highBell.q, high.qf, 1e-12);
+    EXPECT_NEAR(m.state().highGainTarget, lin(high.gf), 1e-12);
+    EXPECT_NEAR(m.state().highBell.highPassMix, high.mix, 1e-12);
+    EXPECT_NEAR(m.state().highBell.highPassRatio, std::fmax(1.0, 1.0 / high.ratio), 1e-12);
     EXPECT_NE(mid.qf, 0.1378 * 0.96); // the interaction really moved the q
 }
 
@@ -242,62 +245,62 @@ TEST(Voicing, CloseBellsMoveQAndGain)
 TEST(Voicing, MidOverLowShelfWeightsTheOutputGain)
 {
     OroModule m;
-    m.setSampleRate(176400.0);
-    m.setLowShelf(1.0);
-    m.setLowFrequency(step(8)); // 63 Hz shelf
-    m.setLowGain(1.0);
-    m.setMidFrequency(step(7)); // 1200 Hz
-    m.setMidGain(0.0);
-    ASSERT_EQ(m.bandCode, 9);
-    EXPECT_NEAR(m.outputGainTarget, 0.2 * 1.0 + 0.8 * lin(1.85), 1e-12);
-    EXPECT_NEAR(m.topRollOffAmount, 0.4 * 1.82 + 0.7 * 0.01, 1e-12);
+    m.prepare(176400.0);
+    setLowShelf(m, 1.0);
+    setLowFrequency(m, step(8)); // 63 Hz shelf
+    setLowGain(m, 1.0);
+    setMidFrequency(m, step(7)); // 1200 Hz
+    setMidGain(m, 0.0);
+    ASSERT_EQ(m.state().bandCode, 9);
+    EXPECT_NEAR(m.state().outputGainTarget, 0.2 * 1.0 + 0.8 * lin(1.85), 1e-12);
+    EXPECT_NEAR(m.state().topRollOffAmount, 0.4 * 1.82 + 0.7 * 0.01, 1e-12);
     // The shelf: r = 63 / 1200 in the middle row, summed depth 0 (weight 0.1, scale 0.2).
     const double r = 63.0 / 1200.0;
     const double a = 0.2 * (0.0286114 * std::log(r) + 0.615374);
     const double b = (-0.512777 * std::log(1.92941 * r) - 1.0) * 0.1 + 1.0;
     const double c = (1.41891 - 0.833567 * r - 1.0) * 0.1 + 1.0;
-    EXPECT_NEAR(m.lowShelfBand.mix, a, 1e-12);
-    EXPECT_NEAR(m.lowShelfBand.ratio, b, 1e-12);
-    EXPECT_NEAR(m.lowShelfBand.frequency, 63 * (6.54894 - 2.00016 * std::log(16.0)) * 0.92 * c, 1e-9);
+    EXPECT_NEAR(m.state().lowShelfBand.mix, a, 1e-12);
+    EXPECT_NEAR(m.state().lowShelfBand.ratio, b, 1e-12);
+    EXPECT_NEAR(m.state().lowShelfBand.frequency, 63 * (6.54894 - 2.00016 * std::log(16.0)) * 0.92 * c, 1e-9);
     // The mid bell's lower skirt, from the first row of the bell fit.
-    EXPECT_NEAR(m.midBell.highPassMix, 0.2 * 0.100494 * std::log(373.844 * r), 1e-12);
+    EXPECT_NEAR(m.state().midBell.highPassMix, 0.2 * 0.100494 * std::log(373.844 * r), 1e-12);
 }
 
 TEST(Voicing, ThreeBandsAverageAndInteractThroughTheMidBell)
 {
     OroModule m;
-    m.setSampleRate(176400.0);
-    m.setLowFrequency(step(6));  // 120 Hz bell
-    m.setMidFrequency(step(7));  // 1200 Hz
-    m.setHighFrequency(step(6)); // 12 kHz bell
-    m.setLowGain(gainValue(6.0));
-    m.setMidGain(gainValue(-6.0));
-    m.setHighGain(gainValue(4.0));
-    ASSERT_EQ(m.bandCode, 28);
+    m.prepare(176400.0);
+    setLowFrequency(m, step(6));  // 120 Hz bell
+    setMidFrequency(m, step(7));  // 1200 Hz
+    setHighFrequency(m, step(6)); // 12 kHz bell
+    setLowGain(m, gainValue(6.0));
+    setMidGain(m, gainValue(-6.0));
+    setHighGain(m, gainValue(4.0));
+    ASSERT_EQ(m.state().bandCode, 28);
     const double qMidCut = 0.1378 * 0.96;
     // The mid bell meets the high band first, then the low band from where that left it.
     const Fit a = bellInteraction(0.1, qMidCut, 1.0608 * -6, 4.0);
     const Fit b = bellInteraction(0.1, a.qf, a.gf, 6.0);
-    EXPECT_NEAR(m.midBell.lowPassMix, a.mix, 1e-12);
-    EXPECT_NEAR(m.midBell.lowPassRatio, a.ratio, 1e-12);
-    EXPECT_NEAR(m.midBell.highPassMix, b.mix, 1e-12);
-    EXPECT_NEAR(m.midBell.highPassRatio, 1.0 / b.ratio, 1e-12);
-    EXPECT_NEAR(m.midBell.q, b.qf, 1e-12);
-    EXPECT_NEAR(m.midGainTarget, lin(b.gf), 1e-12);
+    EXPECT_NEAR(m.state().midBell.lowPassMix, a.mix, 1e-12);
+    EXPECT_NEAR(m.state().midBell.lowPassRatio, a.ratio, 1e-12);
+    EXPECT_NEAR(m.state().midBell.highPassMix, b.mix, 1e-12);
+    EXPECT_NEAR(m.state().midBell.highPassRatio, 1.0 / b.ratio, 1e-12);
+    EXPECT_NEAR(m.state().midBell.q, b.qf, 1e-12);
+    EXPECT_NEAR(m.state().midGainTarget, lin(b.gf), 1e-12);
     // Low and high bands against the mid gain, with the three-band ratios.
     const double u6 = 6.0 / 16, u4 = 4.0 / 16;
     const Fit low = bellInteraction(120.0 / 1200 + 0.5 * 120 / 12000,
                                     (1.36 * u6 * u6 - 0.66 * u6 + 0.31) * 0.96, 0.97 * 6, -6.0);
     const Fit high = bellInteraction((1200 + 0.5 * 120) / 12000.0,
                                      (1.36 * u4 * u4 - 0.66 * u4 + 0.31) * 0.96 * 0.999, 1.0544 * 4, -6.0);
-    EXPECT_NEAR(m.lowBell.lowPassMix, low.mix, 1e-12);
-    EXPECT_NEAR(m.lowBell.q, low.qf, 1e-12);
-    EXPECT_NEAR(m.lowGainTarget, lin(low.gf), 1e-12);
-    EXPECT_NEAR(m.highBell.highPassMix, high.mix, 1e-12);
-    EXPECT_NEAR(m.highGainTarget, lin(high.gf), 1e-12);
+    EXPECT_NEAR(m.state().lowBell.lowPassMix, low.mix, 1e-12);
+    EXPECT_NEAR(m.state().lowBell.q, low.qf, 1e-12);
+    EXPECT_NEAR(m.state().lowGainTarget, lin(low.gf), 1e-12);
+    EXPECT_NEAR(m.state().highBell.highPassMix, high.mix, 1e-12);
+    EXPECT_NEAR(m.state().highGainTarget, lin(high.gf), 1e-12);
     const double l6 = depth(6.0), l4 = depth(4.0);
     const double outputs = lin(1.55 * l6) + 1.0 + 1.0;
     const double rollOffs = (0.8 - 0.76 * l6) + (0.75 + 0.066875 * 6) + (0.8 - 0.07 * l4);
-    EXPECT_NEAR(m.outputGainTarget, outputs * 0.33, 1e-12);
-    EXPECT_NEAR(m.topRollOffAmount, rollOffs * 0.33, 1e-12);
+    EXPECT_NEAR(m.state().outputGainTarget, outputs * 0.33, 1e-12);
+    EXPECT_NEAR(m.state().topRollOffAmount, rollOffs * 0.33, 1e-12);
 }

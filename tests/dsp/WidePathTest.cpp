@@ -1,6 +1,6 @@
 // The engine's 256-bit paths: chosen wherever the processor has AVX (the Windows x64 build as on
 // Linux), and safe whatever the stack's alignment when a host calls in.
-#include "dsp/CpuFeatures.h"
+#include "dsp/lanes/CpuFeatures.h"
 #include "tests/dsp/ProcessorTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +20,28 @@ TEST(WidePath, ChosenWhereverTheProcessorHasAvx)
     EXPECT_EQ(CpuFeatures::wideVectors(), __builtin_cpu_supports("avx") != 0);
 #else
     GTEST_SKIP() << "this build has no 256-bit paths";
+#endif
+}
+
+TEST(WidePath, The512BitKernelsWhereverTheProcessorHasAvx512AndOnlyWhileAllowed)
+{
+#if defined(__x86_64__) && defined(__GNUC__) && defined(TEV_WIDE_REGISTERS)
+    __builtin_cpu_init();
+    const bool present = __builtin_cpu_supports("avx") && __builtin_cpu_supports("avx512f");
+    auto chosen512 = []
+    { return CpuFeatures::dispatchWidest([](auto arch) { return std::is_same<decltype(arch), Avx512>::value; }); };
+    EXPECT_EQ(CpuFeatures::widestVectors(), present);
+    EXPECT_EQ(chosen512(), present);
+    CpuFeatures::allow512BitVectors(false);
+    EXPECT_FALSE(chosen512());
+    EXPECT_EQ(CpuFeatures::wideVectors(), __builtin_cpu_supports("avx") != 0); // 256 bits stay
+    CpuFeatures::allow512BitVectors(true);
+    CpuFeatures::allowWideVectors(false); // the one switch forbids every wide path
+    EXPECT_FALSE(chosen512());
+    CpuFeatures::allowWideVectors(true);
+    EXPECT_EQ(chosen512(), present);
+#else
+    GTEST_SKIP() << "this build has no 512-bit paths";
 #endif
 }
 

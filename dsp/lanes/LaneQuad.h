@@ -1,0 +1,113 @@
+#pragma once
+
+// Four lanes of doubles for two equaliser modules run side by side: (left, right) of one module
+// and (left, right) of the next, in one 256-bit register. Every operation is the IEEE double
+// operation on each lane, so each lane gets what one channel alone gets, bit for bit.
+//
+// Where 256-bit registers are built (TEV_WIDE_REGISTERS, dsp/CpuFeatures.h). Used only with
+// the Avx tag, inside BuiltFor<Avx>::run (dsp/CpuFeatures.h). The arithmetic is written with the
+// compiler's generic vectors, which become 256-bit instructions in the code built for AVX that
+// inlines it (and pairs of 128-bit ones elsewhere); only the lane tests need AVX instructions, in
+// functions that take their operand by reference. So no function passes a LaneQuad by value to one
+// built for another instruction set, as long as the code built for AVX inlines everything it
+// calls (flatten). No source file is built for AVX as a whole, so the copies of these functions
+// that the linker keeps are built for the baseline, which any caller can run.
+
+#include "dsp/lanes/LanePair.h"
+
+#ifdef TEV_WIDE_REGISTERS
+#include <immintrin.h>
+
+#include "dsp/lanes/VectorValues.h"
+
+#define TEV_QUAD_TEST __attribute__((target("avx"))) inline
+
+struct LaneQuad
+{
+    LaneQuad() noexcept = default;
+    // The same value in every lane.
+    TEV_PER_SAMPLE LaneQuad(double x) noexcept : v{x, x, x, x} {}
+    TEV_PER_SAMPLE explicit LaneQuad(QuadValue x) noexcept : v(x) {}
+    QuadValue v;
+};
+
+TEV_PER_SAMPLE inline LaneQuad operator+(LaneQuad a, LaneQuad b) noexcept
+{
+    return LaneQuad(a.v + b.v);
+}
+TEV_PER_SAMPLE inline LaneQuad operator-(LaneQuad a, LaneQuad b) noexcept
+{
+    return LaneQuad(a.v - b.v);
+}
+TEV_PER_SAMPLE inline LaneQuad operator*(LaneQuad a, LaneQuad b) noexcept
+{
+    return LaneQuad(a.v * b.v);
+}
+TEV_PER_SAMPLE inline LaneQuad operator/(LaneQuad a, LaneQuad b) noexcept
+{
+    return LaneQuad(a.v / b.v);
+}
+// Lanes of a where the mask is set, else b.
+TEV_PER_SAMPLE inline LaneQuad choose(QuadMask m, LaneQuad a, LaneQuad b) noexcept
+{
+    // A blend where the caller is built for AVX, masks elsewhere.
+    return LaneQuad(m ? a.v : b.v);
+}
+
+TEV_QUAD_TEST int signsOf(const QuadMask& m) noexcept
+{
+    return _mm256_movemask_pd(_mm256_castsi256_pd((__m256i)m));
+}
+TEV_QUAD_TEST bool allBitsClear(const LaneQuad& x) noexcept
+{
+    const __m256i bits = _mm256_castpd_si256((__m256d)x.v);
+    return _mm256_testz_si256(bits, bits) != 0;
+}
+
+template <> struct Lanes<LaneQuad>
+{
+    static constexpr int width = 4;
+    static LaneQuad of(double a, double b, double c, double d) noexcept
+    {
+        return LaneQuad(QuadValue{a, b, c, d});
+    }
+    static double get(const LaneQuad& x, int lane) noexcept { return x.v[lane]; }
+    TEV_PER_SAMPLE static LaneQuad abs(LaneQuad x) noexcept
+    {
+        return LaneQuad((QuadValue)((QuadMask)x.v & kMagnitudeBits));
+    }
+    TEV_PER_SAMPLE static LaneQuad copySign(LaneQuad magnitude, LaneQuad sign) noexcept
+    {
+        return LaneQuad(
+            (QuadValue)(((QuadMask)magnitude.v & kMagnitudeBits) | ((QuadMask)sign.v & ~kMagnitudeBits)));
+    }
+    TEV_PER_SAMPLE static LaneQuad withSign(LaneQuad magnitude, LaneQuad sign) noexcept
+    {
+        return LaneQuad((QuadValue)((QuadMask)magnitude.v | ((QuadMask)sign.v & ~kMagnitudeBits)));
+    }
+    TEV_PER_SAMPLE static LaneQuad selectAtMost(LaneQuad x, double limit, LaneQuad a, LaneQuad b) noexcept
+    {
+        return choose(x.v <= limit, a, b);
+    }
+    // a where x > limit, else b (b for NaN).
+    TEV_PER_SAMPLE static LaneQuad selectAbove(LaneQuad x, double limit, LaneQuad a, LaneQuad b) noexcept
+    {
+        return choose(x.v > limit, a, b);
+    }
+    // True when every lane is at least limit (false for NaN).
+    TEV_PER_SAMPLE static bool allAtLeast(LaneQuad x, double limit) noexcept
+    {
+        const QuadMask m = x.v >= limit;
+        return signsOf(m) == 0xF;
+    }
+    // True when every lane is +0 (all bits clear).
+    TEV_PER_SAMPLE static bool allPositiveZero(LaneQuad x) noexcept { return allBitsClear(x); }
+    // True when some lane is above limit.
+    TEV_PER_SAMPLE static bool anyAbove(LaneQuad x, double limit) noexcept
+    {
+        const QuadMask m = x.v > limit;
+        return signsOf(m) != 0;
+    }
+};
+
+#endif

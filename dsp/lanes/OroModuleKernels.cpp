@@ -1,0 +1,857 @@
+// The equaliser module's chain over one channel, over two channels side by side in the lanes of
+// 128-bit registers, and over two modules in series in the four lanes of 256-bit registers: each
+// section a kernel in a pipeline where its state allows, section by section where it does not.
+#include "dsp/lanes/OroModuleKernels.h"
+
+#include <cassert>
+#include <cmath>
+#include <cstring>
+#include <type_traits>
+
+#include "dsp/circuits/AmplifierBlock.h"
+#include "dsp/modules/BandPlan.h"
+#include "dsp/lanes/BellPairKernel.h"
+#include "dsp/circuits/CircuitModels.h"
+#include "dsp/lanes/LaneQuad.h"
+#include "dsp/lanes/ScopedKernel.h"
+#include "dsp/lanes/SectionPipeline.h"
+
+namespace
+{
+constexpr int maxBlock = kMaxLaneBlock;
+
+// Sample i of one block per lane.
+inline void laneAt(double& v, const double* const* blocks, int i) noexcept
+{
+    v = blocks[0][i];
+}
+
+#ifdef TEV_LANE_PAIR
+inline void laneAt(LanePair& v, const double* const* blocks, int i) noexcept
+{
+    v = Lanes<LanePair>::of(blocks[0][i], blocks[1][i]);
+}
+#endif
+
+template <typename M, typename... Rest> M& firstOf(M& first, Rest&...) noexcept
+{
+    return first;
+}
+
+#ifdef TEV_WIDE_REGISTERS
+// amplifyBlock on lane quads, in code built for AVX (lane quads exist only there).
+bool amplify(Avx, LaneQuad* x, int count, const LaneQuad& k, const LaneQuad& bias) noexcept
+{
+    return BuiltFor<Avx>::run([&](Avx) { return amplifyBlock(x, count, k, bias); });
+}
+
+// Runs f(in, out, count, module) on each of the four lanes' samples with its own module: the
+// fallback where a kernel does not fit a section.
+template <typename F, typename Module>
+void eachLane(const LaneQuad* in, LaneQuad* out, int count, F&& f, Module& a, Module& b, Module& c,
+              Module& d) noexcept
+{
+    assert(count <= maxBlock);
+    Module* modules[4] = {&a, &b, &c, &d};
+    forEachPiece(count, kFallbackPiece,
+                 [&](int at, int n)
+                 {
+                     double lanes[4][kFallbackPiece];
+                     for (int lane = 0; lane < 4; ++lane)
+                     {
+                         for (int i = 0; i < n; ++i)
+                             lanes[lane][i] = in[at + i].v[lane];
+                         f(lanes[lane], lanes[lane], n, *modules[lane]);
+                     }
+                     for (int i = 0; i < n; ++i)
+                         for (int lane = 0; lane < 4; ++lane)
+                             out[at + i].v[lane] = lanes[lane][i];
+                 });
+}
+#endif
+
+#ifdef TEV_LANE_PAIR
+template <typename Arch> bool amplify(Arch arch, LanePair* x, int count, LanePair k, LanePair bias) noexcept
+{
+    return amplifyLanePairs(arch, x, count, k, bias);
+}
+#endif
+
+// The amplifier model over a block in place, in the widest registers the lane type and the
+// instruction set allow (the overloads above); answers whether some sample reached the knee.
+template <typename Arch, typename V> bool amplify(Arch, V* x, int count, V k, V bias) noexcept
+{
+    return amplifyBlock(x, count, k, bias);
+}
+
+// Stages as one pipeline over the block in place, built for the instruction set (on lane pairs
+// with Avx: the same 128-bit operations in AVX's three-operand encoding, fewer register copies and
+// spills, the same values bit for bit). One channel runs as the file is built.
+template <typename Arch, typename V, typename... Stages>
+void pipelineInPlace(Arch, V* buffer, int count, Stages&... stages) noexcept
+{
+    if constexpr (std::is_same<V, double>::value)
+        runPipeline(buffer, buffer, count, stages...);
+    else
+        BuiltFor<Arch>::run([&](Arch) { runPipeline(buffer, buffer, count, stages...); });
+}
+
+// A band's gain over a block, as lanes read in sample order, while a ramp runs.
+template <typename V> struct RampedGain
+{
+    TEV_PER_SAMPLE V next() noexcept { return values[index++]; }
+    const V* values;
+    int index = 0;
+};
+
+// A band's gain once every ramp has ended: one value for the whole block.
+template <typename V> struct SettledGain
+{
+    TEV_PER_SAMPLE V next() const noexcept { return value; }
+    V value;
+};
+
+// The last step of a band: y = x - (1 - g) b, with x the band's input sample, read from the
+// block before the pipeline writes the result over it; Cut gives 1 - g.
+template <typename V, typename Cut> struct SubtractStage
+{
+    TEV_PER_SAMPLE V operator()(V b) noexcept { return input[index++] - cut.next() * b; }
+    const V* input;
+    Cut cut;
+    int index = 0;
+};
+
+// A band whose sections no pipeline covers: output(x, y, n, module) writes each lane's band output,
+// which is then subtracted from the block.
+template <typename V, typename Cut, typename Output, typename... Module>
+void subtractPerLane(V* buffer, int count, Cut cut, Output&& output, Module&... m) noexcept
+{
+    assert(count <= maxBlock);
+    forEachPiece(count, kFallbackPiece,
+                 [&](int at, int n)
+                 {
+                     V b[kFallbackPiece];
+                     eachLane(buffer + at, b, n, output, m...);
+                     for (int i = 0; i < n; ++i)
+                         buffer[at + i] = buffer[at + i] - cut.next() * b[i];
+                 });
+}
+
+// A bell band (band-pass, low-pass mix, high-pass mix) subtracted from the block in place.
+template <typename Arch, typename V, typename Cut, typename... Module>
+void bellBand(Arch arch, BellBand OroState::*band, V* buffer, int count, Cut cut, Module&... m) noexcept
+{
+    using LowPass = MixStage<OnePoleKernel<V>>;
+    using HighPass = MixStage<FirstOrderKernel<V>>;
+    if (BiquadKernel<V>::fits((m.*band).bandPass...) && LowPass::fits((m.*band).lowPass...) &&
+        HighPass::fits((m.*band).highPass...))
+    {
+        auto bp = scopedKernel<BiquadKernel<V>>((m.*band).bandPass...);
+        auto lp = scopedKernel<LowPass>((m.*band).lowPass...);
+        auto hp = scopedKernel<HighPass>((m.*band).highPass...);
+        SubtractStage<V, Cut> subtract{buffer, cut};
+        pipelineInPlace(arch, buffer, count, *bp, *lp, *hp, subtract);
+        return;
+    }
+    subtractPerLane(
+        buffer, count, cut,
+        [band](const double* x, double* y, int n, OroState& module)
+        {
+            BellBand& bell = module.*band;
+            bell.bandPass.processInto(x, y, n);
+            bell.lowPass.processInto(y, y, n);
+            bell.highPass.processInto(y, y, n);
+        },
+        m...);
+}
+
+// The high and mid bells in one pass of the 256-bit kernel; false where it does not apply (one
+// channel, a ramp running, a section the kernel does not cover, no such registers).
+template <typename Arch, typename V, typename Cut, typename... Module>
+bool bellPair(Arch, V*, int, Cut, Cut, Module&...) noexcept
+{
+    return false;
+}
+
+#ifdef TEV_WIDE_REGISTERS
+// The kernel's copy of a bell's sections on one channel.
+BellLane bellLane(const BellBand& b, double cut) noexcept
+{
+    const FilterSection& bp = b.bandPass;
+    const MixFilterSection& lp = b.lowPass;
+    const MixFilterSection& hp = b.highPass;
+    return BellLane{{bp.b0, bp.b1, bp.b2, bp.a1, bp.a2},
+                    {bp.x1, bp.x2, bp.y1, bp.y2},
+                    {lp.b0, lp.a1, 1.0 - lp.mix, lp.mix},
+                    {lp.x1, lp.x2, lp.y1, lp.y2},
+                    {hp.b0, hp.b1, hp.a1, 1.0 - hp.mix, hp.mix},
+                    {hp.x1, hp.x2, hp.y1, hp.y2},
+                    cut};
+}
+
+void storeMemory(FilterSection& s, const double (&memory)[4]) noexcept
+{
+    s.x1 = memory[0];
+    s.x2 = memory[1];
+    s.y1 = memory[2];
+    s.y2 = memory[3];
+}
+
+// The kernel's copies of the high and mid bells of both channels, in its lane order; store()
+// writes their memories back.
+struct BellPairLanes
+{
+    BellPairLanes(const OroState& left, const OroState& right, LanePair highCut, LanePair midCut) noexcept
+        : lanes{bellLane(left.highBell, Lanes<LanePair>::get(highCut, 0)),
+                bellLane(right.highBell, Lanes<LanePair>::get(highCut, 1)),
+                bellLane(left.midBell, Lanes<LanePair>::get(midCut, 0)),
+                bellLane(right.midBell, Lanes<LanePair>::get(midCut, 1))}
+    {
+    }
+    void store(OroState& left, OroState& right) const noexcept
+    {
+        BellBand* const bands[4] = {&left.highBell, &right.highBell, &left.midBell, &right.midBell};
+        for (int i = 0; i < 4; ++i)
+        {
+            storeMemory(bands[i]->bandPass, lanes[i].bpMemory);
+            storeMemory(bands[i]->lowPass, lanes[i].lpMemory);
+            storeMemory(bands[i]->highPass, lanes[i].hpMemory);
+        }
+    }
+    BellLane lanes[4];
+};
+
+bool bellPair(Avx, LanePair* buffer, int count, SettledGain<LanePair> highCut, SettledGain<LanePair> midCut,
+              OroState& left, OroState& right) noexcept
+{
+    for (BellBand OroState::*band : {&OroState::highBell, &OroState::midBell})
+        if (!BiquadKernel<double>::fits((left.*band).bandPass, (right.*band).bandPass) ||
+            !MixStage<OnePoleKernel<double>>::fits((left.*band).lowPass, (right.*band).lowPass) ||
+            !MixStage<FirstOrderKernel<double>>::fits((left.*band).highPass, (right.*band).highPass))
+            return false;
+    ScopedKernel bells(BellPairLanes(left, right, highCut.value, midCut.value), left, right);
+    BellPairKernel::run(Avx{}, reinterpret_cast<double*>(buffer), count, bells->lanes);
+    return true;
+}
+#endif
+
+template <typename Section, typename Arch, typename V, typename Cut, typename... Module>
+bool shelfPipeline(Arch arch, ShelfBand OroState::*band, V* buffer, int count, Cut cut,
+                   Module&... m) noexcept
+{
+    using Second = MixStage<Section>;
+    if (!Section::fits((m.*band).main...) || !Second::fits((m.*band).second...)) return false;
+    auto main = scopedKernel<Section>((m.*band).main...);
+    auto second = scopedKernel<Second>((m.*band).second...);
+    SubtractStage<V, Cut> subtract{buffer, cut};
+    pipelineInPlace(arch, buffer, count, *main, *second, subtract);
+    return true;
+}
+
+// A shelf band (main section, then the mix section) subtracted from the block in place.
+template <typename Arch, typename V, typename Cut, typename... Module>
+void shelfBand(Arch arch, ShelfBand OroState::*band, V* buffer, int count, Cut cut, Module&... m) noexcept
+{
+    const FilterType type = (firstOf(m...).*band).main.type;
+    if (((type == (m.*band).main.type) && ...) &&
+        (type == FilterType::OnePoleLowPass
+             ? shelfPipeline<OnePoleKernel<V>>(arch, band, buffer, count, cut, m...)
+             : shelfPipeline<FirstOrderKernel<V>>(arch, band, buffer, count, cut, m...)))
+        return;
+    subtractPerLane(
+        buffer, count, cut,
+        [band](const double* x, double* y, int n, OroState& module)
+        {
+            ShelfBand& shelf = module.*band;
+            shelf.main.processInto(x, y, n);
+            shelf.second.processInto(y, y, n);
+        },
+        m...);
+}
+
+// A transformer's low-pass and high-pass sections as kernels, loaded from the modules of the
+// lanes and stored back to them.
+template <typename V, FilterSection OroState::*LowPass, FilterSection OroState::*HighPass>
+struct TransformerKernels
+{
+    template <typename... Module>
+    explicit TransformerKernels(const Module&... m) noexcept : lp(m.*LowPass...), hp(m.*HighPass...)
+    {
+    }
+    template <typename... Module> static bool fits(const Module&... m) noexcept
+    {
+        return OnePoleKernel<V>::fits(m.*LowPass...) && FirstOrderKernel<V>::fits(m.*HighPass...);
+    }
+    template <typename... Module> void store(Module&... m) const noexcept
+    {
+        lp.store(m.*LowPass...);
+        hp.store(m.*HighPass...);
+    }
+    OnePoleKernel<V> lp;
+    FirstOrderKernel<V> hp;
+};
+
+// The input transformer model on one sample: hi + shape(lo) of the two 50 Hz sections.
+template <typename V>
+struct InputTransformerStage : TransformerKernels<V, &OroState::inputLowPass, &OroState::inputHighPass>
+{
+    using TransformerKernels<V, &OroState::inputLowPass, &OroState::inputHighPass>::TransformerKernels;
+    TEV_PER_SAMPLE V operator()(V x) noexcept
+    {
+        const V lo = this->lp(x);
+        const V hi = this->hp(x);
+        return hi + transformerShape(lo);
+    }
+    TEV_PER_SAMPLE V lean(V x) noexcept
+    {
+        const V lo = this->lp.lean(x);
+        const V hi = this->hp.lean(x);
+        return hi + transformerShape(lo);
+    }
+};
+
+// The output transformer model: the same at 30 Hz on a twentieth of the level, times 20.
+template <typename V>
+struct OutputTransformerStage : TransformerKernels<V, &OroState::outputLowPass, &OroState::outputHighPass>
+{
+    using TransformerKernels<V, &OroState::outputLowPass, &OroState::outputHighPass>::TransformerKernels;
+    TEV_PER_SAMPLE V operator()(V x) noexcept
+    {
+        const V s = 0.05 * x;
+        const V lo = this->lp(s);
+        const V hi = this->hp(s);
+        return (hi + transformerShape(lo)) * 20.0;
+    }
+    TEV_PER_SAMPLE V lean(V x) noexcept
+    {
+        const V s = 0.05 * x;
+        const V lo = this->lp.lean(s);
+        const V hi = this->hp.lean(s);
+        return (hi + transformerShape(lo)) * 20.0;
+    }
+};
+
+// The amplifier model as a pipeline stage, noting whether a sample reached the limiter's knee.
+template <typename V> struct AmplifierStage
+{
+    TEV_PER_SAMPLE V operator()(V x) noexcept
+    {
+        const V y = amplifierCompress(x, k, bias);
+        if (!Lanes<V>::anyAbove(Lanes<V>::abs(y), 2.8)) return y;
+        kneeReached = true;
+        return amplifierBend(y);
+    }
+    V k, bias;
+    bool kneeReached = false;
+};
+
+// The module chain as one set of functions over the states of one, two or four lanes.
+struct Chain
+{
+    static void process(OroState& m, double* buffer, int count) noexcept;
+    static void processPair(OroState& left, OroState& right, double* l, double* r, int count) noexcept;
+#ifdef TEV_LANE_PAIR
+    static bool pairable(const OroState& left, const OroState& right) noexcept;
+    static void processLanePairs(OroState& left, OroState& right, LanePair* x, int count) noexcept;
+    static void processTwoLanePairs(OroState& left, OroState& right, OroState& nextLeft, OroState& nextRight,
+                                    LanePair* x, int count) noexcept;
+#endif
+
+    // The gains of the next count samples, advancing the ramp.
+    static void rampGains(OroState& m, int count, double* low, double* mid, double* high,
+                          double* output) noexcept;
+    // The module chain over samples of lane type V (double, or LanePair with one module per lane;
+    // the modules' switches and band selection are equal), in the kernels built for the instruction
+    // set Arch (CpuFeatures.h); count <= maxBlock.
+    template <typename Arch, typename V, typename... Module>
+    static void processLanes(Arch arch, V* buffer, int count, Module&... m) noexcept;
+    // Input transformer, then DC blocker and roll-off pair as a pipeline; false when a section
+    // is in a state the pipeline does not cover (the caller then runs the stages one by one).
+    template <typename Arch, typename V, typename... Module>
+    static bool processFront(Arch arch, V* buffer, int count, Module&... m) noexcept;
+    // Amplifier and output transformer as one pipeline; false as for processFront.
+    template <typename Arch, typename V, typename... Module>
+    static bool processBack(Arch arch, V* buffer, int count, Module&... m) noexcept;
+    template <int Code, typename Arch, typename V, typename... Module>
+    static void processBands(Arch arch, V* buffer, int count, Module&... m) noexcept;
+    // The front and back stages one section at a time, for states the pipelines do not cover.
+    static void processFrontSections(OroState& m, double* buffer, int count) noexcept;
+    static void processBackSections(OroState& m, double* buffer, int count) noexcept;
+    static void inputTransformerSections(OroState& m, double* buffer, int count) noexcept;
+    static void outputTransformerSections(OroState& m, double* buffer, int count) noexcept;
+    using Sections = void (*)(OroState&, double*, int) noexcept;
+    template <template <typename> class Stage, typename Arch, typename V, typename... Module>
+    static void transformerPass(Arch arch, V* buffer, int count, Sections sections, Module&... m) noexcept;
+    // The transformer stages alone, as a pipeline where it covers them.
+    template <typename Arch, typename V, typename... Module>
+    static void processInputTransformer(Arch arch, V* buffer, int count, Module&... m) noexcept;
+    template <typename Arch, typename V, typename... Module>
+    static void processOutputTransformer(Arch arch, V* buffer, int count, Module&... m) noexcept;
+#ifdef TEV_WIDE_REGISTERS
+    // How far the second module of processTwoLanePairs runs behind the first.
+    static constexpr int quadLag = 128;
+    // True when processTwoLanePairs can run the two modules side by side (where the processor has
+    // the registers): the switches agree, no gain ramp runs.
+    static bool quadable(const OroState& left, const OroState& right, const OroState& nextLeft,
+                         const OroState& nextRight) noexcept;
+    static void processQuads(Avx arch, OroState& left, OroState& right, OroState& nextLeft, OroState& nextRight,
+                             LanePair* x, int count) noexcept;
+#endif
+};
+
+void Chain::rampGains(OroState& m, int count, double* low, double* mid, double* high, double* output) noexcept
+{
+    double lg = m.lowGain, mg = m.midGain, hg = m.highGain, og = m.outputGain;
+    for (int i = 0; i < count; ++i)
+    {
+        if (m.rampCount > 0)
+        {
+            lg += m.lowStep;
+            mg += m.midStep;
+            hg += m.highStep;
+            og += m.outputStep;
+            --m.rampCount;
+        }
+        else
+        {
+            lg = m.lowGainTarget;
+            mg = m.midGainTarget;
+            hg = m.highGainTarget;
+            og = m.outputGainTarget;
+        }
+        low[i] = lg;
+        mid[i] = mg;
+        high[i] = hg;
+        output[i] = og;
+    }
+    m.lowGain = lg;
+    m.midGain = mg;
+    m.highGain = hg;
+    m.outputGain = og;
+}
+
+// The bands run one after another over the whole block: each section still sees its input
+// samples in order, so the result equals the sample-by-sample chain while every recursion stays
+// in registers.
+template <int Code, typename Arch, typename V, typename... Module>
+void Chain::processBands(Arch arch, V* buffer, int count, Module&... m) noexcept
+{
+    constexpr int lanes = static_cast<int>(sizeof...(Module));
+    // The bands, then the output gain; the readers give 1 - g of each band and the output gain.
+    auto run = [&](auto lowCut, auto midCut, auto highCut, auto output)
+    {
+        if constexpr ((Code & BandCode::HighShelf) != 0)
+            shelfBand(arch, &OroState::highShelfBand, buffer, count, highCut, m...);
+        if constexpr ((Code & BandCode::HighBell) != 0 && (Code & BandCode::MidBell) != 0)
+        {
+            if (!bellPair(arch, buffer, count, highCut, midCut, m...))
+            {
+                bellBand(arch, &OroState::highBell, buffer, count, highCut, m...);
+                bellBand(arch, &OroState::midBell, buffer, count, midCut, m...);
+            }
+        }
+        else
+        {
+            if constexpr ((Code & BandCode::HighBell) != 0)
+                bellBand(arch, &OroState::highBell, buffer, count, highCut, m...);
+            if constexpr ((Code & BandCode::MidBell) != 0)
+                bellBand(arch, &OroState::midBell, buffer, count, midCut, m...);
+        }
+        if constexpr ((Code & BandCode::LowShelf) != 0)
+            shelfBand(arch, &OroState::lowShelfBand, buffer, count, lowCut, m...);
+        if constexpr ((Code & BandCode::LowBell) != 0)
+            bellBand(arch, &OroState::lowBell, buffer, count, lowCut, m...);
+        for (int i = 0; i < count; ++i)
+            buffer[i] = buffer[i] * output.next();
+    };
+    // Four lanes (two modules side by side) run only while no ramp does: their callers see to it,
+    // and this keeps the ramp buffers of four lanes out of the code.
+    bool ramping = false;
+    if constexpr (lanes <= 2) ramping = ((m.rampCount > 0) || ...);
+    // While a ramp runs its gains are spelled out per sample, in pieces to keep those buffers small.
+    constexpr int rampPiece = 128;
+    if (ramping && count > rampPiece)
+    {
+        for (int at = 0; at < count; at += rampPiece)
+            processBands<Code>(arch, buffer + at, count - at < rampPiece ? count - at : rampPiece, m...);
+        return;
+    }
+    if (ramping)
+    {
+        if constexpr (lanes <= 2)
+        {
+            double ramps[lanes][4][rampPiece];
+            int lane = 0;
+            ((rampGains(m, count, ramps[lane][0], ramps[lane][1], ramps[lane][2], ramps[lane][3]), ++lane),
+             ...);
+            if constexpr (Code != 0)
+            {
+                V gains[4][rampPiece];
+                for (int k = 0; k < 4; ++k)
+                {
+                    const double* from[lanes];
+                    for (int j = 0; j < lanes; ++j)
+                        from[j] = ramps[j][k];
+                    for (int i = 0; i < count; ++i)
+                    {
+                        V g;
+                        laneAt(g, from, i);
+                        gains[k][i] = k < 3 ? 1.0 - g : g;
+                    }
+                }
+                run(RampedGain<V>{gains[0]}, RampedGain<V>{gains[1]}, RampedGain<V>{gains[2]},
+                    RampedGain<V>{gains[3]});
+            }
+        }
+    }
+    else
+    {
+        // What the ramp gives once it has ended.
+        ((m.lowGain = m.lowGainTarget, m.midGain = m.midGainTarget, m.highGain = m.highGainTarget,
+          m.outputGain = m.outputGainTarget),
+         ...);
+        if constexpr (Code != 0)
+            run(SettledGain<V>{1.0 - Lanes<V>::of(m.lowGainTarget...)},
+                SettledGain<V>{1.0 - Lanes<V>::of(m.midGainTarget...)},
+                SettledGain<V>{1.0 - Lanes<V>::of(m.highGainTarget...)},
+                SettledGain<V>{Lanes<V>::of(m.outputGainTarget...)});
+    }
+}
+
+void Chain::process(OroState& m, double* buffer, int count) noexcept
+{
+    // One channel at a time takes no wider registers.
+    forEachPiece(count, maxBlock, [&](int at, int n) { processLanes(Sse2{}, buffer + at, n, m); });
+}
+
+void Chain::processPair(OroState& left, OroState& right, double* l, double* r, int count) noexcept
+{
+#ifdef TEV_LANE_PAIR
+    if (pairable(left, right))
+    {
+        CpuFeatures::dispatch(
+            [&](auto arch) {
+                asLanePairs(l, r, count, [&](LanePair* x, int n) { processLanes(arch, x, n, left, right); });
+            });
+        return;
+    }
+#endif
+    process(left, l, count);
+    process(right, r, count);
+}
+
+#ifdef TEV_LANE_PAIR
+bool Chain::pairable(const OroState& left, const OroState& right) noexcept
+{
+    // The lanes share the control flow: modules with different switches run one by one.
+    return left.bandCode == right.bandCode && left.proc == right.proc && left.ampOn == right.ampOn &&
+           left.inputTransformer == right.inputTransformer &&
+           left.outputTransformer == right.outputTransformer;
+}
+
+void Chain::processLanePairs(OroState& left, OroState& right, LanePair* x, int count) noexcept
+{
+    CpuFeatures::dispatch(
+        [&](auto arch) {
+            forEachPiece(count, maxBlock, [&](int at, int n) { processLanes(arch, x + at, n, left, right); });
+        });
+}
+
+void Chain::processTwoLanePairs(OroState& left, OroState& right, OroState& nextLeft,
+                                    OroState& nextRight, LanePair* x, int count) noexcept
+{
+    CpuFeatures::dispatch(
+        [&](auto arch)
+        {
+            forEachPiece(count, maxBlock,
+                         [&](int at, int n)
+                         {
+#ifdef TEV_WIDE_REGISTERS
+                             if constexpr (std::is_same<decltype(arch), Avx>::value)
+                                 if (n > quadLag && quadable(left, right, nextLeft, nextRight))
+                                 {
+                                     processQuads(arch, left, right, nextLeft, nextRight, x + at, n);
+                                     return;
+                                 }
+#endif
+                             processLanes(arch, x + at, n, left, right);
+                             processLanes(arch, x + at, n, nextLeft, nextRight);
+                         });
+        });
+}
+
+#ifdef TEV_WIDE_REGISTERS
+bool Chain::quadable(const OroState& left, const OroState& right, const OroState& nextLeft,
+                         const OroState& nextRight) noexcept
+{
+    // The input transformer sits in the first module only and the output transformer in the
+    // second only, as the processor routes them: both run apart, on lane pairs.
+    return pairable(left, right) && pairable(nextLeft, nextRight) && left.bandCode == nextLeft.bandCode &&
+           left.proc == nextLeft.proc && left.ampOn == nextLeft.ampOn && left.outputTransformer == 0 &&
+           nextLeft.inputTransformer == 0 && left.rampCount == 0 && right.rampCount == 0 &&
+           nextLeft.rampCount == 0 && nextRight.rampCount == 0;
+}
+
+void Chain::processQuads(Avx arch, OroState& a, OroState& b, OroState& c, OroState& d, LanePair* x,
+                             int count) noexcept
+{
+    // The first module's input transformer, then the cores of both modules with the transformers
+    // out, then the second module's output transformer. Each stage still sees its samples in order.
+    // The switches are the modules' own, read only on this thread: off for the cores, back after.
+    const int input = a.inputTransformer, output = c.outputTransformer;
+    if (input) processInputTransformer(arch, x, count, a, b);
+    a.inputTransformer = b.inputTransformer = 0;
+    c.outputTransformer = d.outputTransformer = 0;
+
+    // The second module runs quadLag samples behind the first, on the first one's output of the
+    // run before: the two modules' lanes then go through every stage side by side.
+    processLanes(arch, x, quadLag, a, b);
+    int second = 0;
+    for (int start = quadLag; start < count; start += quadLag)
+    {
+        const int n = count - start < quadLag ? count - start : quadLag;
+        LaneQuad q[quadLag];
+        for (int i = 0; i < n; ++i)
+        {
+            std::memcpy(&q[i].v, static_cast<const void*>(&x[start + i]), sizeof(LanePair));
+            std::memcpy(reinterpret_cast<char*>(&q[i].v) + sizeof(LanePair),
+                        static_cast<const void*>(&x[second + i]), sizeof(LanePair));
+        }
+        processLanes(arch, q, n, a, b, c, d);
+        for (int i = 0; i < n; ++i)
+        {
+            std::memcpy(static_cast<void*>(&x[start + i]), &q[i].v, sizeof(LanePair));
+            std::memcpy(static_cast<void*>(&x[second + i]),
+                        reinterpret_cast<const char*>(&q[i].v) + sizeof(LanePair), sizeof(LanePair));
+        }
+        second += n;
+    }
+    processLanes(arch, x + second, count - second, c, d);
+
+    a.inputTransformer = b.inputTransformer = input;
+    c.outputTransformer = d.outputTransformer = output;
+    if (output) processOutputTransformer(arch, x, count, c, d);
+}
+#endif
+#endif
+
+template <typename Arch, typename V, typename... Module>
+void Chain::processLanes(Arch arch, V* buffer, int count, Module&... m) noexcept
+{
+    assert(count <= maxBlock);
+    if (count <= 0) return;
+    const OroState& first = firstOf(m...);
+    if (!processFront(arch, buffer, count, m...))
+        eachLane(
+            buffer, buffer, count,
+            [](const double*, double* x, int n, OroState& module) { processFrontSections(module, x, n); },
+            m...);
+    if (first.proc)
+    {
+        switch (first.bandCode)
+        {
+        case 0:
+            processBands<0>(arch, buffer, count, m...);
+            break;
+        case 1:
+            processBands<1>(arch, buffer, count, m...);
+            break;
+        case 2:
+            processBands<2>(arch, buffer, count, m...);
+            break;
+        case 3:
+            processBands<3>(arch, buffer, count, m...);
+            break;
+        case 4:
+            processBands<4>(arch, buffer, count, m...);
+            break;
+        case 6:
+            processBands<6>(arch, buffer, count, m...);
+            break;
+        case 8:
+            processBands<8>(arch, buffer, count, m...);
+            break;
+        case 9:
+            processBands<9>(arch, buffer, count, m...);
+            break;
+        case 10:
+            processBands<10>(arch, buffer, count, m...);
+            break;
+        case 11:
+            processBands<11>(arch, buffer, count, m...);
+            break;
+        case 12:
+            processBands<12>(arch, buffer, count, m...);
+            break;
+        case 14:
+            processBands<14>(arch, buffer, count, m...);
+            break;
+        case 16:
+            processBands<16>(arch, buffer, count, m...);
+            break;
+        case 17:
+            processBands<17>(arch, buffer, count, m...);
+            break;
+        case 20:
+            processBands<20>(arch, buffer, count, m...);
+            break;
+        case 24:
+            processBands<24>(arch, buffer, count, m...);
+            break;
+        case 25:
+            processBands<25>(arch, buffer, count, m...);
+            break;
+        case 28:
+            processBands<28>(arch, buffer, count, m...);
+            break;
+        default:
+            break;
+        }
+    }
+    if (!processBack(arch, buffer, count, m...))
+        eachLane(
+            buffer, buffer, count,
+            [](const double*, double* x, int n, OroState& module) { processBackSections(module, x, n); },
+            m...);
+}
+
+void Chain::processFrontSections(OroState& m, double* buffer, int count) noexcept
+{
+    if (m.inputTransformer) inputTransformerSections(m, buffer, count);
+    m.dcBlocker.process(buffer, count);
+    m.topRollOff.process(buffer, count);
+}
+
+void Chain::processBackSections(OroState& m, double* buffer, int count) noexcept
+{
+    if (m.ampOn)
+    {
+        for (int i = 0; i < count; ++i)
+            buffer[i] = amplifierModel(buffer[i], m.ampK, m.ampBias);
+    }
+    if (m.outputTransformer) outputTransformerSections(m, buffer, count);
+}
+
+void Chain::inputTransformerSections(OroState& m, double* buffer, int count) noexcept
+{
+    assert(count <= kFallbackPiece);
+    double lo[kFallbackPiece], hi[kFallbackPiece];
+    m.inputLowPass.processInto(buffer, lo, count);
+    m.inputHighPass.processInto(buffer, hi, count);
+    for (int i = 0; i < count; ++i)
+        buffer[i] = hi[i] + transformerShape(lo[i]);
+}
+
+void Chain::outputTransformerSections(OroState& m, double* buffer, int count) noexcept
+{
+    assert(count <= kFallbackPiece);
+    double s[kFallbackPiece] = {}, lo[kFallbackPiece], hi[kFallbackPiece];
+    for (int i = 0; i < count; ++i)
+        s[i] = 0.05 * buffer[i];
+    m.outputLowPass.processInto(s, lo, count);
+    m.outputHighPass.processInto(s, hi, count);
+    for (int i = 0; i < count; ++i)
+        buffer[i] = (hi[i] + transformerShape(lo[i])) * 20.0;
+}
+
+// A transformer model over the block: its low-pass and high-pass sections as one pipeline stage
+// where the kernels cover them, else each lane through sections(module, x, n) of its own module.
+template <template <typename> class Stage, typename Arch, typename V, typename... Module>
+void Chain::transformerPass(Arch arch, V* buffer, int count, Sections sections, Module&... m) noexcept
+{
+    if (Stage<V>::fits(m...))
+    {
+        auto stage = scopedKernel<Stage<V>>(m...);
+        pipelineInPlace(arch, buffer, count, *stage);
+        return;
+    }
+    eachLane(
+        buffer, buffer, count, [sections](const double*, double* x, int n, OroState& module)
+        { sections(module, x, n); }, m...);
+}
+
+template <typename Arch, typename V, typename... Module>
+void Chain::processInputTransformer(Arch arch, V* buffer, int count, Module&... m) noexcept
+{
+    transformerPass<InputTransformerStage>(arch, buffer, count, &Chain::inputTransformerSections, m...);
+}
+
+template <typename Arch, typename V, typename... Module>
+void Chain::processOutputTransformer(Arch arch, V* buffer, int count, Module&... m) noexcept
+{
+    transformerPass<OutputTransformerStage>(arch, buffer, count, &Chain::outputTransformerSections, m...);
+}
+
+template <typename Arch, typename V, typename... Module>
+bool Chain::processFront(Arch arch, V* buffer, int count, Module&... m) noexcept
+{
+    using RollOff = MixStage<OnePoleKernel<V>>;
+    if (!FirstOrderKernel<V>::fits(m.dcBlocker...) || !RollOff::fits(m.topRollOff.first...) ||
+        !RollOff::fits(m.topRollOff.second...))
+        return false;
+    // Two pipelines, the transformer's two recursions and then the other three, keep each loop's
+    // memories and coefficients closer to the sixteen registers than one loop of five.
+    if (firstOf(m...).inputTransformer) processInputTransformer(arch, buffer, count, m...);
+    auto dc = scopedKernel<FirstOrderKernel<V>>(m.dcBlocker...);
+    auto first = scopedKernel<RollOff>(m.topRollOff.first...);
+    auto second = scopedKernel<RollOff>(m.topRollOff.second...);
+    pipelineInPlace(arch, buffer, count, *dc, *first, *second);
+    return true;
+}
+
+template <typename Arch, typename V, typename... Module>
+bool Chain::processBack(Arch arch, V* buffer, int count, Module&... m) noexcept
+{
+    OroState& module = firstOf(m...);
+    const bool transformerOn = module.outputTransformer != 0;
+    if (transformerOn && !OutputTransformerStage<V>::fits(m...)) return false;
+    const V k = Lanes<V>::of(m.ampK...), bias = Lanes<V>::of(m.ampBias...);
+    // The amplifier holds no memory: after a block that reached the limiter's knee it takes the
+    // whole next block at once, testing for the knee once; otherwise it runs beside the transformer
+    // with a test per sample that a quiet signal never passes. Either way the same values.
+    const bool wholeBlock = module.ampOn && (!transformerOn || module.ampKneeReached);
+    if (wholeBlock) module.ampKneeReached = amplify(arch, buffer, count, k, bias);
+    if (!transformerOn) return true;
+    auto transformer = scopedKernel<OutputTransformerStage<V>>(m...);
+    if (module.ampOn && !wholeBlock)
+    {
+        AmplifierStage<V> amplifier{k, bias};
+        pipelineInPlace(arch, buffer, count, amplifier, *transformer);
+        module.ampKneeReached = amplifier.kneeReached;
+    }
+    else
+        pipelineInPlace(arch, buffer, count, *transformer);
+    return true;
+}
+} // namespace
+
+namespace OroModuleKernels
+{
+void process(OroState& m, double* buffer, int count) noexcept
+{
+    Chain::process(m, buffer, count);
+}
+
+void processPair(OroState& left, OroState& right, double* l, double* r, int count) noexcept
+{
+    Chain::processPair(left, right, l, r, count);
+}
+
+#ifdef TEV_LANE_PAIR
+bool pairable(const OroState& left, const OroState& right) noexcept
+{
+    return Chain::pairable(left, right);
+}
+
+void processLanePairs(OroState& left, OroState& right, LanePair* x, int count) noexcept
+{
+    Chain::processLanePairs(left, right, x, count);
+}
+
+void processTwoLanePairs(OroState& left, OroState& right, OroState& nextLeft, OroState& nextRight, LanePair* x,
+                         int count) noexcept
+{
+    Chain::processTwoLanePairs(left, right, nextLeft, nextRight, x, count);
+}
+#endif
+} // namespace OroModuleKernels
