@@ -2,6 +2,8 @@
 #include "base/source/updatehandler.h"
 #include "platform/vstgui/CView.h"
 
+#include <mutex>
+
 namespace
 {
 // Registered with the SDK's singletons, which release the handler and null this at unload.
@@ -22,6 +24,9 @@ IdleUpdate_TEV_Handler::~IdleUpdate_TEV_Handler()
 
 IdleUpdate_TEV_Handler* IdleUpdate_TEV_Handler::ensureInstance()
 {
+    // Hosts may make editors on two threads at once: one handler all the same.
+    static std::mutex creation;
+    std::lock_guard<std::mutex> guard(creation);
     if (!gIdleUpdateHandler && !Steinberg::Singleton::isTerminated())
     {
         gIdleUpdateHandler = new IdleUpdate_TEV_Handler;

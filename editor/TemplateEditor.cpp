@@ -97,6 +97,8 @@ bool PLUGIN_API TemplateEditor::open(void* parent, const PlatformType& type)
     if (frame) close();
     windowThread.store(std::this_thread::get_id());
     pending.clear();
+    // Every image now: a layout change during automation must not stall the host decoding them.
+    CTEVBitmap::decodeAllImages();
 
     frame = new TEVFrame(CRect(0, 0, L::kEditorWidth[0], L::kEditorHeight), this);
     frame->setBackgroundColor(CColor(127, 127, 127, 255));
@@ -175,6 +177,7 @@ void PLUGIN_API TemplateEditor::close()
         f->close();
     }
     layoutCode = -1;
+    CTEVBitmap::forgetDecodedImages();
 }
 
 void TemplateEditor::valueChanged(CControl* control)
@@ -290,13 +293,23 @@ void TemplateEditor::updateParameter(Vst::ParamID id, Vst::ParamValue value)
         pending.post(static_cast<int>(id), value);
         return;
     }
-    applyPendingUpdates();
+    // The older values first; a layout they ask for waits for the idle, so that a burst of changes
+    // made on this thread lays the window out once.
+    takePending(false);
     applyUpdate(static_cast<int>(id), value);
 }
 
 void TemplateEditor::applyPendingUpdates()
 {
-    if (!onWindowThread() || !frame) return;
+    takePending(true);
+}
+
+void TemplateEditor::takePending(bool layOut)
+{
+    if (!onWindowThread() || !frame || takingPending) return;
+    // Both module switches are laid out together, once, after the rest.
+    takingPending = true;
+    layoutWanted = false;
     pending.take(
         [this](int id, double value)
         {
@@ -305,6 +318,18 @@ void TemplateEditor::applyPendingUpdates()
                 value = getController()->getParamNormalized(id);
             applyUpdate(id, value);
         });
+    takingPending = false;
+    if (!layoutWanted) return;
+    layoutWanted = false;
+    if (layOut)
+    {
+        updateLayout();
+    }
+    else
+    {
+        pending.post(P::kSora, 0.0);
+        pending.post(P::k2x, 0.0);
+    }
 }
 
 void TemplateEditor::applyUpdate(int id, double value)
@@ -351,6 +376,20 @@ void TemplateEditor::updateLayout()
         (c ? switchState(c->getParamNormalized(P::kSora)) + 2 * switchState(c->getParamNormalized(P::k2x))
            : 0);
     if (code == layoutCode) return;
+    if (takingPending && !layingOut)
+    {
+        layoutWanted = true;
+        return;
+    }
+    if (layingOut)
+    {
+        // The switches changed while a layout is being made (a host answering the resize, or setting
+        // them again): the next idle lays that out, never a layout inside this one.
+        pending.post(P::kSora, 0.0);
+        pending.post(P::k2x, 0.0);
+        return;
+    }
+    layingOut = true;
     layoutCode = code;
     const int width = L::kEditorWidth[code];
 
@@ -389,15 +428,23 @@ void TemplateEditor::updateLayout()
             toCRect(code == 3 ? L::ProgramBar::kStatusLineWide : L::ProgramBar::kStatusLine), true);
     collectHoverRects();
 
+    // The module switches show the state laid out here; a newer one is laid out at the next idle.
     for (int id = 0; id < P::kNumHostParameters; ++id)
-        applyUpdate(id, c ? c->getParamNormalized(id) : 0.0);
+    {
+        double value = c ? c->getParamNormalized(id) : 0.0;
+        if (id == P::kSora) value = code & 1;
+        if (id == P::k2x) value = code >> 1;
+        applyUpdate(id, value);
+    }
 
     frame->setSize(width, L::kEditorHeight);
     const CPoint size(width, L::kEditorHeight);
     setEditorSizeConstraints(size, size);
     ViewRect r(0, 0, width, L::kEditorHeight);
     setRect(r);
+    // The host may answer the resize by changing the switches again: that is a change of its own.
     if (plugFrame) plugFrame->resizeView(this, &r);
+    layingOut = false;
 }
 
 void TemplateEditor::collectHoverRects()

@@ -81,6 +81,9 @@ class TemplateEditor : public Steinberg::Vst::TEVPresetSystemEditor3, public Par
     bool isAboutShown() const { return aboutShown != 0; }
 
   private:
+    // Shows the values from other threads; the module switches' layout only when layOut is set, else
+    // it stays pending.
+    void takePending(bool layOut);
     // updateParameter's work, on the window's thread.
     void applyUpdate(int id, double value);
     // Power to the main panel and the six strips.
@@ -112,6 +115,9 @@ class TemplateEditor : public Steinberg::Vst::TEVPresetSystemEditor3, public Par
     VSTGUI::CRect aboutRect;
     VSTGUI::CTextLabel* statusLabel = nullptr;
     int layoutCode = -1;
+    bool layingOut = false;     // updateLayout is running: it never runs inside itself
+    bool takingPending = false; // applyPendingUpdates is running: it lays out once, at its end
+    bool layoutWanted = false;
     int hoverId = kNoHover;
     int previousHoverId = kNoHover;
     VSTGUI::CRect hoverRects[kHoverCount];

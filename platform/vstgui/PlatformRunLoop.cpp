@@ -13,9 +13,9 @@ int PlatformRunLoop::pump()
     // Windows delivers window messages and timers through the host's own message loop.
     return tev::PlatformTimer::fireDue();
 #else
-    int handled = X11Frame::pumpAll();
+    int handled = X11Frame::pumpEvents();
     handled += tev::PlatformTimer::fireDue();
-    // Timers may have changed views: show that now rather than at the next idle.
+    // One repaint for what the events and the timers changed.
     X11Frame::pumpAll();
     return handled;
 #endif

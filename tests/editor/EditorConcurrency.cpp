@@ -1,6 +1,8 @@
 // A host thread automating parameters (module switches and program-bar notices included) while the
 // window thread ticks the editor, clicks it, and closes and reopens it: no race, no crash, and after
-// one idle every control shows the controller's last value. Runs under ThreadSanitizer.
+// one idle every control shows the controller's last value; a host thread switching the optional
+// modules without pause never makes the window thread nest one layout in another. Runs under
+// ThreadSanitizer.
 #include "params/ParameterTable.h"
 #include "editor/CAnimCoaxOroCustomKnob.h"
 #include "editor/CPoweredButton.h"
@@ -9,7 +11,9 @@
 #include "tests/core/SettingsSandbox.h"
 #include "tests/editor/EditorTestSupport.h"
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 using namespace VSTGUI;
@@ -56,4 +60,41 @@ TEST_F(EditorConcurrency, HostAutomationWhileTheWindowIdlesClicksAndReopens)
     }
     EXPECT_EQ(editor->getLayoutCode(),
               static_cast<int>(value(P::kSora) + 0.5) + 2 * static_cast<int>(value(P::k2x) + 0.5));
+}
+
+// Each change of Sora or "2x" that a host thread makes is laid out once, at the window's next idle;
+// none inside another (which nested deeper with every change and left the window at a stale width).
+TEST_F(EditorConcurrency, HostThreadSwitchingTheModulesNeverNestsLayouts)
+{
+    std::atomic<bool> stop{false};
+    std::atomic<int> changes{0};
+    std::thread host(
+        [&]
+        {
+            for (int i = 0; !stop.load(); ++i)
+            {
+                set(i % 2 ? P::k2x : P::kSora, (i / 2) % 2);
+                changes.fetch_add(1);
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+            }
+        });
+    size_t mostLayoutsInOneIdle = 0;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (std::chrono::steady_clock::now() < end || changes.load() < 200)
+    {
+        const size_t before = plugFrame.sizes.size();
+        editor->applyPendingUpdates();
+        tick();
+        mostLayoutsInOneIdle = std::max(mostLayoutsInOneIdle, plugFrame.sizes.size() - before);
+    }
+    stop.store(true);
+    host.join();
+    editor->applyPendingUpdates();
+
+    // One pass over the pending values in the idle and one in the tick, each at most one layout.
+    EXPECT_LE(mostLayoutsInOneIdle, 2u);
+    EXPECT_EQ(plugFrame.staleSizes, 0) << "a resize for another layout than the one in force";
+    const int code = static_cast<int>(value(P::kSora) + 0.5) + 2 * static_cast<int>(value(P::k2x) + 0.5);
+    EXPECT_EQ(editor->getLayoutCode(), code);
+    EXPECT_EQ(editor->getFrame()->getViewSize().getWidth(), editor->getEditorWidth());
 }

@@ -11,14 +11,22 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <vector>
 
+// Records the editor's resize requests, checks each against the layout the editor has in force, and
+// measures how deeply they nest; answer, when set, runs inside each request (a host that answers back).
 class RecordingPlugFrame : public Steinberg::IPlugFrame
 {
   public:
     Steinberg::tresult PLUGIN_API resizeView(Steinberg::IPlugView*, Steinberg::ViewRect* r) override
     {
         sizes.emplace_back(r->getWidth(), r->getHeight());
+        if (editor && r->getWidth() != editor->getEditorWidth()) ++staleSizes;
+        maxDepth = std::max(maxDepth, ++depth);
+        if (answer) answer();
+        --depth;
         return Steinberg::kResultOk;
     }
     Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID, void** obj) override
@@ -30,6 +38,10 @@ class RecordingPlugFrame : public Steinberg::IPlugFrame
     Steinberg::uint32 PLUGIN_API release() override { return 1; }
 
     std::vector<std::pair<int, int>> sizes;
+    TemplateEditor* editor = nullptr;
+    std::function<void()> answer;
+    int staleSizes = 0; // requests for another width than the layout in force
+    int depth = 0, maxDepth = 0;
 };
 
 class EditorFixture : public ::testing::Test
@@ -41,6 +53,7 @@ class EditorFixture : public ::testing::Test
         ASSERT_EQ(controller->initialize(nullptr), Steinberg::kResultOk);
         editor = new TemplateEditor(static_cast<Steinberg::Vst::EditController*>(controller));
         editor->setFrame(&plugFrame);
+        plugFrame.editor = editor;
         openEditor();
     }
     void TearDown() override

@@ -125,6 +125,30 @@ TEST_F(TemplateEditorTest, ClicksOnTheModuleButtonsChangeTheLayoutInTheirOwnEven
     EXPECT_EQ(editor->getLayoutCode(), 2);
 }
 
+// A host may set parameters from inside our requests: one that answers every resize by switching Sora
+// again gets one layout per change, each after the last has ended, and ends at the last value's size.
+TEST_F(TemplateEditorTest, AHostThatAnswersEachResizeBySwitchingSoraNeverNestsLayouts)
+{
+    int answers = 8;
+    plugFrame.answer = [&]
+    {
+        if (answers-- > 0) set(ParameterTable::kSora, 1.0 - value(ParameterTable::kSora));
+    };
+    plugFrame.sizes.clear();
+    set(ParameterTable::kSora, 1);
+    for (int idle = 0; idle < 20; ++idle)
+        editor->applyPendingUpdates();
+    plugFrame.answer = nullptr;
+
+    EXPECT_EQ(plugFrame.maxDepth, 1) << "a layout made inside another";
+    EXPECT_EQ(plugFrame.sizes.size(), 9u) << "one layout per change";
+    EXPECT_EQ(plugFrame.staleSizes, 0);
+    EXPECT_EQ(value(ParameterTable::kSora), 1.0);
+    EXPECT_EQ(editor->getLayoutCode(), 1);
+    EXPECT_EQ(editor->getFrame()->getViewSize(), CRect(0, 0, 644, 505));
+    EXPECT_EQ(plugFrame.sizes.back(), std::make_pair(644, 505));
+}
+
 // Ctrl on a drive knob clears the link offset first, so that the right channel takes the same value.
 TEST_F(TemplateEditorTest, DriveKnobDragsSendTheValueAndCtrlClearsTheLinkOffset)
 {

@@ -1,7 +1,8 @@
 // The built plug-in's editor in a window this test hosts, under Wine, driven with posted mouse and
-// keyboard messages as the system delivers them: the module buttons resize the host's window,
-// clicks, the wheel and double clicks change parameters, the native box renames the program, and
-// closing and reopening leaves no window, GDI object or timer behind.
+// keyboard messages as the system delivers them: the module buttons resize the host's window (a child
+// window to the editor's size, a top-level one so that its client area is), clicks, the wheel and
+// double clicks change parameters, the native box renames the program, and closing and reopening
+// leaves no window, GDI object or timer behind.
 #include "params/ParameterTable.h"
 #include "platform/vst2/host/HostedEffect.h"
 #include "tests/support/win32/WindowsResources.h"
@@ -149,6 +150,40 @@ TEST_F(OroEditorOnWin32, ModuleButtonClicksResizeTheHostsWindowAndTheFrame)
         ERect rect{};
         ASSERT_TRUE(host->getEditorRect(rect));
         EXPECT_EQ(rect.right - rect.left, c.width);
+    }
+}
+
+// A simple host hands the editor its top-level window: the editor fills the client area, so the module
+// buttons make the client area the editor's size, with the frame and title bar on top of it.
+TEST_F(OroEditorOnWin32, ATopLevelWindowGetsTheEditorsSizeAsItsClientArea)
+{
+    ASSERT_TRUE(host->openEditor(window->top));
+    frame = FindWindowExW(window->top, nullptr, L"TEVOroEditorFrame", nullptr);
+    ASSERT_NE(frame, nullptr);
+    idleFor(50);
+    struct Case
+    {
+        const char* name;
+        int x, y;
+        int width;
+    } cases[] = {
+        {"Sora on the 394-pixel editor", 394 - 89 + 27, kSoraY, 644},
+        {"ORO 2 on the 644-pixel editor", 644 - 89 + 27, kSecondEqY, 894},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        click(c.x, c.y);
+        ASSERT_TRUE(idleUntil([&] { return sizeRequested(c.width); }));
+        RECT client{};
+        GetClientRect(window->top, &client);
+        EXPECT_EQ(client.right, c.width);
+        EXPECT_EQ(client.bottom, 505);
+        RECT outer{};
+        GetWindowRect(window->top, &outer);
+        EXPECT_GT(outer.bottom - outer.top, 505) << "the title bar comes on top";
+        GetClientRect(frame, &client);
+        EXPECT_EQ(client.right, c.width);
     }
 }
 

@@ -1,19 +1,10 @@
 #include "platform/os/NativeWindow.h"
+#include "platform/os/posix/XErrorTrap.h"
 #include <X11/Xlib.h>
 #include <cstdint>
 
 namespace tev
 {
-
-namespace
-{
-int errors = 0;
-int countError(Display*, XErrorEvent*)
-{
-    ++errors;
-    return 0;
-}
-} // namespace
 
 bool NativeWindow::resize(void* window, int width, int height)
 {
@@ -21,15 +12,15 @@ bool NativeWindow::resize(void* window, int width, int height)
     Display* d = XOpenDisplay(nullptr);
     if (!d) return false;
     // A window id the host no longer owns must not end the process through Xlib's default handler.
-    XSync(d, False);
-    errors = 0;
-    auto old = XSetErrorHandler(countError);
-    XResizeWindow(d, static_cast<Window>(reinterpret_cast<uintptr_t>(window)), static_cast<unsigned>(width),
-                  static_cast<unsigned>(height));
-    XSync(d, False);
-    XSetErrorHandler(old);
+    const bool resized = XErrorTrap::run(d,
+                                         [&]
+                                         {
+                                             XResizeWindow(d, static_cast<Window>(reinterpret_cast<uintptr_t>(window)),
+                                                           static_cast<unsigned>(width),
+                                                           static_cast<unsigned>(height));
+                                         });
     XCloseDisplay(d);
-    return errors == 0;
+    return resized;
 }
 
 } // namespace tev

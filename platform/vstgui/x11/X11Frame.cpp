@@ -2,6 +2,7 @@
 #include "platform/vstgui/linux/CairoDrawContext.h"
 #include "platform/vstgui/GenericTextEdit.h"
 #include "platform/vstgui/IPlatformFrameCallback.h"
+#include "platform/os/posix/XErrorTrap.h"
 #include <X11/Xlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
@@ -20,37 +21,42 @@ namespace VSTGUI
 
 namespace
 {
-// One connection to the X server for all frames of the process.
+// One connection to the X server per thread that opens frames: a frame is pumped and drawn only on
+// the thread that opened it, over a display no other thread uses, so the host need not have called
+// XInitThreads and two editors idled on two threads never share Xlib's or cairo's state.
 struct Connection
 {
     Display* display = nullptr;
+    std::thread::id owner;
     std::vector<X11Frame*> frames;
+    int pumping = 0; // pumps of the owner thread running: they close the display when it empties
+};
+
+struct Registry
+{
+    std::mutex lock; // the lists and the clipboard text; never held across X requests or callbacks
+    std::vector<Connection*> connections;
     std::string clipboard; // what our windows hand out while one of them owns CLIPBOARD
 };
 
-Connection& connection()
+// Never destroyed: a frame may outlive static destruction in a host that unloads late.
+Registry& registry()
 {
-    static Connection c;
-    return c;
+    static Registry* r = new Registry;
+    return *r;
 }
 
-int errorCount = 0;
-int countErrors(Display*, XErrorEvent*)
+Connection* connectionOf(std::thread::id thread)
 {
-    ++errorCount;
-    return 0;
+    for (Connection* c : registry().connections)
+        if (c->owner == thread) return c;
+    return nullptr;
 }
 
 // Runs f with X errors counted instead of ending the process; true when none occurred.
 template <typename F> bool withoutXErrors(Display* d, F f)
 {
-    XSync(d, False);
-    errorCount = 0;
-    auto old = XSetErrorHandler(countErrors);
-    f();
-    XSync(d, False);
-    XSetErrorHandler(old);
-    return errorCount == 0;
+    return tev::XErrorTrap::run(d, f);
 }
 
 CButtonState stateFromX(unsigned int s)
@@ -162,11 +168,17 @@ Atom atom(Display* d, const char* name)
 
 bool isOurWindow(Window w)
 {
-    const auto& frames = connection().frames;
-    return w != None && std::any_of(frames.begin(), frames.end(),
-                                    [w](X11Frame* f) {
-                                        return reinterpret_cast<Window>(f->getPlatformRepresentation()) == w;
-                                    });
+    std::lock_guard<std::mutex> lock(registry().lock);
+    for (Connection* c : registry().connections)
+        for (X11Frame* f : c->frames)
+            if (w != None && reinterpret_cast<Window>(f->getPlatformRepresentation()) == w) return true;
+    return false;
+}
+
+std::string clipboardText()
+{
+    std::lock_guard<std::mutex> lock(registry().lock);
+    return registry().clipboard;
 }
 
 // Hands our clipboard text to another client that asked for it.
@@ -183,7 +195,7 @@ void answerSelectionRequest(Display* d, const XSelectionRequestEvent& request)
     const Atom utf8 = atom(d, "UTF8_STRING");
     const Atom targets = atom(d, "TARGETS");
     const Atom property = request.property == None ? request.target : request.property;
-    const std::string& text = connection().clipboard;
+    const std::string text = clipboardText();
     withoutXErrors(d,
                    [&]
                    {
@@ -207,14 +219,47 @@ void answerSelectionRequest(Display* d, const XSelectionRequestEvent& request)
 }
 } // namespace
 
+namespace
+{
+// The calling thread's connection, opened with its first frame; null when there is no X server.
+Connection* connectionOfThisThread()
+{
+    const std::thread::id self = std::this_thread::get_id();
+    {
+        std::lock_guard<std::mutex> lock(registry().lock);
+        if (Connection* c = connectionOf(self)) return c;
+    }
+    Display* d = XOpenDisplay(nullptr);
+    if (!d) return nullptr;
+    auto* c = new Connection{d, self, {}};
+    std::lock_guard<std::mutex> lock(registry().lock);
+    registry().connections.push_back(c);
+    return c;
+}
+
+// Closes c once it has no frames and no pump of its thread is running. Takes the registry lock.
+void closeIfUnused(Connection* c)
+{
+    {
+        std::lock_guard<std::mutex> lock(registry().lock);
+        if (!c->frames.empty() || c->pumping > 0) return;
+        auto& all = registry().connections;
+        all.erase(std::remove(all.begin(), all.end(), c), all.end());
+    }
+    XCloseDisplay(c->display);
+    delete c;
+}
+} // namespace
+
 X11Frame::X11Frame(IPlatformFrameCallback* cb, const CRect& size, unsigned long parent) : IPlatformFrame(cb)
 {
-    Connection& c = connection();
-    if (!c.display) c.display = XOpenDisplay(nullptr);
-    if (!c.display || parent == 0) return;
+    if (parent == 0) return;
+    Connection* c = connectionOfThisThread();
+    if (!c) return;
+    Display* d = c->display;
     frameSize = CRect(0, 0, std::max(1.0, size.getWidth()), std::max(1.0, size.getHeight()));
     Window created = 0;
-    bool ok = withoutXErrors(c.display,
+    bool ok = withoutXErrors(d,
                              [&]
                              {
                                  XSetWindowAttributes attributes{};
@@ -223,61 +268,73 @@ X11Frame::X11Frame(IPlatformFrameCallback* cb, const CRect& size, unsigned long 
                                                          LeaveWindowMask | KeyPressMask | KeyReleaseMask |
                                                          StructureNotifyMask | FocusChangeMask;
                                  attributes.background_pixmap = None;
-                                 created = XCreateWindow(c.display, static_cast<Window>(parent), 0, 0,
+                                 created = XCreateWindow(d, static_cast<Window>(parent), 0, 0,
                                                          static_cast<unsigned>(frameSize.getWidth()),
                                                          static_cast<unsigned>(frameSize.getHeight()), 0,
                                                          CopyFromParent, InputOutput, CopyFromParent,
                                                          CWEventMask | CWBackPixmap, &attributes);
-                                 XMapWindow(c.display, created);
+                                 XMapWindow(d, created);
                              });
-    if (!ok || created == 0)
-    {
-        if (created) withoutXErrors(c.display, [&] { XDestroyWindow(c.display, created); });
-        return;
-    }
+    display = d;
     // From here on the window can vanish with the host's at any moment: every request on it is guarded.
-    if (!withoutXErrors(c.display, [&] { createSurfaces(created); }))
+    if (!ok || created == 0 || !withoutXErrors(d, [&] { createSurfaces(created); }))
     {
-        withoutXErrors(c.display,
+        withoutXErrors(d,
                        [&]
                        {
                            destroySurfaces();
-                           XDestroyWindow(c.display, created);
+                           if (created) XDestroyWindow(d, created);
                        });
+        display = nullptr;
+        closeIfUnused(c);
         return;
     }
     window = created;
-    c.frames.push_back(this);
     invalid = frameSize;
+    std::lock_guard<std::mutex> lock(registry().lock);
+    c->frames.push_back(this);
 }
 
 X11Frame::~X11Frame()
 {
-    Connection& c = connection();
-    // The host may have destroyed its window, and ours with it, without our having seen it yet.
-    if (c.display)
-        withoutXErrors(c.display,
-                       [&]
-                       {
-                           destroySurfaces();
-                           if (window) XDestroyWindow(c.display, static_cast<Window>(window));
-                       });
-    c.frames.erase(std::remove(c.frames.begin(), c.frames.end(), this), c.frames.end());
-    if (c.frames.empty() && c.display)
+    if (!display) return;
+    Connection* c = nullptr;
     {
-        XCloseDisplay(c.display);
-        c.display = nullptr;
+        std::lock_guard<std::mutex> lock(registry().lock);
+        for (Connection* candidate : registry().connections)
+        {
+            auto& frames = candidate->frames;
+            auto it = std::find(frames.begin(), frames.end(), this);
+            if (it == frames.end()) continue;
+            frames.erase(it);
+            c = candidate;
+            break;
+        }
     }
+    // The host may have destroyed its window, and ours with it, without our having seen it yet.
+    withoutXErrors(display,
+                   [&]
+                   {
+                       destroySurfaces();
+                       if (window) XDestroyWindow(display, static_cast<Window>(window));
+                   });
+    if (c) closeIfUnused(c);
 }
 
 bool X11Frame::createSurfaces(unsigned long target)
 {
-    Display* d = connection().display;
+    Display* d = display;
     XWindowAttributes wa;
     if (!XGetWindowAttributes(d, static_cast<Window>(target), &wa)) return false;
     int w = static_cast<int>(frameSize.getWidth()), h = static_cast<int>(frameSize.getHeight());
     windowSurface = cairo_xlib_surface_create(d, static_cast<Window>(target), wa.visual, w, h);
     backBuffer = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+    // The back buffer's pixels (xRGB in 32 bits) go to a true-colour window of depth 24 as they are.
+    const Visual* v = wa.visual;
+    directVisual = wa.depth == 24 && v && v->c_class == TrueColor && v->red_mask == 0xff0000 &&
+                           v->green_mask == 0xff00 && v->blue_mask == 0xff
+                       ? wa.visual
+                       : nullptr;
     return true;
 }
 
@@ -292,7 +349,7 @@ bool X11Frame::setSize(const CRect& rect)
 {
     if (!window || rect.getWidth() < 1 || rect.getHeight() < 1) return false;
     frameSize = CRect(0, 0, rect.getWidth(), rect.getHeight());
-    Display* d = connection().display;
+    Display* d = display;
     const bool resized = withoutXErrors(d,
                                         [&]
                                         {
@@ -314,7 +371,7 @@ bool X11Frame::setSize(const CRect& rect)
 
 void X11Frame::forgetWindow()
 {
-    withoutXErrors(connection().display, [&] { destroySurfaces(); });
+    withoutXErrors(display, [&] { destroySurfaces(); });
     window = 0;
 }
 
@@ -330,7 +387,7 @@ bool X11Frame::getCurrentMousePosition(CPoint& where) const
     // the editor's hover hints must see the pointer outside.
     where = mouse;
     if (!window) return true;
-    Display* d = connection().display;
+    Display* d = display;
     Window root = 0, child = 0;
     int rootX = 0, rootY = 0, x = 0, y = 0;
     unsigned int mask = 0;
@@ -364,7 +421,7 @@ bool X11Frame::invalidRect(const CRect& rect)
 bool X11Frame::setKeyboardFocus()
 {
     if (!window) return false;
-    Display* d = connection().display;
+    Display* d = display;
     return withoutXErrors(d, [&]
                           { XSetInputFocus(d, static_cast<Window>(window), RevertToParent, CurrentTime); });
 }
@@ -382,24 +439,26 @@ IPlatformTextEdit* X11Frame::createPlatformTextEdit(IPlatformTextEditCallback* t
 bool X11Frame::setClipboardText(const std::string& text)
 {
     if (!window) return IPlatformFrame::setClipboardText(text);
-    Connection& c = connection();
-    const Atom clipboard = atom(c.display, "CLIPBOARD");
-    c.clipboard = text;
-    withoutXErrors(c.display, [&] { XSetSelectionOwner(c.display, clipboard, window, CurrentTime); });
-    return XGetSelectionOwner(c.display, clipboard) == window;
+    Display* d = display;
+    const Atom clipboard = atom(d, "CLIPBOARD");
+    {
+        std::lock_guard<std::mutex> lock(registry().lock);
+        registry().clipboard = text;
+    }
+    withoutXErrors(d, [&] { XSetSelectionOwner(d, clipboard, window, CurrentTime); });
+    return XGetSelectionOwner(d, clipboard) == window;
 }
 
 bool X11Frame::getClipboardText(std::string& text)
 {
     if (!window) return IPlatformFrame::getClipboardText(text);
-    Connection& c = connection();
-    Display* d = c.display;
+    Display* d = display;
     const Atom clipboard = atom(d, "CLIPBOARD");
     const Window owner = XGetSelectionOwner(d, clipboard);
     if (owner == None) return false;
     if (isOurWindow(owner))
     {
-        text = c.clipboard;
+        text = clipboardText();
         return true;
     }
     // Ask the owner and wait a moment for its answer: a paste is a single short exchange, and the
@@ -454,9 +513,32 @@ void X11Frame::updateWindow()
         context.endDraw();
     }
     // The host may destroy its window before it closes the editor: an error here must not end the host.
-    withoutXErrors(connection().display,
+    withoutXErrors(display,
                    [&]
                    {
+                       cairo_surface_flush(backBuffer);
+                       if (directVisual)
+                       {
+                           // One plain image request: cairo's route through shared memory costs a
+                           // segment's set-up at every paint after a resize.
+                           const int w = cairo_image_surface_get_width(backBuffer);
+                           const int h = cairo_image_surface_get_height(backBuffer);
+                           XImage* image = XCreateImage(
+                               display, static_cast<Visual*>(directVisual), 24, ZPixmap, 0,
+                               reinterpret_cast<char*>(cairo_image_surface_get_data(backBuffer)),
+                               static_cast<unsigned>(w), static_cast<unsigned>(h), 32,
+                               cairo_image_surface_get_stride(backBuffer));
+                           if (image)
+                           {
+                               const int x = static_cast<int>(area.left), y = static_cast<int>(area.top);
+                               XPutImage(display, static_cast<Window>(window), DefaultGC(display, DefaultScreen(display)),
+                                         image, x, y, x, y, static_cast<unsigned>(area.getWidth()),
+                                         static_cast<unsigned>(area.getHeight()));
+                               image->data = nullptr; // the back buffer's
+                               XDestroyImage(image);
+                               return;
+                           }
+                       }
                        cairo_t* cr = cairo_create(windowSurface);
                        cairo_rectangle(cr, area.left, area.top, area.getWidth(), area.getHeight());
                        cairo_clip(cr);
@@ -540,7 +622,7 @@ void X11Frame::handleEvent(XEvent& ev)
             frame->platformOnActivate(false);
         break;
     case SelectionRequest:
-        answerSelectionRequest(connection().display, ev.xselectionrequest);
+        answerSelectionRequest(display, ev.xselectionrequest);
         break;
     case KeyPress:
     {
@@ -561,34 +643,75 @@ void X11Frame::handleEvent(XEvent& ev)
 
 int X11Frame::pumpAll()
 {
-    Connection& c = connection();
-    if (!c.display) return 0;
+    return pump(true);
+}
+
+int X11Frame::pumpEvents()
+{
+    return pump(false);
+}
+
+int X11Frame::pump(bool repaint)
+{
+    Connection* c = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(registry().lock);
+        c = connectionOf(std::this_thread::get_id());
+        if (!c) return 0; // no frame was opened on this thread: other threads' frames are theirs to pump
+        ++c->pumping;
+    }
+    // Takes the frame of window (or of every window when 0) that is still open, with a reference held
+    // so that a callback may close it.
+    auto framesOf = [c](unsigned long window)
+    {
+        std::vector<X11Frame*> found;
+        std::lock_guard<std::mutex> lock(registry().lock);
+        for (X11Frame* f : c->frames)
+            if (window == 0 || f->window == window)
+            {
+                f->remember();
+                found.push_back(f);
+            }
+        return found;
+    };
+    Display* d = c->display;
     int handled = 0;
-    while (c.display && XPending(c.display) > 0)
+    while (XPending(d) > 0)
     {
         XEvent ev;
-        XNextEvent(c.display, &ev);
-        auto it = std::find_if(c.frames.begin(), c.frames.end(),
-                               [&](X11Frame* f) { return f->window == ev.xany.window; });
-        if (it == c.frames.end()) continue;
-        X11Frame* f = *it;
-        CBaseObjectGuard guard(f);
-        f->handleEvent(ev);
-        ++handled;
+        XNextEvent(d, &ev);
+        for (X11Frame* f : framesOf(ev.xany.window))
+        {
+            f->handleEvent(ev);
+            f->forget();
+            ++handled;
+        }
     }
-    std::vector<X11Frame*> frames(c.frames);
-    for (X11Frame* f : frames)
+    for (X11Frame* f : repaint ? framesOf(0) : std::vector<X11Frame*>())
     {
-        if (std::find(c.frames.begin(), c.frames.end(), f) == c.frames.end()) continue;
-        CBaseObjectGuard guard(f);
-        f->updateWindow();
+        bool open = false;
+        {
+            std::lock_guard<std::mutex> lock(registry().lock);
+            open = std::find(c->frames.begin(), c->frames.end(), f) != c->frames.end();
+        }
+        if (open) f->updateWindow();
+        f->forget();
     }
+    {
+        std::lock_guard<std::mutex> lock(registry().lock);
+        --c->pumping;
+    }
+    closeIfUnused(c);
     return handled;
 }
 
 int X11Frame::count()
 {
-    return static_cast<int>(connection().frames.size());
+    std::lock_guard<std::mutex> lock(registry().lock);
+    int n = 0;
+    for (Connection* c : registry().connections)
+        n += static_cast<int>(c->frames.size());
+    return n;
 }
 
 } // namespace VSTGUI

@@ -1,5 +1,6 @@
 // The X11 backend: a child window of the host's window, painted with cairo through a back buffer.
-// Events and repaints are handled when PlatformRunLoop::pump runs (the editor's idle); no threads.
+// Events and repaints are handled when PlatformRunLoop::pump runs (the editor's idle), on the thread
+// that opened the frame, over that thread's own connection; no threads of our own.
 #pragma once
 
 #include "platform/vstgui/DoubleClickDetector.h"
@@ -8,6 +9,7 @@
 
 typedef struct _cairo_surface cairo_surface_t;
 typedef union _XEvent XEvent;
+typedef struct _XDisplay Display;
 
 namespace VSTGUI
 {
@@ -33,12 +35,16 @@ class X11Frame : public IPlatformFrame
     bool setClipboardText(const std::string& text) override;
     bool getClipboardText(std::string& text) override;
 
-    // Handles the pending events of every X11 frame and repaints them; returns the events handled.
+    // Handles the pending events of the X11 frames opened on the calling thread and repaints them;
+    // returns the events handled. Frames of other threads are left to their own threads.
     static int pumpAll();
+    // The same without the repaint.
+    static int pumpEvents();
     // Open X11 frames in this process.
     static int count();
 
   private:
+    static int pump(bool repaint);
     void handleEvent(XEvent& event);
     // Both send requests on the window: callers guard them against X errors.
     bool createSurfaces(unsigned long target);
@@ -46,6 +52,7 @@ class X11Frame : public IPlatformFrame
     // Drops the surfaces and the id of a window that no longer exists.
     void forgetWindow();
 
+    Display* display = nullptr; // the connection of the thread that opened the frame
     unsigned long window = 0;
     CRect frameSize;
     CRect invalid; // guarded by invalidLock: redraw requests may come from other threads
@@ -55,6 +62,7 @@ class X11Frame : public IPlatformFrame
     DoubleClickDetector doubleClicks;
     cairo_surface_t* backBuffer = nullptr;
     cairo_surface_t* windowSurface = nullptr;
+    void* directVisual = nullptr; // the window's Visual when the back buffer's pixels fit it as they are
 };
 
 } // namespace VSTGUI

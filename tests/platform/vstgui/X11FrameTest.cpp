@@ -356,3 +356,56 @@ TEST_F(X11FrameTest, TypedKeysAndTheDesktopClipboardReachTheTextEntry)
     XDestroyWindow(owner, ownerWindow);
     XCloseDisplay(owner);
 }
+
+// A frame is pumped and painted only by the thread that opened it, over that thread's own connection:
+// a pump on another thread leaves it alone, and its own thread's pump paints it.
+TEST_F(X11FrameTest, EachFrameIsPumpedAndPaintedOnlyByTheThreadThatOpenedIt)
+{
+    auto* mine = new CFrame(CRect(0, 0, 100, 100), nullptr);
+    mine->setBackgroundColor(CColor(255, 0, 0, 255));
+    ASSERT_TRUE(mine->open(reinterpret_cast<void*>(parent), kX11EmbedWindowID));
+    const Window myChild = reinterpret_cast<Window>(mine->getPlatformFrame()->getPlatformRepresentation());
+    ASSERT_TRUE(pumpUntil([&] { return pixel(myChild, 50, 50) == 0xff0000; }));
+
+    std::atomic<int> step{0};
+    std::atomic<Window> theirChild{0};
+    std::thread other(
+        [&]
+        {
+            auto* theirs = new CFrame(CRect(0, 0, 100, 100), nullptr);
+            theirs->setBackgroundColor(CColor(0, 0, 255, 255));
+            theirs->open(reinterpret_cast<void*>(parent), kX11EmbedWindowID);
+            theirChild.store(reinterpret_cast<Window>(theirs->getPlatformFrame()->getPlatformRepresentation()));
+            step.store(1);
+            while (step.load() != 2)
+                std::this_thread::yield();
+            for (int i = 0; i < 400 && step.load() != 3; ++i)
+            {
+                PlatformRunLoop::pump();
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            theirs->close();
+        });
+    while (step.load() != 1)
+        std::this_thread::yield();
+    ASSERT_NE(theirChild.load(), 0u);
+    XMoveWindow(display, theirChild.load(), 150, 0);
+    XSync(display, False);
+    EXPECT_EQ(X11Frame::count(), 2);
+    // This thread's pumps handle none of the other frame's events and paint nothing of it.
+    for (int i = 0; i < 10; ++i)
+    {
+        mine->invalid();
+        PlatformRunLoop::pump();
+    }
+    EXPECT_NE(pixel(theirChild.load(), 50, 50), 0x0000ffu) << "painted by a thread that did not open it";
+    step.store(2);
+    const bool painted = pumpUntil([&] { return pixel(theirChild.load(), 50, 50) == 0x0000ff; });
+    step.store(3);
+    other.join();
+    EXPECT_TRUE(painted) << "its own thread paints it";
+    EXPECT_EQ(X11Frame::count(), 1);
+    EXPECT_EQ(pixel(myChild, 50, 50), 0xff0000u);
+    mine->close();
+    EXPECT_EQ(X11Frame::count(), 0);
+}
