@@ -1,6 +1,7 @@
 # JUCE 7 from Debian's juce-modules-source-data, compiled once per build tree into one static library
 # (tev_juce) for the AAX bridge: the audio processor, its timer and message thread. No plug-in hosting
-# formats, no web browser, no curl; the system's zlib, libpng, libjpeg and freetype.
+# formats, no web browser, no curl; the system's zlib, libpng, libjpeg and freetype (on Windows: zlib
+# from libz-mingw-w64-dev, libpng and libjpeg from Debian's sources, cmake/DebianImageLibs.cmake).
 set(TEV_JUCE_MODULES_DIR /usr/share/juce/modules CACHE PATH "JUCE modules folder")
 set(TEV_JUCE_MODULES juce_core juce_events juce_data_structures juce_graphics juce_gui_basics juce_gui_extra
     juce_audio_basics juce_audio_processors)
@@ -10,12 +11,22 @@ if(NOT EXISTS ${TEV_JUCE_MODULES_DIR}/juce_core/juce_core.h)
     return()
 endif()
 
-find_package(PkgConfig REQUIRED)
-pkg_check_modules(TEV_JUCE_FREETYPE REQUIRED IMPORTED_TARGET freetype2)
-find_package(ZLIB REQUIRED)
-find_package(PNG REQUIRED)
-find_package(JPEG REQUIRED)
-find_package(X11 REQUIRED)
+if(WIN32)
+    # Debian has zlib for mingw-w64 but libpng and libjpeg only as source: built here (once per tree).
+    include(DebianImageLibs)
+    if(TEV_IMAGE_LIBS_MISSING)
+        message(STATUS "Not found for the Windows JUCE build: ${TEV_IMAGE_LIBS_MISSING} (scripts/bootstrap "
+            "fetches them): the AAX bridge is not built")
+        return()
+    endif()
+else()
+    find_package(PkgConfig REQUIRED)
+    pkg_check_modules(TEV_JUCE_FREETYPE REQUIRED IMPORTED_TARGET freetype2)
+    find_package(ZLIB REQUIRED)
+    find_package(PNG REQUIRED)
+    find_package(JPEG REQUIRED)
+    find_package(X11 REQUIRED)
+endif()
 find_package(Threads REQUIRED)
 
 set(TEV_JUCE_WRAPPER_DIR ${CMAKE_BINARY_DIR}/juce-modules)
@@ -57,5 +68,12 @@ target_compile_definitions(tev_juce PUBLIC ${TEV_JUCE_DEFINITIONS} $<$<NOT:$<CON
 # JUCE stays inside the bridge library: nothing of it is exported.
 set_target_properties(tev_juce PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
 target_compile_options(tev_juce PRIVATE -w)
-target_link_libraries(tev_juce PUBLIC PkgConfig::TEV_JUCE_FREETYPE ZLIB::ZLIB PNG::PNG JPEG::JPEG X11::X11
-    Threads::Threads ${CMAKE_DL_LIBS} rt)
+if(WIN32)
+    # The Win32 libraries JUCE's Windows code calls into (mingw-w64 has no #pragma comment(lib)).
+    target_link_libraries(tev_juce PUBLIC tev_png tev_jpeg tev_zlib Threads::Threads
+        gdi32 user32 kernel32 comdlg32 winmm ws2_32 version imm32 ole32 oleaut32 uuid rpcrt4 shlwapi
+        shell32 advapi32 wininet dxgi)
+else()
+    target_link_libraries(tev_juce PUBLIC PkgConfig::TEV_JUCE_FREETYPE ZLIB::ZLIB PNG::PNG JPEG::JPEG X11::X11
+        Threads::Threads ${CMAKE_DL_LIBS} rt)
+endif()

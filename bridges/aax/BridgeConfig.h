@@ -1,5 +1,5 @@
-// The constants of this build's edition: the full edition "TEV Oro", or with TEV_AAX_REDUCED_EDITION
-// the reduced edition "TEV Orose". The sources are the same.
+// The constants of an edition: the full edition "TEV Oro" or the reduced edition "TEV Orose". The
+// sources are the same.
 #pragma once
 
 #include "bridges/common/BridgeEdition.h"
@@ -27,26 +27,11 @@ struct AaxDescriptionConstants
     AaxConfiguration configurations[3];
 };
 
-#if defined(TEV_AAX_REDUCED_EDITION)
-inline constexpr const BridgeEdition& bridgeEdition = aaxReducedEdition;
-inline constexpr AaxDescriptionConstants aaxDescription{
-    "\"com.tevarion.aax.tevorose\"",
-    0x10500,
-    AAX_FourCC('T', 'E', 'V', 'a'),
-    AAX_FourCC('T', 'O', 'r', 'S'),
-    {{1, 1, AAX_FourCC('O', 's', 'm', 'm'), AAX_FourCC('O', 's', 'a', 's')},
-     {1, 2, AAX_FourCC('O', 's', 'm', 's'), AAX_FourCC('O', 's', 'a', 's')},
-     {2, 2, AAX_FourCC('O', 's', 's', 's'), AAX_FourCC('O', 's', 'a', 'm')}}};
-#else
-inline constexpr const BridgeEdition& bridgeEdition = aaxFullEdition;
-inline constexpr AaxDescriptionConstants aaxDescription{
-    "PLUGIN_AAX_BUNDLE",
-    0x10000,
-    AAX_FourCC('T', 'E', 'V', 'a'),
-    AAX_FourCC('T', 'O', 'R', 'O'),
-    {{1, 1, AAX_FourCC('O', 'r', 'm', 'm'), AAX_FourCC('O', 'r', 'a', 's')},
-     {1, 2, AAX_FourCC('O', 'r', 'm', 's'), AAX_FourCC('O', 'r', 'a', 's')},
-     {2, 2, AAX_FourCC('O', 'r', 's', 's'), AAX_FourCC('O', 'r', 'a', 'm')}}};
-#endif
+// The edition's constants, defined once per edition (bridges/aax/edition/): the bridge's code is
+// compiled once and linked into each edition's library with its own definitions.
+extern const BridgeEdition& bridgeEdition;
+extern const AaxDescriptionConstants aaxDescription;
+// hostCallback<> of the edition, handed to the core's entry point.
+extern const audioMasterCallback bridgeHostCallback;
 
 } // namespace tev

@@ -56,8 +56,8 @@ GantryAudioProcessor::~GantryAudioProcessor()
 
 bool GantryAudioProcessor::loadCoreLibrary()
 {
-    AEffect* record = core.startBesideBridge(reinterpret_cast<const void*>(&bridgeAnchor), bridgeEdition,
-                                             &hostCallback<bridgeEdition>);
+    AEffect* record =
+        core.startBesideBridge(reinterpret_cast<const void*>(&bridgeAnchor), bridgeEdition, bridgeHostCallback);
     if (record == nullptr) return false;
     core.adopt(record);
     attachCoreHost(record, this);

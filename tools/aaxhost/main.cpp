@@ -5,6 +5,10 @@
 
 #include <iostream>
 
+#if defined(_WIN32)
+#include "tools/aaxhost/win32/MessageBoxes.h"
+#endif
+
 namespace aaxhost
 {
 
@@ -88,11 +92,14 @@ std::string fourCC(uint32_t code)
 int main(int argc, char** argv)
 {
     using namespace aaxhost;
+#if defined(_WIN32)
+    answerMessageBoxes();
+#endif
     const std::vector<plughost::ToolCommand> commands = {
         {"info", runInfo, "info <bridge>                 description, configurations, parameters, chunks"},
         {"render", runRender, "render <bridge> [options]     run a WAV file or a generated signal through it"},
         {"chunk", runChunk, "chunk save|load <bridge> <file>  save the plug-in's state chunk, or load it back"},
-        {"view", runView, "view <bridge> [options]       open its view in an X11 window, take a screenshot"},
+        {"view", runView, "view <bridge> [options]       open its view in a window, take a screenshot"},
     };
     return plughost::dispatchCommand("aaxhost", commands, argc, argv, exitOk, exitUsage);
 }

@@ -7,7 +7,12 @@ std::unique_ptr<AAXHostPlugIn> AAXHostPlugIn::load(const std::string& path, std:
 {
     std::unique_ptr<AAXHostPlugIn> plugIn(new AAXHostPlugIn());
     // A bare file name would make the loader search the system's library path instead of this folder.
-    const std::string openPath = path.find('/') == std::string::npos ? "./" + path : path;
+#if defined(_WIN32)
+    const bool bare = path.find_first_of("/\\:") == std::string::npos;
+#else
+    const bool bare = path.find('/') == std::string::npos;
+#endif
+    const std::string openPath = bare ? "./" + path : path;
     if (!plugIn->library.open(openPath))
     {
         error = "cannot load " + path + ": " + plugIn->library.error();

@@ -8,7 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#if defined(_WIN32)
+#include <windows.h>
+#else
 #include <dlfcn.h>
+#endif
 #include <memory>
 #include <string>
 
@@ -39,11 +43,21 @@ inline std::unique_ptr<tev::AAXHostInstance> insert(size_t configuration, float 
 // The state of the fake core the bridge loaded (the bridge and the test share its library).
 inline FakeCoreState* fakeCore()
 {
+#if defined(_WIN32)
+    // Found by its file name among the loaded modules, without a reference of its own.
+    std::string name = FAKE_CORE_COPY;
+    name = name.substr(name.find_last_of("/\\") + 1);
+    HMODULE module = GetModuleHandleA(name.c_str());
+    if (module == nullptr) return nullptr;
+    auto state = reinterpret_cast<FakeCoreStateProc>(reinterpret_cast<void*>(GetProcAddress(module, "fakeCoreState")));
+    return state != nullptr ? state() : nullptr;
+#else
     void* handle = dlopen(FAKE_CORE_COPY, RTLD_NOW | RTLD_NOLOAD);
     if (handle == nullptr) return nullptr;
     auto state = reinterpret_cast<FakeCoreStateProc>(dlsym(handle, "fakeCoreState"));
     dlclose(handle); // drops only the reference taken here
     return state != nullptr ? state() : nullptr;
+#endif
 }
 
 // Sends a request to the bridge as the core does (its editor's edits, size and display requests).

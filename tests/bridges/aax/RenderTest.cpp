@@ -2,22 +2,24 @@
 #include "tests/bridges/aax/BridgeTestSupport.h"
 
 #include <atomic>
-#include <dlfcn.h>
 #include <cstdlib>
 #include <new>
-#include <pthread.h>
 #include <vector>
 
 using namespace bridgetest;
 
-#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+// Locks are counted by interposing the C library's mutex (not on Windows, where JUCE locks through the
+// system's critical sections).
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__) && !defined(_WIN32)
 #define COUNTS_LOCKS 1
-#endif
+#include <dlfcn.h>
+#include <pthread.h>
 namespace
 {
 using MutexLock = int (*)(pthread_mutex_t*);
 MutexLock realMutexLock();
 } // namespace
+#endif
 
 // Allocations and mutex locks on this thread while counting is on: the render path must take none
 // but the processor's callback lock.
@@ -69,7 +71,7 @@ void operator delete[](void* p, size_t) noexcept
     std::free(p);
 }
 
-#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+#if defined(COUNTS_LOCKS)
 // Every lock taken through the C library from this binary (JUCE's critical sections included).
 namespace
 {
@@ -185,7 +187,7 @@ TEST(BridgeRender, NoAllocationAndOnlyTheCallbackLock)
     instance->render(buffers.inPointers.data(), buffers.outPointers.data(), 512); // prepares for 512
     instance->parameters().SetParameterNormalizedValue("0", 0.5);
     int blockAllocations = 0;
-    int blockLocks = 0;
+    [[maybe_unused]] int blockLocks = 0; // counted where locks can be
     {
         Counting harness; // the counter sees this binary's allocations
         int* volatile probe = new int(1); // volatile: the pair must not be elided
