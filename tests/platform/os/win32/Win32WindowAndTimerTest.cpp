@@ -57,12 +57,27 @@ TEST(Win32NativeWindow, ResizesKeepingThePositionAndRefusesBadWindows)
     HostWindow host;
     ASSERT_NE(host.hwnd, nullptr) << "CreateWindowExW failed: " << GetLastError();
     const RECT before = host.rect();
+    // A top-level window: its client area takes the size, the frame and title bar come on top.
     EXPECT_TRUE(NativeWindow::resize(host.hwnd, 833, 530));
     const RECT after = host.rect();
-    EXPECT_EQ(after.right - after.left, 833);
-    EXPECT_EQ(after.bottom - after.top, 530);
+    RECT client{};
+    GetClientRect(host.hwnd, &client);
+    EXPECT_EQ(client.right - client.left, 833);
+    EXPECT_EQ(client.bottom - client.top, 530);
+    EXPECT_GT(after.right - after.left, 833);
     EXPECT_EQ(after.left, before.left);
     EXPECT_EQ(after.top, before.top);
+
+    // A child window (a host's plug-in pane) takes the size as its outer size.
+    const HWND child = CreateWindowExW(0, L"TevTestHostWindow", L"pane", WS_CHILD | WS_BORDER, 5, 6, 50, 40,
+                                       host.hwnd, nullptr, GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(child, nullptr);
+    EXPECT_TRUE(NativeWindow::resize(child, 394, 505));
+    RECT pane{};
+    GetWindowRect(child, &pane);
+    EXPECT_EQ(pane.right - pane.left, 394);
+    EXPECT_EQ(pane.bottom - pane.top, 505);
+    DestroyWindow(child);
 
     EXPECT_FALSE(NativeWindow::resize(host.hwnd, 0, 530));
     EXPECT_FALSE(NativeWindow::resize(nullptr, 833, 530));
