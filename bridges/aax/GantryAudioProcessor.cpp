@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <new>
 
 namespace tev
 {
@@ -26,24 +25,10 @@ thread_local const GantryAudioProcessor* reportingProcessor = nullptr;
 
 GantryAudioProcessor::GantryAudioProcessor()
 {
-    // Event records live with the list for the processor's life: the audio thread only fills them.
-    const size_t listBytes = sizeof(VstEvents) + (maxEvents - 2) * sizeof(VstEvent*);
-    eventListMemory.reset(new uint8_t[listBytes]());
-    coreEvents = new (eventListMemory.get()) VstEvents{};
-    eventRecords.reset(new VstMidiEvent[maxEvents]());
-    for (int i = 0; i < maxEvents; ++i)
-        coreEvents->events[i] = reinterpret_cast<VstEvent*>(&eventRecords[static_cast<size_t>(i)]);
-
-    timeInfo.sampleRate = 44100.0;
-    timeInfo.tempo = 120.0;
-    timeInfo.timeSigNumerator = 4;
-    timeInfo.timeSigDenominator = 4;
-    timeInfo.flags = kVstTempoValid | kVstPpqPosValid;
-
     if (!loadCoreLibrary()) return;
 
-    setLatencySamples(coreEffect->initialDelay);
-    learnedTextTable.resize(static_cast<size_t>(std::max(coreEffect->numParams, 0)));
+    setLatencySamples(core.effect()->initialDelay);
+    learnedTextTable.resize(static_cast<size_t>(std::max(core.numParameters(), 0)));
     for (LearnedTextRow& row : learnedTextTable)
         for (LearnedText& text : row) std::memcpy(text.data(), "---", 4);
 
@@ -66,36 +51,17 @@ GantryAudioProcessor::~GantryAudioProcessor()
         if (!manager->isThisTheMessageThread())
             manager->callFunctionOnMessageThread([](void*) -> void* { return nullptr; }, nullptr);
     suspendCore();
-    AEffect* effect = coreEffect;
-    coreEffect = nullptr;
-    callCoreDispatcher(effect, effClose);
-    coreLibrary.close();
+    core.close();
 }
 
 bool GantryAudioProcessor::loadCoreLibrary()
 {
-    coreEffect = coreLibrary.loadBesideBridge(reinterpret_cast<const void*>(&bridgeAnchor), bridgeEdition,
-                                              bridgeHostCallback);
-    if (coreEffect == nullptr) return false;
-    attachCoreHost(coreEffect, this);
+    AEffect* record =
+        core.startBesideBridge(reinterpret_cast<const void*>(&bridgeAnchor), bridgeEdition, bridgeHostCallback);
+    if (record == nullptr) return false;
+    core.adopt(record);
+    attachCoreHost(record, this);
     return true;
-}
-
-VstIntPtr GantryAudioProcessor::dispatch(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt) const
-{
-    return callCoreDispatcher(coreEffect, opcode, index, value, ptr, opt);
-}
-
-bool GantryAudioProcessor::validIndex(int index) const
-{
-    return coreEffect != nullptr && index >= 0 && index < coreEffect->numParams;
-}
-
-void GantryAudioProcessor::readCoreText(VstInt32 opcode, int index, char* text) const
-{
-    text[0] = '\0';
-    if (validIndex(index)) dispatch(opcode, index, 0, text);
-    text[coreTextCapacity - 1] = '\0';
 }
 
 const juce::String GantryAudioProcessor::getName() const
@@ -120,41 +86,28 @@ void GantryAudioProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::
         for (int channel = numIn; channel < numOut && channel < buffer.getNumChannels(); ++channel)
             buffer.clear(channel, 0, frames);
 
-    coreEvents->numEvents = 0;
+    // MIDI messages longer than 4 bytes are left out; beyond the list's room, the rest of the block.
+    coreEvents.clear();
     for (const juce::MidiMessageMetadata event : midi)
     {
-        if (coreEvents->numEvents >= maxEvents) break;
-        if (event.numBytes > 4) continue;
-        VstMidiEvent& record = eventRecords[static_cast<size_t>(coreEvents->numEvents)];
-        std::memset(&record, 0, sizeof record);
-        record.type = 1;
-        record.byteSize = sizeof record;
-        record.deltaFrames = event.samplePosition;
-        std::memcpy(record.midiData, event.data, static_cast<size_t>(event.numBytes));
-        ++coreEvents->numEvents;
+        if (coreEvents.full()) break;
+        coreEvents.add(event.data, event.numBytes, event.samplePosition);
     }
-    if (coreEvents->numEvents > 0) dispatch(effProcessEvents, 0, 0, coreEvents);
+    core.sendEvents(coreEvents);
 
     if (juce::AudioPlayHead* head = getPlayHead())
     {
         if (const auto position = head->getPosition())
         {
+            VstTimeInfo& time = core.timeInfo();
             const double tempo = position->getBpm().orFallback(0.0);
-            if (tempo > 5.0 && tempo < 1000.0) timeInfo.tempo = tempo;
-            timeInfo.ppqPos = position->getPpqPosition().orFallback(0.0);
-            if (timeInfo.ppqPos != 0.0)
-                timeInfo.flags |= kVstPpqPosValid;
+            if (tempo > 5.0 && tempo < 1000.0) time.tempo = tempo;
+            time.ppqPos = position->getPpqPosition().orFallback(0.0);
+            if (time.ppqPos != 0.0)
+                time.flags |= kVstPpqPosValid;
             else
-                timeInfo.flags &= ~kVstPpqPosValid;
-            const bool playing = position->getIsPlaying();
-            if (playing != ((timeInfo.flags & kVstTransportPlaying) != 0))
-            {
-                timeInfo.flags |= kVstTransportChanged;
-                if (playing)
-                    timeInfo.flags |= kVstTransportPlaying;
-                else
-                    timeInfo.flags &= ~kVstTransportPlaying;
-            }
+                time.flags &= ~kVstPpqPosValid;
+            core.setTransportPlaying(position->getIsPlaying());
         }
     }
 
@@ -163,7 +116,7 @@ void GantryAudioProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::
     float* channel1 = buffer.getNumChannels() >= 2 ? buffer.getWritePointer(1) : channel0;
     float* inputs[2] = {channel0, numIn >= 2 ? channel1 : channel0};
     float* outputs[2] = {channel0, numOut >= 2 ? channel1 : channel0};
-    callCoreProcessReplacing(coreEffect, inputs, outputs, frames);
+    core.processReplacing(inputs, outputs, frames);
 }
 
 const juce::String GantryAudioProcessor::getInputChannelName(int index) const
@@ -183,12 +136,12 @@ juce::AudioProcessorEditor* GantryAudioProcessor::createEditor()
 
 int GantryAudioProcessor::getNumParameters()
 {
-    return coreEffect != nullptr ? coreEffect->numParams : 0;
+    return core.numParameters();
 }
 
 const juce::String GantryAudioProcessor::getParameterName(int index)
 {
-    if (!validIndex(index)) return {};
+    if (!core.validIndex(index)) return {};
     char name[coreTextCapacity] = {};
     getCoreParameterName(index, name);
     return juce::String(index) + ": " + juce::String(name);
@@ -218,7 +171,7 @@ int GantryAudioProcessor::getParameterNumSteps(int index)
 
 void GantryAudioProcessor::setParameter(int index, float value)
 {
-    if (coreEchoSuppressed.load() || reportingProcessor == this || !validIndex(index) || std::isnan(value)) return;
+    if (coreEchoSuppressed.load() || reportingProcessor == this || !core.validIndex(index) || std::isnan(value)) return;
     // A value the core already holds is one it reported (a host that answers each report with an
     // update, at any time and on any thread): passing it back would make the core mirror it again.
     if (getParameterRaw(index) == value) return;
@@ -228,19 +181,19 @@ void GantryAudioProcessor::setParameter(int index, float value)
 bool GantryAudioProcessor::isParameterAutomatable(int index) const
 {
     char name[coreTextCapacity];
-    readCoreText(effGetParamName, index, name);
+    core.readParameterText(effGetParamName, index, name, sizeof name);
     return name[0] != '\0' && name[0] != '-' && name[0] != '~';
 }
 
 int GantryAudioProcessor::getNumPrograms()
 {
-    return coreEffect != nullptr ? coreEffect->numPrograms : 1;
+    return core.effect() != nullptr ? core.effect()->numPrograms : 1;
 }
 
 int GantryAudioProcessor::getCurrentProgram()
 {
-    if (coreEffect == nullptr) return 0;
-    const auto program = static_cast<int32_t>(dispatch(effGetProgram));
+    if (core.effect() == nullptr) return 0;
+    const auto program = static_cast<int32_t>(core.dispatch(effGetProgram));
     currentProgram = program;
     return program;
 }
@@ -248,27 +201,26 @@ int GantryAudioProcessor::getCurrentProgram()
 void GantryAudioProcessor::setCurrentProgram(int index)
 {
     currentProgram = index;
-    dispatch(effSetProgram, 0, index);
+    core.dispatch(effSetProgram, 0, index);
 }
 
 const juce::String GantryAudioProcessor::getProgramName(int)
 {
     char name[coreTextCapacity] = {};
-    dispatch(effGetProgramName, 0, 0, name);
-    name[coreTextCapacity - 1] = '\0';
+    core.readText(effGetProgramName, 0, name, sizeof name);
     return juce::String(name);
 }
 
 void GantryAudioProcessor::getStateInformation(juce::MemoryBlock& destination)
 {
-    const std::vector<uint8_t> blob = CoreStateBlob::write(*this);
+    const std::vector<uint8_t> blob = core.writeState(*this);
     destination.append(blob.data(), blob.size());
 }
 
 void GantryAudioProcessor::setStateInformation(const void* data, int size)
 {
     if (size < 0) return;
-    CoreStateBlob::read(*this, static_cast<const uint8_t*>(data), static_cast<size_t>(size));
+    core.readState(*this, static_cast<const uint8_t*>(data), static_cast<size_t>(size));
 }
 
 void GantryAudioProcessor::getCurrentProgramStateInformation(juce::MemoryBlock& destination)
@@ -297,26 +249,23 @@ void GantryAudioProcessor::audioProcessorChanged(juce::AudioProcessor*, const ju
 
 int GantryAudioProcessor::learnParameterTexts(int index)
 {
-    if (!validIndex(index)) return 0;
+    if (!core.validIndex(index)) return 0;
     LearnedTextRow& row = learnedTextTable[static_cast<size_t>(index)];
-    const float remembered = getParameterRaw(index);
+    // Entry d holds the text at d x 0.01; the count is of runs of equal neighbours.
     std::string last;
     int count = 0;
-    for (int d = 0; d <= 100; ++d)
-    {
-        setParameterRaw(index, static_cast<float>(d * 0.01));
-        char text[coreTextCapacity] = {};
-        getCoreParameterDisplay(index, text);
-        if (last != text)
-        {
-            last = text;
-            ++count;
-        }
-        LearnedText& stored = row[static_cast<size_t>(d)];
-        stored.fill('\0');
-        std::memcpy(stored.data(), text, std::min(std::strlen(text), stored.size() - 1));
-    }
-    setParameterRaw(index, remembered);
+    core.sweepDisplayTexts(index, static_cast<int32_t>(row.size()),
+                           [&](int32_t position, const char* text)
+                           {
+                               if (last != text)
+                               {
+                                   last = text;
+                                   ++count;
+                               }
+                               LearnedText& stored = row[static_cast<size_t>(position)];
+                               stored.fill('\0');
+                               std::memcpy(stored.data(), text, std::min(std::strlen(text), stored.size() - 1));
+                           });
     return count;
 }
 
@@ -329,59 +278,58 @@ const LearnedTextRow* GantryAudioProcessor::learnedTexts(int index) const
 
 void GantryAudioProcessor::getCoreParameterLabel(int index, char* text)
 {
-    readCoreText(effGetParamLabel, index, text);
+    core.readParameterText(effGetParamLabel, index, text, coreTextCapacity);
 }
 
 bool GantryAudioProcessor::getCoreParameterProperties(int index, VstParameterProperties* properties)
 {
-    return validIndex(index) && dispatch(effGetParameterProperties, index, 0, properties) != 0;
+    return core.validIndex(index) && core.dispatch(effGetParameterProperties, index, 0, properties) != 0;
 }
 
 void GantryAudioProcessor::getCoreParameterName(int index, char* text)
 {
-    readCoreText(effGetParamName, index, text);
+    core.readParameterText(effGetParamName, index, text, coreTextCapacity);
 }
 
 void GantryAudioProcessor::getCoreParameterDisplay(int index, char* text)
 {
-    readCoreText(effGetParamDisplay, index, text);
+    core.readParameterText(effGetParamDisplay, index, text, coreTextCapacity);
 }
 
 float GantryAudioProcessor::getParameterRaw(int index)
 {
-    return validIndex(index) ? callCoreGetParameter(coreEffect, index) : 0.0f;
+    return core.getParameter(index);
 }
 
 void GantryAudioProcessor::setParameterRaw(int index, float value)
 {
-    if (validIndex(index)) callCoreSetParameter(coreEffect, index, value);
+    core.setParameter(index, value);
 }
 
 bool GantryAudioProcessor::canCoreParameterBeAutomated(int index)
 {
-    return validIndex(index) && dispatch(effCanBeAutomated, index) != 0;
+    return core.validIndex(index) && core.dispatch(effCanBeAutomated, index) != 0;
 }
 
 void GantryAudioProcessor::setCoreSampleRate(float rate)
 {
-    if (rate < 15000.0f || rate > 200000.0f) rate = 44100.0f;
-    dispatch(effSetSampleRate, 0, 0, nullptr, rate);
+    core.setSampleRate(rate);
 }
 
 void GantryAudioProcessor::setCoreBlockSize(int size)
 {
-    dispatch(effSetBlockSize, size, size);
+    core.setBlockSize(size);
 }
 
 void GantryAudioProcessor::resyncParametersToHost()
 {
-    if (stateLoadActive.load() || coreEffect == nullptr) return;
+    if (stateLoadActive.load() || core.effect() == nullptr) return;
     bool idle = false;
     if (!hostResyncActive.compare_exchange_strong(idle, true)) return;
     coreEchoSuppressed = true;
-    const int count = coreEffect->numParams;
+    const int count = core.numParameters();
     for (int index = 0; index < count; ++index) setParameterNotifyingHost(index, getParameterRaw(index));
-    const auto program = static_cast<int32_t>(dispatch(effGetProgram));
+    const auto program = static_cast<int32_t>(core.dispatch(effGetProgram));
     coreEchoSuppressed = false;
     hostResyncActive = false;
     currentProgram = program;
@@ -389,30 +337,30 @@ void GantryAudioProcessor::resyncParametersToHost()
 
 void GantryAudioProcessor::resumeCore()
 {
-    dispatch(effMainsChanged, 1, 1);
+    core.resume();
 }
 
 void GantryAudioProcessor::suspendCore()
 {
-    dispatch(effMainsChanged, 0, 0);
+    core.suspend();
 }
 
 void GantryAudioProcessor::setCoreSpeakerArrangement()
 {
     VstSpeakerArrangement input = HostedEffect::makeArrangement(2);
     VstSpeakerArrangement output = HostedEffect::makeArrangement(2);
-    dispatch(effSetSpeakerArrangement, 0, reinterpret_cast<VstIntPtr>(&input), &output);
+    core.dispatch(effSetSpeakerArrangement, 0, reinterpret_cast<VstIntPtr>(&input), &output);
 }
 
 void GantryAudioProcessor::refreshLatency()
 {
-    if (coreEffect != nullptr && coreEffect->initialDelay != getLatencySamples())
-        setLatencySamples(coreEffect->initialDelay);
+    if (core.effect() != nullptr && core.effect()->initialDelay != getLatencySamples())
+        setLatencySamples(core.effect()->initialDelay);
 }
 
 void GantryAudioProcessor::automate(int index, float value)
 {
-    if (!validIndex(index)) return;
+    if (!core.validIndex(index)) return;
     const GantryAudioProcessor* outer = reportingProcessor;
     reportingProcessor = this;
     setParameterNotifyingHost(index, value);

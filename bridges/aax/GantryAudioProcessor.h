@@ -5,14 +5,13 @@
 #pragma once
 
 #include "bridges/common/CoreHost.h"
-#include "bridges/common/CoreLibrary.h"
 #include "bridges/common/CoreStateBlob.h"
+#include "bridges/common/HostedCore.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <array>
 #include <atomic>
-#include <memory>
 #include <vector>
 
 namespace tev
@@ -77,7 +76,7 @@ class GantryAudioProcessor : public juce::AudioProcessor,
 
     // The bridge's own operations.
     int learnParameterTexts(int index);
-    VstTimeInfo* getTimeInfo() { return &timeInfo; }
+    VstTimeInfo* getTimeInfo() { return &core.timeInfo(); }
     void getCoreParameterLabel(int index, char* text);
     bool getCoreParameterProperties(int index, VstParameterProperties* properties);
     void getCoreParameterName(int index, char* text);
@@ -97,27 +96,27 @@ class GantryAudioProcessor : public juce::AudioProcessor,
     void automate(int index, float value);
 
     // The core's record (null without a core) and the texts learned per parameter.
-    AEffect* getCoreEffect() const { return coreEffect; }
+    AEffect* getCoreEffect() const { return core.effect(); }
     const LearnedTextRow* learnedTexts(int index) const;
     // Set when the core's editor resized; the view consumes it.
     std::atomic<bool> editorSizeChanged{false};
 
     // Texts the core may write: display, label and name buffers far larger than the interface's limits
     // (8 characters), since a core that is not ours may write far more.
-    static constexpr size_t coreTextCapacity = 1024;
+    static constexpr size_t coreTextCapacity = HostedCore::textScratchBytes;
 
     // CoreHost (the host callback).
     void coreAutomate(VstInt32 index, float value) override;
     void coreAutomateOutOfRange(VstInt32, float) override {}
     void coreIdle() override {}
-    VstTimeInfo* coreTimeInfo() override { return &timeInfo; }
+    VstTimeInfo* coreTimeInfo() override { return &core.timeInfo(); }
     VstIntPtr coreSizeWindow(VstInt32 width, VstInt32 height) override;
     VstIntPtr coreSampleRate() override;
     VstIntPtr coreBlockSize() override;
     void coreUpdateDisplay() override;
 
     // CoreStateHost (the state blob).
-    AEffect* stateCore() override { return coreEffect; }
+    AEffect* stateCore() override { return core.effect(); }
     void stateLoadStarted() override;
     void stateLoadFinished(bool programForm, VstInt32 program) override;
 
@@ -127,26 +126,16 @@ class GantryAudioProcessor : public juce::AudioProcessor,
 
   private:
     bool loadCoreLibrary();
-    bool validIndex(int index) const;
-    // A parameter text from the core into a caller's buffer of coreTextCapacity bytes (empty when out of
-    // range), always terminated.
-    void readCoreText(VstInt32 opcode, int index, char* text) const;
-    VstIntPtr dispatch(VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0, void* ptr = nullptr,
-                       float opt = 0.0f) const;
 
-    AEffect* coreEffect = nullptr;
+    HostedCore core;
     std::atomic<int32_t> currentProgram{0};
     std::atomic<bool> hostResyncActive{false};
     std::atomic<bool> stateLoadActive{false};
     std::atomic<bool> coreEchoSuppressed{true};
     std::atomic<bool> coreInitialised{false};
     std::vector<LearnedTextRow> learnedTextTable;
-    CoreLibrary coreLibrary;
-    VstTimeInfo timeInfo{}; // what audioMasterGetTime hands the core
     static constexpr int maxEvents = 65536;
-    std::unique_ptr<uint8_t[]> eventListMemory;
-    VstEvents* coreEvents = nullptr;
-    std::unique_ptr<VstMidiEvent[]> eventRecords;
+    CoreEventList coreEvents{maxEvents}; // filled on the audio thread, allocated here
 };
 
 } // namespace tev

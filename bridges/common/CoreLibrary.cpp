@@ -79,8 +79,9 @@ std::string formatMessage(const char* format, const char* text, int code)
 
 bool countsAreSane(const AEffect* effect)
 {
-    return effect->numParams >= 0 && effect->numParams <= maxCoreParameters && effect->numPrograms >= 0 &&
-           effect->numPrograms <= maxCorePrograms;
+    auto within = [](VstInt32 count, VstInt32 limit) { return count >= 0 && count <= limit; };
+    return within(effect->numParams, maxCoreParameters) && within(effect->numPrograms, maxCorePrograms) &&
+           within(effect->numInputs, maxCoreChannels) && within(effect->numOutputs, maxCoreChannels);
 }
 
 } // namespace
@@ -99,6 +100,11 @@ void showBridgeMessage(const BridgeEdition& edition, const std::string& text)
 bool CoreLibrary::open(const std::string& path)
 {
     lastErrorText.clear();
+    if (path.empty())
+    {
+        lastErrorCode = ENOENT;
+        return false;
+    }
     if (hasFolder(path) && refuseNonRegularFile(path, lastErrorCode, lastErrorText)) return false;
     errno = 0;
     if (library.open(path))
@@ -222,15 +228,17 @@ void callCoreSetParameter(AEffect* effect, VstInt32 index, float value) noexcept
     }
 }
 
-void callCoreProcessReplacing(AEffect* effect, float** inputs, float** outputs, VstInt32 frames) noexcept
+bool callCoreProcessReplacing(AEffect* effect, float** inputs, float** outputs, VstInt32 frames) noexcept
 {
-    if (effect == nullptr || effect->processReplacing == nullptr) return;
+    if (effect == nullptr || effect->processReplacing == nullptr) return true;
     try
     {
         effect->processReplacing(effect, inputs, outputs, frames);
+        return true;
     }
     catch (...)
     {
+        return false;
     }
 }
 

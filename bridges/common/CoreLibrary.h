@@ -10,10 +10,12 @@
 namespace tev
 {
 
-// The most parameters and programs a bridge takes from a core: far beyond any real effect, and small
-// enough that the tables a bridge builds per parameter stay modest. A core that reports more is refused.
+// The most parameters, programs and channels each way a bridge takes from a core: far beyond any real
+// effect, and small enough that the tables and buffers a bridge builds per parameter or channel stay
+// modest. A core that reports more, or a negative count, is refused.
 constexpr VstInt32 maxCoreParameters = 4096;
 constexpr VstInt32 maxCorePrograms = 4096;
+constexpr VstInt32 maxCoreChannels = 64;
 
 // Owns the core's library handle: the library stays loaded for this object's life (after a failed
 // start too), and is freed by close() or the destructor. Not thread-safe.
@@ -22,15 +24,16 @@ class CoreLibrary
   public:
     // Opens the library at path; false with errorCode() and errorText() set when it cannot. A path
     // with a folder must name a regular file (a FIFO or a device would block or mislead the loader);
-    // a bare file name is left to the system's library search.
+    // a bare file name is left to the system's library search, and an empty path is refused (the
+    // loader would hand out the host program itself).
     bool open(const std::string& path);
 
     // The entry point "main", else "Main"; null when the library has neither.
     VstEntryProc entryPoint() const;
 
     // Calls the entry point with callback; the record it returns, or null without an entry point or
-    // record. An entry point that throws, and a record whose parameter or program count is negative or
-    // beyond the limits above, count as no record (a refused record is closed again).
+    // record. An entry point that throws, and a record whose parameter, program or channel count is
+    // negative or beyond the limits above, count as no record (a refused record is closed again).
     AEffect* start(audioMasterCallback callback);
 
     // The AAX bridge's load: finds the bridge's own file from an address inside it, locates the core
@@ -64,11 +67,11 @@ void showBridgeMessage(const BridgeEdition& edition, const std::string& text);
 
 // Calls into a core that may not be ours. Each checks the record and the entry it calls; an exception
 // thrown by the core ends there, and the call answers 0 (or does nothing), as for a core without that
-// entry.
+// entry. callCoreProcessReplacing answers false when the core threw (its outputs hold no block).
 VstIntPtr callCoreDispatcher(AEffect* effect, VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0,
                              void* ptr = nullptr, float opt = 0.0f) noexcept;
 float callCoreGetParameter(AEffect* effect, VstInt32 index) noexcept;
 void callCoreSetParameter(AEffect* effect, VstInt32 index, float value) noexcept;
-void callCoreProcessReplacing(AEffect* effect, float** inputs, float** outputs, VstInt32 frames) noexcept;
+bool callCoreProcessReplacing(AEffect* effect, float** inputs, float** outputs, VstInt32 frames) noexcept;
 
 } // namespace tev

@@ -2,12 +2,11 @@
 // one sweep; a learned text that is a plain number is shown in the library's number formatting.
 #pragma once
 
-#include "bridges/rtas/LearnedTextTable.h"
-#include "platform/rtas/CPluginControl_Continuous.h"
+#include "bridges/rtas/LearnedTextControl.h"
 
 class CPluginWrapperInterface;
 
-class CPluginControl_VST_Learn : public virtual CPluginControl_Continuous
+class CPluginControl_VST_Learn : public LearnedTextControl
 {
   public:
     // positions = truncate((maximum - minimum) / step + 1), at most 256.
@@ -17,13 +16,7 @@ class CPluginControl_VST_Learn : public virtual CPluginControl_Continuous
     // The sweep, with "oo dB" for the core's special characters; the core's label becomes the unit.
     void learnParameterTexts(CPluginWrapperInterface* coreHost);
 
-    int32_t GetNumSteps() const override { return learnedTextTable.positions(); }
     const char* kind() const override { return "learned"; }
+    // The text at the position, truncated (a value a hair below a position shows the one before).
     void GetValueString(char* text, int32_t maxChars, int32_t controlValue) const override;
-
-    const LearnedTextTable& texts() const { return learnedTextTable; }
-
-  private:
-    LearnedTextTable learnedTextTable;
-    double step;
 };

@@ -7,8 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
 #include <thread>
 
 namespace
@@ -21,33 +19,12 @@ constexpr int childX = 0;
 constexpr int childY = 30;
 constexpr int childSize = 5;
 constexpr int16_t audioSuiteEditorShift = 32;
-// Cores overrun the 8 characters of the interface: their texts are read into this much first.
-constexpr size_t coreTextScratch = 1024;
-
-// A FIFO, a device or a folder in the core's place would block or fail inside the loader.
-bool isRegularFile(const char* path)
-{
-    std::error_code error;
-    return std::filesystem::is_regular_file(std::filesystem::u8path(path), error);
-}
 
 } // namespace
 
 CPluginWrapper::CPluginWrapper(CEffectProcess* owner, audioMasterCallback hostCallback)
     : callback(hostCallback), owner(owner)
 {
-    for (auto& block : midiBlocks)
-    {
-        block = std::make_unique<MidiBlock>();
-        std::memset(block.get(), 0, sizeof(MidiBlock));
-    }
-    fillingBlock = midiBlocks[0].get();
-    sendingBlock = midiBlocks[1].get();
-    timeInfo.sampleRate = 44100.0;
-    timeInfo.tempo = 120.0;
-    timeInfo.timeSigNumerator = 4;
-    timeInfo.timeSigDenominator = 4;
-    timeInfo.flags = 0x600;
     std::lock_guard<std::mutex> guard(instanceLock);
     if (instances++ == 0) tev::ChildWindow::registerClass(windowClassName, &CPluginWrapper::windowClosed);
 }
@@ -57,7 +34,7 @@ CPluginWrapper::~CPluginWrapper()
     if (editorOpen) closeEditor();
     if (resumed) suspendCore();
     if (coreLoaded) unloadCoreLibrary();
-    library.close(); // a library whose record was refused stays loaded until now
+    hostedCore.close(); // a library whose record was refused stays loaded until now
     freeChannelBuffers();
     std::lock_guard<std::mutex> guard(instanceLock);
     if (--instances == 0) tev::ChildWindow::unregisterClass(windowClassName);
@@ -66,22 +43,10 @@ CPluginWrapper::~CPluginWrapper()
 bool CPluginWrapper::loadCoreLibrary(const char* path)
 {
     if (coreLoaded) unloadCoreLibrary();
-    AEffect* record = nullptr;
-    if (path != nullptr && isRegularFile(path) && library.open(path))
-    {
-        const tev::VstEntryProc entry = library.entryPoint();
-        try
-        {
-            if (entry != nullptr) record = entry(callback);
-        }
-        catch (...)
-        {
-            record = nullptr; // a core whose entry point throws is no core
-        }
-    }
-    // Counts beyond the limits would have the bridge build controls or buffers for minutes.
-    if (record == nullptr ||
-        (record->dispatcher != nullptr && record->magic == kEffectMagic && !countsAreSane(*record)))
+    // The hosted core refuses anything but a regular file, an entry point that throws and counts no
+    // effect has (the bridge would build controls or buffers for minutes).
+    AEffect* record = path != nullptr ? hostedCore.start(path, callback) : nullptr;
+    if (record == nullptr)
     {
         tev::showBridgeMessage("Plug-in core lib failed to load.");
         return false;
@@ -91,11 +56,7 @@ bool CPluginWrapper::loadCoreLibrary(const char* path)
     tev::attachCoreHost(record, this);
     if (record->magic != kEffectMagic) return false;
 
-    coreEffect = record;
-    coreDispatcher = record->dispatcher;
-    coreProcessReplacing = record->processReplacing;
-    coreSetParameter = record->setParameter;
-    coreGetParameter = record->getParameter;
+    hostedCore.adopt(record);
     dispatch(effOpen);
     dispatch(effSetSampleRate, 0, 0, nullptr, 44100.0f);
     coreLoaded = true;
@@ -109,107 +70,32 @@ bool CPluginWrapper::loadCoreLibrary(const char* path)
     return true;
 }
 
-bool CPluginWrapper::countsAreSane(const AEffect& record)
-{
-    auto within = [](VstInt32 count, VstInt32 limit) { return count >= 0 && count <= limit; };
-    return within(record.numParams, maxCoreParameters) && within(record.numPrograms, maxCoreParameters) &&
-           within(record.numInputs, maxCoreChannels) && within(record.numOutputs, maxCoreChannels);
-}
-
 void CPluginWrapper::unloadCoreLibrary()
 {
     if (editorOpen) closeEditor();
     if (resumed) suspendCore();
     excludeProcessing();
-    if (coreEffect != nullptr) dispatch(effClose);
-    coreEffect = nullptr;
-    coreDispatcher = nullptr;
-    coreProcessReplacing = nullptr;
-    coreSetParameter = nullptr;
-    coreGetParameter = nullptr;
+    hostedCore.close();
     coreLoaded = false;
     allowProcessing();
-    library.close();
 }
 
 VstIntPtr CPluginWrapper::dispatch(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt)
 {
-    if (coreDispatcher == nullptr) return 0;
-    try
-    {
-        return coreDispatcher(coreEffect, opcode, index, value, ptr, opt);
-    }
-    catch (...)
-    {
-        return 0;
-    }
-}
-
-AEffect* CPluginWrapper::stateCore()
-{
-    if (coreEffect == nullptr) return nullptr;
-    std::lock_guard<std::mutex> guard(guardedRecordLock);
-    guardedRecord = *coreEffect; // counts and flags as the core has them now
-    guardedRecord.dispatcher = &CPluginWrapper::guardedDispatcher;
-    guardedRecord.process = nullptr;
-    guardedRecord.processReplacing = nullptr;
-    guardedRecord.processDoubleReplacing = nullptr;
-    guardedRecord.setParameter = &CPluginWrapper::guardedSetParameter;
-    guardedRecord.getParameter = &CPluginWrapper::guardedGetParameter;
-    guardedRecord.object = this;
-    return &guardedRecord;
-}
-
-VstIntPtr VSTCALLBACK CPluginWrapper::guardedDispatcher(AEffect* effect, VstInt32 opcode, VstInt32 index,
-                                                        VstIntPtr value, void* ptr, float opt)
-{
-    return static_cast<CPluginWrapper*>(effect->object)->dispatch(opcode, index, value, ptr, opt);
-}
-
-void VSTCALLBACK CPluginWrapper::guardedSetParameter(AEffect* effect, VstInt32 index, float value)
-{
-    static_cast<CPluginWrapper*>(effect->object)->setParameterRaw(index, value);
-}
-
-float VSTCALLBACK CPluginWrapper::guardedGetParameter(AEffect* effect, VstInt32 index)
-{
-    return static_cast<CPluginWrapper*>(effect->object)->getParameterRaw(index);
-}
-
-bool CPluginWrapper::validIndex(int32_t index) const
-{
-    return coreEffect != nullptr && index >= 0 && index < coreEffect->numParams;
-}
-
-void CPluginWrapper::readCoreText(VstInt32 opcode, int32_t index, char* text)
-{
-    if (text == nullptr) return;
-    text[0] = '\0';
-    if (validIndex(index)) boundedTextCall(opcode, index, text);
-}
-
-void CPluginWrapper::boundedTextCall(VstInt32 opcode, int32_t index, char* text)
-{
-    char scratch[coreTextScratch] = {};
-    std::memcpy(scratch, text, strnlen(text, coreTextBytes - 1));
-    dispatch(opcode, index, 0, scratch);
-    scratch[coreTextScratch - 1] = '\0';
-    const size_t length = strnlen(scratch, coreTextBytes - 1);
-    std::memcpy(text, scratch, length);
-    text[length] = '\0';
+    return hostedCore.dispatch(opcode, index, value, ptr, opt);
 }
 
 void CPluginWrapper::getEditorSize(int32_t* width, int32_t* height)
 {
     if (width == nullptr || height == nullptr) return;
-    if (coreEffect == nullptr)
+    if (core() == nullptr)
     {
         *width = 0;
         *height = 0;
         return;
     }
     ERect r{0, 0, 0, 0};
-    if (coreEffect->flags & effFlagsHasEditor)
+    if (core()->flags & effFlagsHasEditor)
     {
         ERect* got = nullptr;
         if (childWindow != nullptr)
@@ -240,13 +126,13 @@ void CPluginWrapper::getEditorSize(int32_t* width, int32_t* height)
 ERect CPluginWrapper::rowsRect() const
 {
     // One row of 60 pixels for every six parameters, and one row for a core without parameters.
-    return ERect{0, 0, static_cast<VstInt16>(60 * ((coreEffect->numParams - 1) / 6 + 1)), 480};
+    return ERect{0, 0, static_cast<VstInt16>(60 * ((hostedCore.numParameters() - 1) / 6 + 1)), 480};
 }
 
 void CPluginWrapper::openEditor(void* parent)
 {
     parentWindow = parent;
-    if (coreEffect == nullptr) return;
+    if (core() == nullptr) return;
     if (editorOpen) closeEditor();
     int parentWidth = 0;
     int parentHeight = 0;
@@ -254,7 +140,7 @@ void CPluginWrapper::openEditor(void* parent)
     childWindow = tev::ChildWindow::create(windowClassName, "PluginWindow", parent, childX, childY, childSize,
                                            childSize, this);
     ERect r{0, 0, 0, 0};
-    if (coreEffect->flags & effFlagsHasEditor)
+    if (core()->flags & effFlagsHasEditor)
     {
         if (childWindow != nullptr) dispatch(effEditOpen, 0, 0, childWindow);
         ERect* got = nullptr;
@@ -307,56 +193,57 @@ void CPluginWrapper::getChannelCount(int32_t* result)
 
 void CPluginWrapper::setCoreSampleRate(float rate)
 {
-    if (rate < 15000.0f || rate > 200000.0f) rate = 44100.0f;
-    timeInfo.sampleRate = rate;
+    // The core may ask for the rate or the time information while it takes the new one.
+    rate = tev::HostedCore::usableSampleRate(rate);
+    hostedCore.timeInfo().sampleRate = rate;
     sampleRate.store(static_cast<int32_t>(rate), std::memory_order_relaxed);
-    dispatch(effSetSampleRate, 0, 0, nullptr, rate);
+    hostedCore.setSampleRate(rate);
 }
 
 void CPluginWrapper::setCoreBlockSize(int32_t size)
 {
     freeChannelBuffers();
     blockSize.store(size, std::memory_order_relaxed);
-    dispatch(effSetBlockSize, size, size);
+    hostedCore.setBlockSize(size);
     allocateChannelBuffers();
 }
 
 int32_t CPluginWrapper::getNumParameters()
 {
-    return coreEffect != nullptr ? coreEffect->numParams : 0;
+    return hostedCore.numParameters();
 }
 
 float CPluginWrapper::getParameter(int32_t index)
 {
-    return validIndex(index) ? getParameterRaw(index) : 0.0f;
+    return hostedCore.validIndex(index) ? getParameterRaw(index) : 0.0f;
 }
 
 void CPluginWrapper::getCoreParameterDisplay(int32_t index, char* text)
 {
     if (text == nullptr) return;
     text[8] = '\0';
-    if (validIndex(index)) boundedTextCall(effGetParamDisplay, index, text);
+    if (hostedCore.validIndex(index)) hostedCore.readText(effGetParamDisplay, index, text, coreTextBytes);
 }
 
 void CPluginWrapper::setParameter(int32_t index, float value)
 {
-    if (!validIndex(index) || isLocked(index)) return;
+    if (!hostedCore.validIndex(index) || isLocked(index)) return;
     if (getParameter(index) != value) setParameterRaw(index, value);
 }
 
 void CPluginWrapper::getCoreParameterName(int32_t index, char* text)
 {
-    readCoreText(effGetParamName, index, text);
+    hostedCore.readParameterText(effGetParamName, index, text, coreTextBytes);
 }
 
 void CPluginWrapper::getCoreParameterLabel(int32_t index, char* text)
 {
-    readCoreText(effGetParamLabel, index, text);
+    hostedCore.readParameterText(effGetParamLabel, index, text, coreTextBytes);
 }
 
 void CPluginWrapper::getCoreParameterDisplayText(int32_t index, char* text)
 {
-    readCoreText(effGetParamDisplay, index, text);
+    hostedCore.readParameterText(effGetParamDisplay, index, text, coreTextBytes);
 }
 
 bool CPluginWrapper::getCoreParameterProperties(int32_t index, void* properties)
@@ -371,36 +258,23 @@ bool CPluginWrapper::canCoreParameterBeAutomated(int32_t index)
 
 void CPluginWrapper::resumeCore()
 {
-    dispatch(effMainsChanged, 1, 1);
+    hostedCore.resume();
     resumed = true;
 }
 
 void CPluginWrapper::suspendCore()
 {
-    dispatch(effMainsChanged, 0, 0);
+    hostedCore.suspend();
     resumed = false;
 }
 
 void CPluginWrapper::addMidiEvent(uint8_t status, uint8_t data1, uint8_t data2, uint8_t data3,
                                   int32_t deltaFrames) noexcept
 {
+    const uint8_t bytes[4] = {status, data1, data2, data3};
     while (midiQueueFlag.test_and_set(std::memory_order_acquire))
         std::this_thread::yield();
-    MidiBlock& block = *fillingBlock;
-    if (block.numEvents < maxMidiEvents)
-    {
-        VstMidiEvent& e = block.records[block.numEvents];
-        std::memset(&e, 0, sizeof e);
-        e.type = kVstMidiType;
-        e.byteSize = sizeof(VstMidiEvent);
-        e.deltaFrames = deltaFrames;
-        e.midiData[0] = static_cast<char>(status);
-        e.midiData[1] = static_cast<char>(data1);
-        e.midiData[2] = static_cast<char>(data2);
-        e.midiData[3] = static_cast<char>(data3);
-        block.events[block.numEvents] = reinterpret_cast<VstEvent*>(&e);
-        ++block.numEvents;
-    }
+    fillingBlock->add(bytes, 4, deltaFrames); // a full block drops the event
     midiQueueFlag.clear(std::memory_order_release);
 }
 
@@ -410,33 +284,27 @@ void CPluginWrapper::processBlock(float** inputs, float** outputs, int32_t sampl
     // Announce the block before looking at the transfer flag; a transfer announces itself before it
     // looks at ours, so one of the two always sees the other.
     processingFlag.store(true, std::memory_order_seq_cst);
-    if (stateTransferBusy.load(std::memory_order_seq_cst) != 0 || coreEffect == nullptr)
+    if (stateTransferBusy.load(std::memory_order_seq_cst) != 0 || core() == nullptr)
     {
         processingFlag.store(false, std::memory_order_release);
         return;
     }
+    VstTimeInfo& time = hostedCore.timeInfo();
     if (transport != nullptr)
     {
-        timeInfo.tempo = transport->tempo;
-        timeInfo.ppqPos = static_cast<double>(transport->ticks) / 960000.0;
-        const bool wasPlaying = (timeInfo.flags & kVstTransportPlaying) != 0;
-        if (transport->playing != wasPlaying)
-        {
-            timeInfo.flags |= kVstTransportChanged;
-            if (transport->playing)
-                timeInfo.flags |= kVstTransportPlaying;
-            else
-                timeInfo.flags &= ~kVstTransportPlaying;
-        }
+        time.tempo = transport->tempo;
+        time.ppqPos = static_cast<double>(transport->ticks) / 960000.0;
+        hostedCore.setTransportPlaying(transport->playing);
     }
     while (midiQueueFlag.test_and_set(std::memory_order_acquire))
         std::this_thread::yield();
     std::swap(fillingBlock, sendingBlock);
     midiQueueFlag.clear(std::memory_order_release);
-    if (sendingBlock->numEvents > 0) dispatch(effProcessEvents, 0, 0, sendingBlock);
+    hostedCore.sendEvents(*sendingBlock);
     processReplacingRaw(inputs, outputs, sampleFrames);
-    timeInfo.flags &= ~kVstTransportChanged;
-    sendingBlock->numEvents = 0;
+    // The change is news for one block only.
+    time.flags &= ~kVstTransportChanged;
+    sendingBlock->clear();
     processingFlag.store(false, std::memory_order_release);
 }
 
@@ -452,19 +320,11 @@ void CPluginWrapper::allowProcessing()
     stateTransferBusy.store(0, std::memory_order_release);
 }
 
-// The blob's calls into the core are caught by the guarded record; what is caught here is a size the
-// core answered that cannot be held.
 void CPluginWrapper::getStateSize(int32_t* result)
 {
     if (result == nullptr) return;
-    size_t size = 8;
-    try
-    {
-        size = tev::CoreStateBlob::size(*this);
-    }
-    catch (...)
-    {
-    }
+    // The host's chunk header and size are 32-bit: a blob beyond them is left out.
+    const size_t size = hostedCore.stateSize(*this);
     *result = size <= static_cast<size_t>(INT32_MAX) - 64 ? static_cast<int32_t>(size) : 8;
 }
 
@@ -474,25 +334,13 @@ void CPluginWrapper::getStateInformation(void* buffer)
     // The caller's buffer holds the size reported before; the core's state size is fixed.
     int32_t capacity = 0;
     getStateSize(&capacity);
-    try
-    {
-        tev::CoreStateBlob::writeTo(*this, static_cast<uint8_t*>(buffer), static_cast<size_t>(capacity));
-    }
-    catch (...)
-    {
-    }
+    hostedCore.writeStateTo(*this, static_cast<uint8_t*>(buffer), static_cast<size_t>(capacity));
 }
 
 void CPluginWrapper::setStateInformation(const void* data, int32_t size)
 {
     if (data == nullptr || size <= 0) return;
-    try
-    {
-        tev::CoreStateBlob::read(*this, static_cast<const uint8_t*>(data), static_cast<size_t>(size));
-    }
-    catch (...)
-    {
-    }
+    hostedCore.readState(*this, static_cast<const uint8_t*>(data), static_cast<size_t>(size));
 }
 
 void CPluginWrapper::stateProgramRead(VstInt32 program)
@@ -515,7 +363,7 @@ void CPluginWrapper::endProgramTransfer()
 void CPluginWrapper::stateLoadFinished(bool programForm, VstInt32 program)
 {
     // The program comes from outside bytes: only one the core has is selected.
-    if (!programForm || coreEffect == nullptr || program < 0 || program >= coreEffect->numPrograms) return;
+    if (!programForm || core() == nullptr || program < 0 || program >= core()->numPrograms) return;
     currentProgram.store(program, std::memory_order_relaxed);
     std::lock_guard<std::mutex> guard(transferLock);
     excludeProcessing();
@@ -535,54 +383,44 @@ void CPluginWrapper::redrawEditor()
 
 bool CPluginWrapper::isSynth()
 {
-    return coreEffect != nullptr && (coreEffect->flags & effFlagsIsSynth) != 0;
+    return core() != nullptr && (core()->flags & effFlagsIsSynth) != 0;
 }
 
 int32_t CPluginWrapper::getCoreLatency()
 {
-    return coreEffect != nullptr ? std::clamp<int32_t>(coreEffect->initialDelay, 0, maxCoreLatency) : 0;
+    return core() != nullptr ? std::clamp<int32_t>(core()->initialDelay, 0, maxCoreLatency) : 0;
+}
+
+void CPluginWrapper::sweepDisplayTexts(int32_t index, int32_t positions, const tev::DisplayTextVisitor& visit)
+{
+    struct Values : tev::HostedCore::SweepValues
+    {
+        CPluginWrapper& wrapper;
+        explicit Values(CPluginWrapper& owner) : wrapper(owner) {}
+        float read(VstInt32 i) override { return wrapper.getParameter(i); }
+        void write(VstInt32 i, float value) override { wrapper.setParameter(i, value); }
+    } values(*this);
+    hostedCore.sweepDisplayTexts(index, positions, values, visit);
 }
 
 float CPluginWrapper::getParameterRaw(int32_t index)
 {
-    if (coreGetParameter == nullptr) return 0.0f;
-    try
-    {
-        const float value = coreGetParameter(coreEffect, index);
-        return std::isnan(value) ? 0.0f : value; // a NaN would reach the controls' integer conversion
-    }
-    catch (...)
-    {
-        return 0.0f;
-    }
+    const float value = hostedCore.getParameterUnchecked(index);
+    return std::isnan(value) ? 0.0f : value; // a NaN would reach the controls' integer conversion
 }
 
 void CPluginWrapper::setParameterRaw(int32_t index, float value)
 {
-    if (coreSetParameter == nullptr) return;
-    try
-    {
-        coreSetParameter(coreEffect, index, value);
-    }
-    catch (...)
-    {
-    }
+    hostedCore.setParameterUnchecked(index, value);
 }
 
 void CPluginWrapper::processReplacingRaw(float** inputs, float** outputs, int32_t sampleFrames) noexcept
 {
-    if (coreProcessReplacing == nullptr) return;
-    try
-    {
-        coreProcessReplacing(coreEffect, inputs, outputs, sampleFrames);
-    }
-    catch (...)
-    {
-        // A block the core gave up on is silence, not whatever its buffers held.
-        for (int c = 0; c < 2; ++c)
-            if (outputs[c] != nullptr && sampleFrames > 0)
-                std::memset(outputs[c], 0, sizeof(float) * static_cast<size_t>(sampleFrames));
-    }
+    if (hostedCore.processReplacing(inputs, outputs, sampleFrames)) return;
+    // A block the core gave up on is silence, not whatever its buffers held.
+    for (int c = 0; c < 2; ++c)
+        if (outputs[c] != nullptr && sampleFrames > 0)
+            std::memset(outputs[c], 0, sizeof(float) * static_cast<size_t>(sampleFrames));
 }
 
 void CPluginWrapper::allocateChannelBuffers()

@@ -1,14 +1,15 @@
 // The RTAS bridge's core host: loads the core library from the path it is given, keeps its effect
 // record and offers the processes and controls every operation they need on the core. It answers the
 // core's requests through the shared host callback and passes four of them to its owner's callback
-// object. The core may not be ours: every call into it is caught (a throw answers 0), every text it
-// writes is bounded, and a record with counts beyond sane limits is refused.
+// object. The core may not be ours: its calls go through the hosted core (caught, bounded, checked);
+// this class adds the RTAS bridge's policy (locked parameters, the editor's child window, MIDI handed
+// over from another thread, processing kept off the core while programs are walked).
 #pragma once
 
 #include "bridges/common/CoreHost.h"
 #include "bridges/common/CoreStateBlob.h"
+#include "bridges/common/HostedCore.h"
 #include "bridges/rtas/CPluginWrapperInterface.h"
-#include "bridges/common/CoreLibrary.h"
 #include "platform/vst2/Vst2Abi.h"
 
 #include <atomic>
@@ -22,10 +23,6 @@ class CPluginWrapper : public CPluginWrapperInterface, public tev::CoreHost, pub
 {
   public:
     static constexpr int32_t maxMidiEvents = 1024;
-    // A core with more parameters or programs than this, or more channels than maxCoreChannels, is
-    // refused as if it had not loaded.
-    static constexpr int32_t maxCoreParameters = 4096;
-    static constexpr int32_t maxCoreChannels = 64;
     // The latency the bypass ring and the pre-roll can take up.
     static constexpr int32_t maxCoreLatency = 65535;
     static constexpr const char* windowClassName = "CPluginWrapperWindowClass2";
@@ -73,6 +70,9 @@ class CPluginWrapper : public CPluginWrapperInterface, public tev::CoreHost, pub
     bool isSynth() override;
     // The record's initialDelay limited to 0 .. maxCoreLatency, 0 without a core.
     int32_t getCoreLatency() override;
+    // The sweep reads and writes through getParameter and setParameter: a locked parameter keeps its
+    // value, and a value the core already has is not written again.
+    void sweepDisplayTexts(int32_t index, int32_t positions, const tev::DisplayTextVisitor& visit) override;
 
     // The core without checks.
     float getParameterRaw(int32_t index);
@@ -80,14 +80,14 @@ class CPluginWrapper : public CPluginWrapperInterface, public tev::CoreHost, pub
     void processReplacingRaw(float** inputs, float** outputs, int32_t sampleFrames) noexcept;
     VstIntPtr dispatch(VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0, void* ptr = nullptr,
                        float opt = 0.0f);
-    VstTimeInfo* getTimeInfo() { return &timeInfo; }
+    VstTimeInfo* getTimeInfo() { return &hostedCore.timeInfo(); }
     // The owner's scratch space: one float buffer of the block size per channel.
     void allocateChannelBuffers();
     void freeChannelBuffers();
     float* channelBuffer(int32_t channel);
 
     // State seen by tests and the owner.
-    AEffect* core() const { return coreEffect; }
+    AEffect* core() const { return hostedCore.effect(); }
     bool isEditorOpen() const { return editorOpen; }
     void* editorWindow() const { return childWindow; }
     bool isLocked(int32_t index) const;
@@ -105,15 +105,14 @@ class CPluginWrapper : public CPluginWrapperInterface, public tev::CoreHost, pub
     void coreAutomate(VstInt32 index, float value) override;
     void coreAutomateOutOfRange(VstInt32 index, float value) override;
     void coreIdle() override;
-    VstTimeInfo* coreTimeInfo() override { return &timeInfo; }
+    VstTimeInfo* coreTimeInfo() override { return &hostedCore.timeInfo(); }
     VstIntPtr coreSizeWindow(VstInt32 width, VstInt32 height) override;
     VstIntPtr coreSampleRate() override { return sampleRate.load(std::memory_order_relaxed); }
     VstIntPtr coreBlockSize() override { return blockSize.load(std::memory_order_relaxed); }
     void coreUpdateDisplay() override;
 
-    // tev::CoreStateHost: the blob reaches the core through a copy of its record whose entries are
-    // the guarded calls of this object.
-    AEffect* stateCore() override;
+    // tev::CoreStateHost: program values go through getParameter and setParameter.
+    AEffect* stateCore() override { return hostedCore.effect(); }
     float readStateParameter(VstInt32 index) override { return getParameter(index); }
     void writeStateParameter(VstInt32 index, float value) override { setParameter(index, value); }
     void stateProgramRead(VstInt32 program) override;
@@ -122,27 +121,6 @@ class CPluginWrapper : public CPluginWrapperInterface, public tev::CoreHost, pub
     void stateLoadFinished(bool programForm, VstInt32 program) override;
 
   private:
-    struct MidiBlock
-    {
-        VstInt32 numEvents;
-        VstIntPtr reserved;
-        VstEvent* events[maxMidiEvents];
-        VstMidiEvent records[maxMidiEvents];
-    };
-
-    bool validIndex(int32_t index) const;
-    // A parameter text from the core (empty when out of range), at most coreTextBytes with its end.
-    void readCoreText(VstInt32 opcode, int32_t index, char* text);
-    // The core's text for opcode read into a scratch buffer far larger than any the core should
-    // write, then copied into text cut to coreTextBytes; text's earlier content is what the core sees.
-    void boundedTextCall(VstInt32 opcode, int32_t index, char* text);
-    // The record's counts within the limits above.
-    static bool countsAreSane(const AEffect& record);
-    // The entries of guardedRecord.
-    static VstIntPtr VSTCALLBACK guardedDispatcher(AEffect* effect, VstInt32 opcode, VstInt32 index,
-                                                   VstIntPtr value, void* ptr, float opt);
-    static void VSTCALLBACK guardedSetParameter(AEffect* effect, VstInt32 index, float value);
-    static float VSTCALLBACK guardedGetParameter(AEffect* effect, VstInt32 index);
     // The editor rectangle of a core without an editor.
     ERect rowsRect() const;
     // Keeps block processing off the core: no block runs between these two.
@@ -155,20 +133,13 @@ class CPluginWrapper : public CPluginWrapperInterface, public tev::CoreHost, pub
     bool editorOpen = false;
     bool resumed = false;
     audioMasterCallback callback;
-    AEffect* coreEffect = nullptr;
-    AEffect guardedRecord{};
-    std::mutex guardedRecordLock;
-    AEffectDispatcherProc coreDispatcher = nullptr;
-    AEffectProcessProc coreProcessReplacing = nullptr;
-    AEffectSetParameterProc coreSetParameter = nullptr;
-    AEffectGetParameterProc coreGetParameter = nullptr;
-    std::unique_ptr<MidiBlock> midiBlocks[2];
-    MidiBlock* sendingBlock = nullptr;
-    MidiBlock* fillingBlock = nullptr;
+    tev::HostedCore hostedCore;
+    // MIDI fills one list while the block sends the other; midiQueueFlag guards the filling one.
+    tev::CoreEventList midiBlocks[2]{tev::CoreEventList(maxMidiEvents), tev::CoreEventList(maxMidiEvents)};
+    tev::CoreEventList* sendingBlock = &midiBlocks[1];
+    tev::CoreEventList* fillingBlock = &midiBlocks[0];
     std::atomic_flag midiQueueFlag = ATOMIC_FLAG_INIT;
-    VstTimeInfo timeInfo{};
     ERect rect{0, 0, 0, 0};
-    tev::CoreLibrary library;
     Placement placement{0, 0, 0, 0};
     void* childWindow = nullptr;
     void* parentWindow = nullptr;

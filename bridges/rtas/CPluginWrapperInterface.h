@@ -3,6 +3,7 @@
 // does nothing or answers 0 or the empty text.
 #pragma once
 
+#include "bridges/common/HostedCore.h"
 #include "platform/rtas/RtasTypes.h"
 
 #include <cstdint>
@@ -59,4 +60,7 @@ class CPluginWrapperInterface
     virtual void redrawEditor() = 0;
     virtual bool isSynth() = 0;
     virtual int32_t getCoreLatency() = 0;
+    // Sweeps parameter index through positions values from 0 to 1 and hands the core's display text
+    // at each to visit (the learned controls), then sets the parameter's value back.
+    virtual void sweepDisplayTexts(int32_t index, int32_t positions, const tev::DisplayTextVisitor& visit) = 0;
 };

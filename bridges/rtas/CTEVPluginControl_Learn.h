@@ -2,12 +2,11 @@
 // by one sweep, shown as learned, the nearest position rounded.
 #pragma once
 
-#include "bridges/rtas/LearnedTextTable.h"
-#include "platform/rtas/CPluginControl_Continuous.h"
+#include "bridges/rtas/LearnedTextControl.h"
 
 class CPluginWrapperInterface;
 
-class CTEVPluginControl_Learn : public virtual CPluginControl_Continuous
+class CTEVPluginControl_Learn : public LearnedTextControl
 {
   public:
     CTEVPluginControl_Learn(int32_t id, const char* names, double minimum, double maximum, double step,
@@ -16,13 +15,6 @@ class CTEVPluginControl_Learn : public virtual CPluginControl_Continuous
     // The sweep; texts are only cut after 8 characters.
     void learnParameterTexts(CPluginWrapperInterface* coreHost);
 
-    int32_t GetNumSteps() const override { return learnedTextTable.positions(); }
     const char* kind() const override { return "learned, stepped"; }
     void GetValueString(char* text, int32_t maxChars, int32_t controlValue) const override;
-
-    const LearnedTextTable& texts() const { return learnedTextTable; }
-
-  private:
-    LearnedTextTable learnedTextTable;
-    double step;
 };

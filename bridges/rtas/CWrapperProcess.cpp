@@ -142,7 +142,7 @@ void CWrapperProcess::addCoreControl(int32_t i)
     CPluginControl* control = nullptr;
     switch (entry.kind)
     {
-    case 0:
+    case ParameterKind::linear:
     {
         auto* linear =
             new CPluginControl_Linear(id, name.c_str(), entry.minimum, entry.maximum, entry.step,
@@ -151,7 +151,7 @@ void CWrapperProcess::addCoreControl(int32_t i)
         control = linear;
         break;
     }
-    case 2:
+    case ParameterKind::learnedStepped:
     {
         auto* learned =
             new CTEVPluginControl_Learn(id, name.c_str(), entry.minimum, entry.maximum, entry.step,
@@ -161,10 +161,11 @@ void CWrapperProcess::addCoreControl(int32_t i)
         control = learned;
         break;
     }
-    case 3:
+    case ParameterKind::twoState:
         control = new CPluginControl_OnOff(id, name.c_str(), coreHost->getParameter(i) + 0.5f >= 1.0f,
                                            entry.automatable != 0);
         break;
+    case ParameterKind::probe:
     default:
         control = probeParameterKind(i, name);
         break;

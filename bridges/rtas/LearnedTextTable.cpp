@@ -5,6 +5,26 @@
 #include <cstdio>
 #include <cstring>
 
+namespace
+{
+
+// The core's infinity sign (0x88) and its kin: the first character outside " ".."z" becomes "oo dB" and
+// the text ends there; near the buffer's end only what fits.
+void markInfinitySign(char* text, size_t capacity)
+{
+    for (char* c = text; *c != '\0'; ++c)
+    {
+        const auto byte = static_cast<unsigned char>(*c);
+        if (byte < 0x20 || byte > 0x7a)
+        {
+            std::snprintf(c, static_cast<size_t>(text + capacity - c), "%s", "oo dB");
+            return;
+        }
+    }
+}
+
+} // namespace
+
 LearnedTextTable::LearnedTextTable(int32_t positions) : count(std::clamp(positions, 1, maxPositions))
 {
     for (auto& entry : entries)
@@ -20,28 +40,13 @@ int32_t LearnedTextTable::positionsFor(double minimum, double maximum, double st
 
 void LearnedTextTable::learn(CPluginWrapperInterface& core, int32_t p, bool markInfinity)
 {
-    const float remembered = core.getParameter(p);
-    double value = 0.0;
-    for (int32_t i = 0; i < count; ++i)
-    {
-        core.setParameter(p, static_cast<float>(value));
-        char text[CPluginWrapperInterface::coreTextBytes] = {};
-        core.getCoreParameterDisplay(p, text);
-        text[sizeof text - 1] = '\0';
-        if (markInfinity)
-            for (char* c = text; *c != '\0'; ++c)
-            {
-                const auto byte = static_cast<unsigned char>(*c);
-                if (byte < 0x20 || byte > 0x7a)
-                {
-                    // The core's infinity sign (0x88) and its kin; near the buffer's end only what fits.
-                    std::snprintf(c, static_cast<size_t>(text + sizeof text - c), "%s", "oo dB");
-                    break;
-                }
-            }
-        text[8] = '\0';
-        std::memcpy(entries[i], text, 9);
-        if (count > 1) value += 1.0 / (count - 1);
-    }
-    core.setParameter(p, remembered);
+    core.sweepDisplayTexts(p, count,
+                           [&](int32_t position, const char* shown)
+                           {
+                               char text[CPluginWrapperInterface::coreTextBytes] = {};
+                               std::memcpy(text, shown, strnlen(shown, sizeof text - 1));
+                               if (markInfinity) markInfinitySign(text, sizeof text);
+                               text[8] = '\0';
+                               std::memcpy(entries[position], text, 9);
+                           });
 }

@@ -4,15 +4,24 @@
 
 #include <cstdint>
 
+// Which host control a core parameter gets.
+enum class ParameterKind : int32_t
+{
+    linear = 0,         // the library's linear control over minimum .. maximum
+    learnedStepped = 2, // texts learned from the core, shown at the nearest of the range's steps
+    twoState = 3,       // on and off
+    probe = 99,         // whatever the core's display texts suggest (linear, two-state or learned)
+};
+
 struct ParameterOverride
 {
-    int32_t kind = 99;         // 0 linear, 2 stepped with learned texts, 3 two-state; other: probe the core
-    double minimum = 0.0;      // kinds 0 and 2
-    double maximum = 1.0;      // kinds 0 and 2
-    double step = 0.01;        // kinds 0 and 2: (maximum - minimum) / step + 1 positions
-    double defaultValue = 0.5; // kinds 0 and 2
-    double precision = 2.0;    // display digits, truncated (kinds 0 and 2)
-    uint8_t automatable = 1;   // kinds 0, 2 and 3
+    ParameterKind kind = ParameterKind::probe;
+    double minimum = 0.0;      // linear and learnedStepped
+    double maximum = 1.0;      // linear and learnedStepped
+    double step = 0.01;        // linear and learnedStepped: (maximum - minimum) / step + 1 positions
+    double defaultValue = 0.5; // linear and learnedStepped
+    double precision = 2.0;    // display digits, truncated (linear and learnedStepped)
+    uint8_t automatable = 1;   // all but probe
 };
 
 constexpr int32_t parameterOverrideCount = 1024;

@@ -21,7 +21,7 @@ bool processorHasAvx512() noexcept
 #ifdef TEV_WIDE_REGISTERS
     __builtin_cpu_init();
     // Set only where the system also saves the 512-bit registers and the mask registers.
-    return __builtin_cpu_supports("avx512f");
+    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl");
 #else
     return false;
 #endif

@@ -22,7 +22,8 @@
 // so code built for AVX and code built for SSE2 are different functions, which the linker cannot
 // take one for the other. Sse2 is the narrow path (two lanes in 128-bit registers where the build
 // has them, one channel at a time on 32-bit x86); Avx adds 256-bit registers and AVX's encoding;
-// Avx512 adds 512-bit registers (and 32 of them) for the kernels that have a form for them.
+// Avx512 adds 512-bit registers (and 32 of them) for the kernels that have a form for them, and
+// AVX-512VL's encoding, which gives the 256-bit kernels all 32 registers too.
 struct Sse2
 {
 };
@@ -52,7 +53,7 @@ template <> struct BuiltFor<Avx>
 template <> struct BuiltFor<Avx512>
 {
     template <typename F>
-    __attribute__((target("avx512f"), flatten)) static decltype(auto) run(F&& f) noexcept
+    __attribute__((target("avx512f,avx512vl"), flatten)) static decltype(auto) run(F&& f) noexcept
     {
         return f(Avx512{});
     }
@@ -68,8 +69,9 @@ class CpuFeatures
     // Allows or forbids the 256-bit and AVX-encoded paths (allowed at start), so that tests can run
     // the plain SSE2 paths, which processors without AVX take, on a processor that has AVX.
     static void allowWideVectors(bool allowed) noexcept;
-    // True where wideVectors() and the processor and the system also support AVX-512 (its 512-bit
-    // registers saved by the system), and the 512-bit paths are allowed.
+    // True where wideVectors() and the processor and the system also support AVX-512 with its
+    // 256-bit forms (AVX-512F and VL, the 512-bit registers saved by the system), and the 512-bit
+    // paths are allowed.
     static bool widestVectors() noexcept;
     // Allows or forbids the 512-bit paths alone (allowed at start; allowWideVectors(false) forbids
     // them too), so that tests can run the 256-bit paths on a processor that has AVX-512.

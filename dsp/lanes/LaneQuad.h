@@ -110,4 +110,55 @@ template <> struct Lanes<LaneQuad>
     }
 };
 
+
+// Eight lanes (two lane quads) for memoryless work only, such as the amplifier model over a block, in
+// code built for AVX-512 (BuiltFor<Avx512>) where all of its values stay.
+struct LaneOct
+{
+    LaneOct() noexcept = default;
+    TEV_PER_SAMPLE LaneOct(double x) noexcept : v{x, x, x, x, x, x, x, x} {}
+    TEV_PER_SAMPLE explicit LaneOct(OctValue x) noexcept : v(x) {}
+    OctValue v;
+};
+typedef long long OctMask __attribute__((vector_size(64)));
+
+TEV_PER_SAMPLE inline LaneOct operator+(LaneOct a, LaneOct b) noexcept
+{
+    return LaneOct(a.v + b.v);
+}
+TEV_PER_SAMPLE inline LaneOct operator-(LaneOct a, LaneOct b) noexcept
+{
+    return LaneOct(a.v - b.v);
+}
+TEV_PER_SAMPLE inline LaneOct operator*(LaneOct a, LaneOct b) noexcept
+{
+    return LaneOct(a.v * b.v);
+}
+TEV_PER_SAMPLE inline LaneOct operator/(LaneOct a, LaneOct b) noexcept
+{
+    return LaneOct(a.v / b.v);
+}
+
+template <> struct Lanes<LaneOct>
+{
+    static constexpr int width = 8;
+    TEV_PER_SAMPLE static LaneOct abs(LaneOct x) noexcept
+    {
+        return LaneOct((OctValue)((OctMask)x.v & kMagnitudeBits));
+    }
+    TEV_PER_SAMPLE static LaneOct withSign(LaneOct magnitude, LaneOct sign) noexcept
+    {
+        return LaneOct((OctValue)((OctMask)magnitude.v | ((OctMask)sign.v & ~kMagnitudeBits)));
+    }
+    TEV_PER_SAMPLE static LaneOct selectAtMost(LaneOct x, double limit, LaneOct a, LaneOct b) noexcept
+    {
+        return LaneOct(x.v <= limit ? a.v : b.v);
+    }
+    // a where x > limit, else b (b for NaN).
+    TEV_PER_SAMPLE static LaneOct selectAbove(LaneOct x, double limit, LaneOct a, LaneOct b) noexcept
+    {
+        return LaneOct(x.v > limit ? a.v : b.v);
+    }
+};
+
 #endif

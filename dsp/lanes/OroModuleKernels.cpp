@@ -39,9 +39,45 @@ template <typename M, typename... Rest> M& firstOf(M& first, Rest&...) noexcept
 }
 
 #ifdef TEV_WIDE_REGISTERS
-// amplifyBlock on lane quads, in code built for AVX (lane quads exist only there).
+// amplifyBlock on two lane quads at a time in 512-bit registers: the amplifier keeps no memory,
+// so each lane gets the same values; the limiter bends only samples above the knee, so one test
+// over the block gives the same values too.
+bool amplifyOcts(LaneQuad* x, int count, const LaneQuad& k, const LaneQuad& bias) noexcept
+{
+    const int octs = count / 2;
+    double* const d = reinterpret_cast<double*>(x);
+    const LaneOct ko(__builtin_shufflevector(k.v, k.v, 0, 1, 2, 3, 0, 1, 2, 3));
+    const LaneOct biaso(__builtin_shufflevector(bias.v, bias.v, 0, 1, 2, 3, 0, 1, 2, 3));
+    OctMask knee = {};
+    for (int i = 0; i < octs; ++i)
+    {
+        LaneOct y;
+        std::memcpy(&y.v, d + 8 * i, sizeof y.v);
+        y = amplifierCompress(y, ko, biaso);
+        std::memcpy(d + 8 * i, &y.v, sizeof y.v);
+        knee |= Lanes<LaneOct>::abs(y).v > 2.8;
+    }
+    bool reached = false;
+    for (int lane = 0; lane < 8; ++lane)
+        reached = reached || knee[lane] != 0;
+    if (count % 2 != 0) reached = amplifyBlock(x + count - 1, 1, k, bias) || reached;
+    if (!reached) return false;
+    for (int i = 0; i < octs; ++i)
+    {
+        LaneOct y;
+        std::memcpy(&y.v, d + 8 * i, sizeof y.v);
+        y = amplifierBendLanes(y);
+        std::memcpy(d + 8 * i, &y.v, sizeof y.v);
+    }
+    return true;
+}
+
+// amplifyBlock on lane quads, in code built for AVX (lane quads exist only there), two quads at a
+// time where the processor has AVX-512.
 bool amplify(Avx, LaneQuad* x, int count, const LaneQuad& k, const LaneQuad& bias) noexcept
 {
+    if (CpuFeatures::widestVectors())
+        return BuiltFor<Avx512>::run([&](Avx512) { return amplifyOcts(x, count, k, bias); });
     return BuiltFor<Avx>::run([&](Avx) { return amplifyBlock(x, count, k, bias); });
 }
 
@@ -86,12 +122,23 @@ template <typename Arch, typename V> bool amplify(Arch, V* x, int count, V k, V 
 
 // Stages as one pipeline over the block in place, built for the instruction set (on lane pairs
 // with Avx: the same 128-bit operations in AVX's three-operand encoding, fewer register copies and
-// spills, the same values bit for bit). One channel runs as the file is built.
+// spills, the same values bit for bit). One channel runs as the file is built. Lane quads take
+// AVX-512VL's encoding where the processor has it: the same 256-bit operations with 32 registers,
+// so the memories and coefficients of a pipeline of four sections stay in registers.
 template <typename Arch, typename V, typename... Stages>
 void pipelineInPlace(Arch, V* buffer, int count, Stages&... stages) noexcept
 {
     if constexpr (std::is_same<V, double>::value)
         runPipeline(buffer, buffer, count, stages...);
+#ifdef TEV_WIDE_REGISTERS
+    else if constexpr (std::is_same<V, LaneQuad>::value)
+    {
+        if (CpuFeatures::widestVectors())
+            BuiltFor<Avx512>::run([&](Avx512) { runPipeline(buffer, buffer, count, stages...); });
+        else
+            BuiltFor<Arch>::run([&](Arch) { runPipeline(buffer, buffer, count, stages...); });
+    }
+#endif
     else
         BuiltFor<Arch>::run([&](Arch) { runPipeline(buffer, buffer, count, stages...); });
 }
@@ -331,6 +378,50 @@ struct OutputTransformerStage : TransformerKernels<V, &OroState::outputLowPass, 
     }
 };
 
+#ifdef TEV_WIDE_REGISTERS
+// The first modules' input transformers (lanes 0 and 1) beside the second modules' output
+// transformers (lanes 2 and 3) in one 256-bit stage: the same sections and shape, the output's
+// twentieth before and times 20 after, by 1 on the input's lanes (exact, so each lane gets what its
+// own stage gives).
+struct TransformerQuadStage
+{
+    TransformerQuadStage(const OroState& a, const OroState& b, const OroState& c, const OroState& d) noexcept
+        : lp(a.inputLowPass, b.inputLowPass, c.outputLowPass, d.outputLowPass),
+          hp(a.inputHighPass, b.inputHighPass, c.outputHighPass, d.outputHighPass)
+    {
+    }
+    static bool fits(const OroState& a, const OroState& b, const OroState& c, const OroState& d) noexcept
+    {
+        return OnePoleKernel<LaneQuad>::fits(a.inputLowPass, b.inputLowPass, c.outputLowPass, d.outputLowPass) &&
+               FirstOrderKernel<LaneQuad>::fits(a.inputHighPass, b.inputHighPass, c.outputHighPass,
+                                                d.outputHighPass);
+    }
+    void store(OroState& a, OroState& b, OroState& c, OroState& d) const noexcept
+    {
+        lp.store(a.inputLowPass, b.inputLowPass, c.outputLowPass, d.outputLowPass);
+        hp.store(a.inputHighPass, b.inputHighPass, c.outputHighPass, d.outputHighPass);
+    }
+    TEV_PER_SAMPLE LaneQuad operator()(LaneQuad x) noexcept
+    {
+        const LaneQuad s = before() * x;
+        const LaneQuad lo = lp(s);
+        const LaneQuad hi = hp(s);
+        return (hi + transformerShape(lo)) * after();
+    }
+    TEV_PER_SAMPLE LaneQuad lean(LaneQuad x) noexcept
+    {
+        const LaneQuad s = before() * x;
+        const LaneQuad lo = lp.lean(s);
+        const LaneQuad hi = hp.lean(s);
+        return (hi + transformerShape(lo)) * after();
+    }
+    TEV_PER_SAMPLE static LaneQuad before() noexcept { return LaneQuad(QuadValue{1.0, 1.0, 0.05, 0.05}); }
+    TEV_PER_SAMPLE static LaneQuad after() noexcept { return LaneQuad(QuadValue{1.0, 1.0, 20.0, 20.0}); }
+    OnePoleKernel<LaneQuad> lp;
+    FirstOrderKernel<LaneQuad> hp;
+};
+#endif
+
 // The amplifier model as a pipeline stage, noting whether a sample reached the limiter's knee.
 template <typename V> struct AmplifierStage
 {
@@ -396,6 +487,16 @@ struct Chain
                          const OroState& nextRight) noexcept;
     static void processQuads(Avx arch, OroState& left, OroState& right, OroState& nextLeft, OroState& nextRight,
                              LanePair* x, int count) noexcept;
+    // f(q, n) on n lane quads packed from x[lead ..] (lanes 0, 1) and x[lag ..] (lanes 2, 3), unpacked
+    // after.
+    template <typename F> static void onQuads(LanePair* x, int lead, int lag, int n, F&& f) noexcept
+    {
+        onQuads(x, lead, lag, lag, n, f, [](LaneQuad*, int) {});
+    }
+    // f(q, n) with lanes 2 and 3 from x[lag ..], then g(q, n) with lanes 2 and 3 from x[nextLag ..]:
+    // lanes 0 and 1 stay packed between the two.
+    template <typename F, typename G>
+    static void onQuads(LanePair* x, int lead, int lag, int nextLag, int n, F&& f, G&& g) noexcept;
 #endif
 };
 
@@ -592,45 +693,91 @@ bool Chain::quadable(const OroState& left, const OroState& right, const OroState
            nextLeft.rampCount == 0 && nextRight.rampCount == 0;
 }
 
+template <typename F, typename G>
+void Chain::onQuads(LanePair* x, int lead, int lag, int nextLag, int n, F&& f, G&& g) noexcept
+{
+    constexpr size_t half = sizeof(LanePair);
+    LaneQuad q[quadLag];
+    for (int i = 0; i < n; ++i)
+    {
+        std::memcpy(&q[i].v, static_cast<const void*>(&x[lead + i]), half);
+        std::memcpy(reinterpret_cast<char*>(&q[i].v) + half, static_cast<const void*>(&x[lag + i]), half);
+    }
+    f(q, n);
+    if (nextLag != lag)
+        for (int i = 0; i < n; ++i)
+        {
+            std::memcpy(static_cast<void*>(&x[lag + i]), reinterpret_cast<const char*>(&q[i].v) + half, half);
+            std::memcpy(reinterpret_cast<char*>(&q[i].v) + half, static_cast<const void*>(&x[nextLag + i]), half);
+        }
+    g(q, n);
+    for (int i = 0; i < n; ++i)
+    {
+        std::memcpy(static_cast<void*>(&x[lead + i]), &q[i].v, half);
+        std::memcpy(static_cast<void*>(&x[nextLag + i]), reinterpret_cast<const char*>(&q[i].v) + half, half);
+    }
+}
+
 void Chain::processQuads(Avx arch, OroState& a, OroState& b, OroState& c, OroState& d, LanePair* x,
                              int count) noexcept
 {
-    // The first module's input transformer, then the cores of both modules with the transformers
-    // out, then the second module's output transformer. Each stage still sees its samples in order.
+    // The first module's input transformer, the cores of both modules with the transformers out,
+    // the second module's output transformer. Each stage still sees its samples in order.
     // The switches are the modules' own, read only on this thread: off for the cores, back after.
     const int input = a.inputTransformer, output = c.outputTransformer;
-    if (input) processInputTransformer(arch, x, count, a, b);
+    // With both transformers in, they too run side by side: the output transformer quadLag samples
+    // behind the second module, which runs quadLag behind the first.
+    const bool transformerQuads = input && output && TransformerQuadStage::fits(a, b, c, d);
+    if (input && !transformerQuads) processInputTransformer(arch, x, count, a, b);
     a.inputTransformer = b.inputTransformer = 0;
     c.outputTransformer = d.outputTransformer = 0;
 
-    // The second module runs quadLag samples behind the first, on the first one's output of the
-    // run before: the two modules' lanes then go through every stage side by side.
-    processLanes(arch, x, quadLag, a, b);
-    int second = 0;
-    for (int start = quadLag; start < count; start += quadLag)
+    // The next sample of the second module and of the output transformer.
+    int second = 0, last = 0;
+    for (int lead = 0; lead < count; lead += quadLag)
     {
-        const int n = count - start < quadLag ? count - start : quadLag;
-        LaneQuad q[quadLag];
-        for (int i = 0; i < n; ++i)
+        const int n = count - lead < quadLag ? count - lead : quadLag;
+        const auto transformers = [&](LaneQuad* q, int m)
         {
-            std::memcpy(&q[i].v, static_cast<const void*>(&x[start + i]), sizeof(LanePair));
-            std::memcpy(reinterpret_cast<char*>(&q[i].v) + sizeof(LanePair),
-                        static_cast<const void*>(&x[second + i]), sizeof(LanePair));
-        }
-        processLanes(arch, q, n, a, b, c, d);
-        for (int i = 0; i < n; ++i)
+            ScopedKernel stage(TransformerQuadStage(a, b, c, d), a, b, c, d);
+            pipelineInPlace(arch, q, m, *stage);
+        };
+        const auto cores = [&](LaneQuad* q, int m) { processLanes(arch, q, m, a, b, c, d); };
+        if (transformerQuads && last + n <= second && second + n <= lead)
         {
-            std::memcpy(static_cast<void*>(&x[start + i]), &q[i].v, sizeof(LanePair));
-            std::memcpy(static_cast<void*>(&x[second + i]),
-                        reinterpret_cast<const char*>(&q[i].v) + sizeof(LanePair), sizeof(LanePair));
+            // Both in one packing: the input transformer's lanes go on into the first module.
+            onQuads(x, lead, last, second, n, transformers, cores);
+            last += n;
+            second += n;
+            continue;
         }
-        second += n;
+        if (transformerQuads)
+        {
+            if (last + n <= second)
+            {
+                onQuads(x, lead, last, n, transformers);
+                last += n;
+            }
+            else
+                processInputTransformer(arch, x + lead, n, a, b);
+        }
+        // The second module on the first one's output of an earlier run.
+        if (second + n <= lead)
+        {
+            onQuads(x, lead, second, n, cores);
+            second += n;
+        }
+        else
+            processLanes(arch, x + lead, n, a, b);
     }
     processLanes(arch, x + second, count - second, c, d);
 
     a.inputTransformer = b.inputTransformer = input;
     c.outputTransformer = d.outputTransformer = output;
-    if (output) processOutputTransformer(arch, x, count, c, d);
+    if (transformerQuads)
+        processOutputTransformer(arch, x + last, count - last, c, d);
+    else if (output)
+        processOutputTransformer(arch, x, count, c, d);
 }
 #endif
 #endif

@@ -27,7 +27,8 @@ TEST(WidePath, The512BitKernelsWhereverTheProcessorHasAvx512AndOnlyWhileAllowed)
 {
 #if defined(__x86_64__) && defined(__GNUC__) && defined(TEV_WIDE_REGISTERS)
     __builtin_cpu_init();
-    const bool present = __builtin_cpu_supports("avx") && __builtin_cpu_supports("avx512f");
+    const bool present = __builtin_cpu_supports("avx") && __builtin_cpu_supports("avx512f") &&
+                         __builtin_cpu_supports("avx512vl");
     auto chosen512 = []
     { return CpuFeatures::dispatchWidest([](auto arch) { return std::is_same<decltype(arch), Avx512>::value; }); };
     EXPECT_EQ(CpuFeatures::widestVectors(), present);

@@ -112,6 +112,9 @@ TEST(CoreLibrary, EntryPointMainThenCapitalMain)
     CoreLibrary missing;
     EXPECT_FALSE(missing.open("/nonexistent/TEV Oro.so"));
     EXPECT_NE(missing.errorCode(), 0);
+    // The loader would hand out the host program itself for an empty name, and its "main" with it.
+    EXPECT_FALSE(missing.open(""));
+    EXPECT_FALSE(missing.isOpen());
 }
 
 TEST(CoreLibrary, CallsIntoACoreThatThrowsAnswerZero)
@@ -198,6 +201,7 @@ TEST(CoreLibrary, LoadsBesideTheBridgeOrInItsBundle)
         // Cores that are not ours: an entry that throws, and counts no bridge can take.
         {"entry throws", "throws", "throws", UNTRUSTED_CORE_THROWING_ENTRY, -1, "|Plug-in core lib failed to load.", ""},
         {"2^31 - 1 parameters", "huge", "huge", UNTRUSTED_CORE_HUGE_COUNT, -1, "|Plug-in core lib failed to load.", ""},
+        {"65 inputs", "channels", "channels", UNTRUSTED_CORE_MANY_CHANNELS, -1, "|Plug-in core lib failed to load.", ""},
     };
     for (const Layout& layout : layouts)
     {

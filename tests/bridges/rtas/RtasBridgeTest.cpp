@@ -308,17 +308,17 @@ TEST_F(ProcessTest, ProbingChoosesLinearTwoStateOrLearnedAndRestoresEveryValue)
 
 TEST_F(ProcessTest, OverrideEntriesChooseTheControlWithoutProbing)
 {
-    // Parameter 3 shows words; entries of kinds 0, 2 and 3 take it as told.
+    // Parameter 3 shows words; entries of every kind but probe take it as told.
     struct Case
     {
-        int32_t kind;
+        ParameterKind kind;
         const char* controlKind;
         int32_t steps;
         const char* textAtOne;
-    } cases[] = {{0, "linear", 11, "1.0"},
-                 {2, "learned, stepped", 11, "Side"},
-                 {3, "two-state", 2, "On"},
-                 {99, "learned", 101, "Side"}};
+    } cases[] = {{ParameterKind::linear, "linear", 11, "1.0"},
+                 {ParameterKind::learnedStepped, "learned, stepped", 11, "Side"},
+                 {ParameterKind::twoState, "two-state", 2, "On"},
+                 {ParameterKind::probe, "learned", 101, "Side"}};
     const ParameterOverride saved = parameterOverrideTable[3];
     for (const Case& c : cases)
     {
@@ -328,9 +328,9 @@ TEST_F(ProcessTest, OverrideEntriesChooseTheControlWithoutProbing)
         parameterOverrideTable[3].precision = 1.0;
         auto* p = create<CWrapperRTASProcess>(2);
         const IRtasControl* control = p->control(5);
-        EXPECT_STREQ(control->kind(), c.controlKind) << c.kind;
-        EXPECT_EQ(control->numSteps(), c.steps) << c.kind;
-        EXPECT_EQ(text(*control, INT32_MAX), c.textAtOne) << c.kind;
+        EXPECT_STREQ(control->kind(), c.controlKind) << c.controlKind;
+        EXPECT_EQ(control->numSteps(), c.steps) << c.controlKind;
+        EXPECT_EQ(text(*control, INT32_MAX), c.textAtOne) << c.controlKind;
     }
     parameterOverrideTable[3] = saved;
 }
