@@ -130,6 +130,19 @@ bool validValue(float v)
     return v >= 0.0f && v <= 1.0f; // false for NaN too
 }
 
+// A value record (type 1) into program; answers false for a value outside 0..1 (the read stops).
+// An id outside the program is skipped and not counted as taken.
+bool takeValue(const Record& record, bool swapped, ProgramRecord& program, int& taken)
+{
+    const std::int32_t id = readInt(record.body, swapped);
+    const float value = readFloat(record.body + 12, swapped);
+    if (id < 0 || id >= ProgramRecord::kNumValues) return true;
+    if (!validValue(value)) return false;
+    program.values[id] = value;
+    ++taken;
+    return true;
+}
+
 } // namespace
 
 ProgramImage::ByteOrder ProgramImage::byteOrder(const char* bytes, std::size_t size)
@@ -206,14 +219,7 @@ ProgramImage::ReadResult ProgramImage::readBank(const char* records, std::size_t
                                      ++taken;
                                  }
                                  else if (record.type == 1)
-                                 {
-                                     const std::int32_t id = readInt(record.body, swapped);
-                                     const float value = readFloat(record.body + 12, swapped);
-                                     if (id < 0 || id >= ProgramRecord::kNumValues) return true;
-                                     if (!validValue(value)) return false;
-                                     program.values[id] = value;
-                                     ++taken;
-                                 }
+                                     return takeValue(record, swapped, program, taken);
                                  return true;
                              });
     if (result == ReadResult::complete && taken == 0) result = ReadResult::nothingTaken;
@@ -240,14 +246,7 @@ ProgramImage::ReadResult ProgramImage::readPreset(const char* records, std::size
                                      ++taken;
                                  }
                                  else if (record.type == 1)
-                                 {
-                                     const std::int32_t id = readInt(record.body, swapped);
-                                     const float value = readFloat(record.body + 12, swapped);
-                                     if (id < 0 || id >= ProgramRecord::kNumValues) return true;
-                                     if (!validValue(value)) return false;
-                                     program.values[id] = value;
-                                     ++taken;
-                                 }
+                                     return takeValue(record, swapped, program, taken);
                                  return true;
                              });
     if (result == ReadResult::complete && taken == 0) result = ReadResult::nothingTaken;

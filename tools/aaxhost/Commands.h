@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace aaxhost
@@ -47,6 +48,20 @@ bool applyParameters(tev::AAXHostInstance& instance, const plughost::CommandLine
 
 // Four characters of a code, as text: 'TORO'.
 std::string fourCC(uint32_t code);
+
+// The view command's line: the bridge, how long the view stays open, where to click a third of the way
+// through, and the screenshot's path (empty: none).
+struct ViewLine
+{
+    std::string bridge;
+    double seconds = 2.0;
+    std::vector<std::pair<int, int>> clicks;
+    std::string screenshot;
+};
+
+// Reads the view command's arguments against its usage text: -1 with view filled in, or the exit
+// status to answer (0 after --help, 2 after saying what is wrong).
+int readViewLine(const std::vector<std::string>& args, const char* usage, ViewLine& view);
 
 int runInfo(const std::vector<std::string>& args);
 int runRender(const std::vector<std::string>& args);

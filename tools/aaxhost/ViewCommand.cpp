@@ -25,19 +25,6 @@ const char* const viewUsage = "usage: aaxhost view <bridge> [options]\n"
                               "                         up (repeatable; a third of the way through, in order)\n"
                               "Needs an X display (DISPLAY); under CI run it through xvfb-run.\n";
 
-bool parseClick(const std::string& text, int& x, int& y)
-{
-    const size_t comma = text.find(',');
-    long px = 0;
-    long py = 0;
-    if (comma == std::string::npos || !plughost::CommandLine::toInt(text.substr(0, comma), px) ||
-        !plughost::CommandLine::toInt(text.substr(comma + 1), py) || px < 0 || py < 0)
-        return false;
-    x = static_cast<int>(px);
-    y = static_cast<int>(py);
-    return true;
-}
-
 // A left click at a point of the window, through the X server as a user's would come.
 void click(Display* display, Window window, int x, int y)
 {
@@ -55,28 +42,10 @@ void click(Display* display, Window window, int x, int y)
 
 int runView(const std::vector<std::string>& args)
 {
-    plughost::CommandLine line({"seconds", "screenshot", "click"}, {"help"});
-    if (!line.parse(args) || line.has("help") || line.positional().size() != 1)
-        return line.showUsage(viewUsage, complain) ? exitOk : exitUsage;
-    double seconds = 2.0;
-    if (!plughost::CommandLine::toDouble(line.value("seconds", "2"), seconds) || seconds < 0.0 || seconds > 3600.0)
-    {
-        complain("--seconds wants a length from 0 to 3600");
-        return exitUsage;
-    }
-    std::vector<std::pair<int, int>> clicks;
-    for (const std::string& text : line.all("click"))
-    {
-        int x = 0;
-        int y = 0;
-        if (!parseClick(text, x, y))
-        {
-            complain("--click wants X,Y in the window, not \"" + text + "\"");
-            return exitUsage;
-        }
-        clicks.emplace_back(x, y);
-    }
-    auto plugIn = openBridge(line.positional()[0]);
+    ViewLine line;
+    const int status = readViewLine(args, viewUsage, line);
+    if (status >= 0) return status;
+    auto plugIn = openBridge(line.bridge);
     if (plugIn == nullptr) return exitFailed;
     auto instance = insertInstance(*plugIn, configStereo, 44100.0f);
     if (instance == nullptr) return exitFailed;
@@ -117,15 +86,15 @@ int runView(const std::vector<std::string>& args)
 
     // The host's GUI timer: about 30 wake-ups a second, on this thread.
     const auto start = std::chrono::steady_clock::now();
-    const auto end = start + std::chrono::duration<double>(seconds);
-    const auto clickAt = start + std::chrono::duration<double>(seconds / 3.0);
+    const auto end = start + std::chrono::duration<double>(line.seconds);
+    const auto clickAt = start + std::chrono::duration<double>(line.seconds / 3.0);
     bool clicked = false;
     instance->clearAutomation();
     while (std::chrono::steady_clock::now() < end)
     {
         if (!clicked && std::chrono::steady_clock::now() >= clickAt)
         {
-            for (const auto& point : clicks)
+            for (const auto& point : line.clicks)
             {
                 click(display, window, point.first, point.second);
                 std::printf("clicked at %d, %d\n", point.first, point.second);
@@ -145,9 +114,9 @@ int runView(const std::vector<std::string>& args)
         if (event.kind == tev::AAXAutomationEvent::set)
             std::printf("host parameter %s <- %g\n", event.id.c_str(), event.value);
     int result = exitOk;
-    if (line.has("screenshot"))
+    if (!line.screenshot.empty())
     {
-        const std::string path = line.value("screenshot");
+        const std::string& path = line.screenshot;
         if (plughost::writeScreenshot(display, window, width, height, path))
             std::printf("wrote %s (%d x %d)\n", path.c_str(), width, height);
         else

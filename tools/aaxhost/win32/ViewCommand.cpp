@@ -27,19 +27,6 @@ const char* const viewUsage = "usage: aaxhost view <bridge> [options]\n"
 const wchar_t* const hostClass = L"AaxhostViewHost";
 const DWORD topStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
 
-bool parseClick(const std::string& text, int& x, int& y)
-{
-    const size_t comma = text.find(',');
-    long px = 0;
-    long py = 0;
-    if (comma == std::string::npos || !plughost::CommandLine::toInt(text.substr(0, comma), px) ||
-        !plughost::CommandLine::toInt(text.substr(comma + 1), py) || px < 0 || py < 0)
-        return false;
-    x = static_cast<int>(px);
-    y = static_cast<int>(py);
-    return true;
-}
-
 // The host's plug-in window: a top-level window and inside it the child that is the view container.
 struct HostWindows
 {
@@ -104,9 +91,9 @@ void click(HWND area, int x, int y)
     SendMessageW(target, WM_LBUTTONUP, 0, at);
 }
 
-int runViewWindow(const plughost::CommandLine& line, double seconds, const std::vector<std::pair<int, int>>& clicks)
+int runViewWindow(const ViewLine& line)
 {
-    auto plugIn = openBridge(line.positional()[0]);
+    auto plugIn = openBridge(line.bridge);
     if (plugIn == nullptr) return exitFailed;
     auto instance = insertInstance(*plugIn, configStereo, 44100.0f);
     if (instance == nullptr) return exitFailed;
@@ -137,15 +124,15 @@ int runViewWindow(const plughost::CommandLine& line, double seconds, const std::
 
     // The host's GUI timer: about 30 wake-ups a second, on this thread, between its messages.
     const auto start = std::chrono::steady_clock::now();
-    const auto end = start + std::chrono::duration<double>(seconds);
-    const auto clickAt = start + std::chrono::duration<double>(seconds / 3.0);
+    const auto end = start + std::chrono::duration<double>(line.seconds);
+    const auto clickAt = start + std::chrono::duration<double>(line.seconds / 3.0);
     bool clicked = false;
     instance->clearAutomation();
     while (std::chrono::steady_clock::now() < end)
     {
         if (!clicked && std::chrono::steady_clock::now() >= clickAt)
         {
-            for (const auto& point : clicks)
+            for (const auto& point : line.clicks)
             {
                 click(host.area, point.first, point.second);
                 std::printf("clicked at %d, %d\n", point.first, point.second);
@@ -161,9 +148,9 @@ int runViewWindow(const plughost::CommandLine& line, double seconds, const std::
         if (event.kind == tev::AAXAutomationEvent::set)
             std::printf("host parameter %s <- %g\n", event.id.c_str(), event.value);
     int result = exitOk;
-    if (line.has("screenshot"))
+    if (!line.screenshot.empty())
     {
-        const std::string path = line.value("screenshot");
+        const std::string& path = line.screenshot;
         if (plughost::writeScreenshot(host.area, width, height, path))
             std::printf("wrote %s (%d x %d)\n", path.c_str(), width, height);
         else
@@ -182,27 +169,9 @@ int runViewWindow(const plughost::CommandLine& line, double seconds, const std::
 
 int runView(const std::vector<std::string>& args)
 {
-    plughost::CommandLine line({"seconds", "screenshot", "click"}, {"help"});
-    if (!line.parse(args) || line.has("help") || line.positional().size() != 1)
-        return line.showUsage(viewUsage, complain) ? exitOk : exitUsage;
-    double seconds = 2.0;
-    if (!plughost::CommandLine::toDouble(line.value("seconds", "2"), seconds) || seconds < 0.0 || seconds > 3600.0)
-    {
-        complain("--seconds wants a length from 0 to 3600");
-        return exitUsage;
-    }
-    std::vector<std::pair<int, int>> clicks;
-    for (const std::string& text : line.all("click"))
-    {
-        int x = 0;
-        int y = 0;
-        if (!parseClick(text, x, y))
-        {
-            complain("--click wants X,Y in the window, not \"" + text + "\"");
-            return exitUsage;
-        }
-        clicks.emplace_back(x, y);
-    }
+    ViewLine line;
+    const int status = readViewLine(args, viewUsage, line);
+    if (status >= 0) return status;
     Gdiplus::GdiplusStartupInput gdiplusInput;
     ULONG_PTR gdiplusToken = 0;
     if (Gdiplus::GdiplusStartup(&gdiplusToken, &gdiplusInput, nullptr) != Gdiplus::Ok)
@@ -210,7 +179,7 @@ int runView(const std::vector<std::string>& args)
         complain("GDI+ did not start");
         return exitFailed;
     }
-    const int result = runViewWindow(line, seconds, clicks);
+    const int result = runViewWindow(line);
     Gdiplus::GdiplusShutdown(gdiplusToken);
     return result;
 }
