@@ -1,6 +1,7 @@
-# The include check of a layer (cmake/TevLayers.cmake): every source and header under FOLDER may
-# include the project's files only from FOLDER itself and from the folders it uses. Includes of files
-# outside the project (the standard library, the SDKs) are not checked.
+# The include check of a layer or floor (cmake/TevLayers.cmake): every source and header under FOLDER
+# may include the project's files only from FOLDER itself and from the folders it uses, whether the
+# include is written "..." or <...>. Includes of files outside the project (the standard library, the
+# SDKs) are not checked.
 #
 # As a script: cmake -DROOT=<project> -DFOLDER=<folder> "-DUSES=<folder>;..." -P CheckLayerIncludes.cmake
 # fails with the same message as configuring.
@@ -12,17 +13,24 @@ function(tev_check_layer_includes root folder uses)
     set(allowed ${folder} ${uses})
     set(faults "")
     foreach(file ${files})
-        file(STRINGS ${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"]+\"")
+        file(STRINGS ${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<][^\">]+[\">]")
         get_filename_component(dir ${file} DIRECTORY)
         foreach(line ${includes})
-            string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" included "${line}")
-            # Quoted includes are looked up beside the file first, then from the root.
-            if(EXISTS ${dir}/${included})
+            string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*([\"<])([^\">]+)[\">].*" "\\1" form "${line}")
+            string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*([\"<])([^\">]+)[\">].*" "\\2" included "${line}")
+            # Quoted includes are looked up beside the file first, then from the root; <...> only
+            # from the root (where the compiler finds them through the layer's include folder).
+            if(form STREQUAL "\"" AND EXISTS ${dir}/${included})
                 get_filename_component(target ${dir}/${included} REALPATH)
             elseif(EXISTS ${root}/${included})
                 get_filename_component(target ${root}/${included} REALPATH)
             else()
                 continue() # not one of the project's files
+            endif()
+            if(form STREQUAL "<")
+                set(shown "<${included}>")
+            else()
+                set(shown "\"${included}\"")
             endif()
             file(RELATIVE_PATH relative ${root} ${target})
             if(relative MATCHES "^\\.\\./")
@@ -36,15 +44,15 @@ function(tev_check_layer_includes root folder uses)
             endforeach()
             if(NOT ok)
                 file(RELATIVE_PATH source ${root} ${file})
-                string(APPEND faults "\n  ${source} includes \"${included}\"")
+                string(APPEND faults "\n  ${source} includes ${shown}")
             endif()
         endforeach()
     endforeach()
     if(faults)
         string(REPLACE ";" ", " names "${allowed}")
         message(FATAL_ERROR "Layer ${folder} may include only from ${names}:${faults}\n"
-            "Move the code, or name the folder in USES of tev_layer in ${folder}/CMakeLists.txt if the "
-            "layers really allow it.")
+            "Move the code, or name the folder in USES of the tev_layer or tev_floor that declares "
+            "${folder} if the layers really allow it.")
     endif()
 endfunction()
 

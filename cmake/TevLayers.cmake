@@ -6,10 +6,12 @@
 # in that folder's CMakeLists. The targets get an include folder of their own, build/layers/<layer>,
 # that holds links to exactly their folder and the folders they use, so "core/..." is not even found
 # from a file in dsp/; includes stay written from the root ("dsp/modules/OroModule.h"). The include folder is
-# PUBLIC: whoever links a layer's library may include that layer's headers too. Configuring also
-# reads every source and header of the folder and stops at an include of a folder it does not use
-# (an include that climbs out with "../" included), naming the file and line, and at a use that
-# closes a cycle of layers.
+# the layer's alone: linking a layer's library does not hand its folders on, so a layer that includes
+# another's headers names that folder in USES. Configuring also reads every source and header of the
+# folder and stops at an include of a folder it does not use, in either form ("..." or <...>, one
+# that climbs out with "../" included), naming the file, and at a use that closes a cycle of layers.
+# Inside a layer, tev_floor gives a subfolder its own narrower set (dsp/'s lanes, filters, circuits
+# and modules), checked the same way.
 #
 # Tests, benchmarks and fuzz targets are no layer: they include from the root.
 
@@ -61,12 +63,34 @@ function(tev_layer)
     string(REPLACE ";" "\n" lines "${folder};${L_USES}")
     file(WRITE ${record} "${lines}\n")
 
+    # The include folder is the layer's own: linking a library hands its users none of its folders
+    # (a header-only library gets none at all), so each layer reaches only what it declares.
     foreach(target ${targets})
         get_target_property(type ${target} TYPE)
-        if(type STREQUAL "INTERFACE_LIBRARY")
-            target_include_directories(${target} INTERFACE ${stage})
-        else()
-            target_include_directories(${target} PUBLIC ${stage})
+        if(NOT type STREQUAL "INTERFACE_LIBRARY")
+            target_include_directories(${target} PRIVATE ${stage})
         endif()
     endforeach()
+endfunction()
+
+# A floor: a subfolder of a layer that may include only from itself and the folders it names (floors
+# of the same layer or the layer's own uses), so that the layer's lower folders do not reach into its
+# upper ones. The sources stay in the layer's targets; configuring checks the includes as a layer's.
+#
+#     tev_floor(<subfolder> USES <folder>...)
+#
+# in the layer's CMakeLists, the subfolder written from the root ("dsp/lanes").
+function(tev_floor floor)
+    cmake_parse_arguments(F "" "" "USES" ${ARGN})
+    file(RELATIVE_PATH layer ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+    if(NOT floor MATCHES "^${layer}/" OR NOT IS_DIRECTORY ${PROJECT_SOURCE_DIR}/${floor})
+        message(FATAL_ERROR "tev_floor(${floor}): no folder inside ${layer}")
+    endif()
+    foreach(used ${F_USES})
+        if(NOT IS_DIRECTORY ${PROJECT_SOURCE_DIR}/${used})
+            message(FATAL_ERROR "tev_floor(${floor}): ${used} is no folder of the project")
+        endif()
+    endforeach()
+    tev_check_layer_includes(${PROJECT_SOURCE_DIR} ${floor} "${F_USES}")
+    tev_check_layer_cycles(${floor} "${F_USES}")
 endfunction()
