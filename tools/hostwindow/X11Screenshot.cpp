@@ -1,10 +1,10 @@
-#include "tools/plughost/X11Screenshot.h"
+#include "tools/hostwindow/X11Screenshot.h"
 
 #include <X11/Xutil.h>
 #include <cairo.h>
 #include <cstdint>
 
-namespace plughost
+namespace hostwindow
 {
 
 // The window's picture, including the plug-in's child windows, as a PNG file.
@@ -45,4 +45,4 @@ bool writeScreenshot(Display* display, Window window, int width, int height, con
     return ok;
 }
 
-} // namespace plughost
+} // namespace hostwindow

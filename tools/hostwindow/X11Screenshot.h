@@ -4,10 +4,10 @@
 #include <X11/Xlib.h>
 #include <string>
 
-namespace plughost
+namespace hostwindow
 {
 
 // The window's picture, including the plug-in's child windows; false when it cannot be read or written.
 bool writeScreenshot(Display* display, Window window, int width, int height, const std::string& path);
 
-} // namespace plughost
+} // namespace hostwindow

@@ -1,7 +1,7 @@
 // rtashost view: the bridge's editor in a host window of its own (X11), idled as a host does, with a
 // screenshot of the host window and the editor's rectangle.
 #include "tools/plughost/CommandLine.h"
-#include "tools/plughost/X11Screenshot.h"
+#include "tools/hostwindow/X11Screenshot.h"
 #include "tools/rtashost/Session.h"
 
 #include <X11/Xlib.h>
@@ -72,7 +72,7 @@ int runView(const std::vector<std::string>& args)
     int status = exitOk;
     if (line.has("screenshot"))
     {
-        if (plughost::writeScreenshot(display, window, static_cast<int>(width), static_cast<int>(height),
+        if (hostwindow::writeScreenshot(display, window, static_cast<int>(width), static_cast<int>(height),
                                       line.value("screenshot")))
             std::printf("wrote %s (%ld x %ld)\n", line.value("screenshot").c_str(), width, height);
         else

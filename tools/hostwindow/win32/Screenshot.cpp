@@ -1,12 +1,12 @@
 // What a Win32 window shows, as a PNG file: each visible descendant asked to print itself into one
 // picture at its place, then encoded by GDI+.
-#include "tools/plughost/win32/Screenshot.h"
+#include "tools/hostwindow/win32/Screenshot.h"
 
 #include <objidl.h>
 #include <gdiplus.h>
 #include <vector>
 
-namespace plughost
+namespace hostwindow
 {
 
 namespace
@@ -87,4 +87,4 @@ bool writeScreenshot(HWND window, int width, int height, const std::string& path
     return ok;
 }
 
-} // namespace plughost
+} // namespace hostwindow

@@ -4,11 +4,11 @@
 #include <windows.h>
 #include <string>
 
-namespace plughost
+namespace hostwindow
 {
 
 // The window's picture, the plug-in's child windows included; false when it cannot be read or written.
 // GDI+ must be started.
 bool writeScreenshot(HWND window, int width, int height, const std::string& path);
 
-} // namespace plughost
+} // namespace hostwindow
