@@ -7,13 +7,13 @@ using namespace Steinberg::Vst;
 
 DriveParameter::DriveParameter(const char* title, int id)
 {
-    ParameterTable::setGainInfo(info, title, id);
+    ParameterFactory::setGainInfo(info, title, id);
     valueNormalized = info.defaultNormalizedValue;
 }
 
 void DriveParameter::toString(ParamValue value, String128 text) const
 {
-    ParameterTable::gainToString(value, text);
+    ParameterFactory::gainToString(value, text);
 }
 
 bool DriveParameter::fromString(const TChar*, ParamValue&) const

@@ -10,8 +10,8 @@ using namespace Steinberg::Vst;
 FilterFreqParameter::FilterFreqParameter(const char* title, int id, const double* frequencies, int length)
     : table(frequencies), tableLength(length)
 {
-    ParameterTable::widenAscii(title, info.title);
-    ParameterTable::widenAscii("Hz", info.units);
+    ParameterFactory::widenAscii(title, info.title);
+    ParameterFactory::widenAscii("Hz", info.units);
     info.id = static_cast<ParamID>(id);
     info.stepCount = length - 1;
     info.defaultNormalizedValue = valueNormalized = ParameterTable::defaultValue(id);
@@ -32,7 +32,7 @@ void FilterFreqParameter::toString(ParamValue value, String128 text) const
         std::snprintf(ascii, sizeof ascii, "%.2f", hertz);
     else
         std::snprintf(ascii, sizeof ascii, "Off");
-    ParameterTable::widenAscii(ascii, text);
+    ParameterFactory::widenAscii(ascii, text);
 }
 
 bool FilterFreqParameter::fromString(const TChar*, ParamValue&) const

@@ -7,13 +7,13 @@ using namespace Steinberg::Vst;
 
 FilterGainParameter::FilterGainParameter(const char* title, int id)
 {
-    ParameterTable::setGainInfo(info, title, id);
+    ParameterFactory::setGainInfo(info, title, id);
     valueNormalized = info.defaultNormalizedValue;
 }
 
 void FilterGainParameter::toString(ParamValue value, String128 text) const
 {
-    ParameterTable::gainToString(value, text);
+    ParameterFactory::gainToString(value, text);
 }
 
 bool FilterGainParameter::fromString(const TChar*, ParamValue&) const

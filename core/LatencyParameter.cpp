@@ -9,8 +9,8 @@ using namespace Steinberg::Vst;
 
 LatencyParameter::LatencyParameter()
 {
-    ParameterTable::widenAscii(ParameterTable::title(ParameterTable::kLatency), info.title);
-    ParameterTable::widenAscii("ms", info.units);
+    ParameterFactory::widenAscii(ParameterTable::title(ParameterTable::kLatency), info.title);
+    ParameterFactory::widenAscii("ms", info.units);
     info.id = ParameterTable::kLatency;
     info.stepCount = ParameterTable::stepCount(ParameterTable::kLatency);
     info.defaultNormalizedValue = valueNormalized = ParameterTable::defaultValue(ParameterTable::kLatency);
@@ -21,7 +21,7 @@ void LatencyParameter::toString(ParamValue value, String128 text) const
 {
     char ascii[64];
     std::snprintf(ascii, sizeof ascii, "%.2f", static_cast<float>(value * 1000));
-    ParameterTable::widenAscii(ascii, text);
+    ParameterFactory::widenAscii(ascii, text);
 }
 
 bool LatencyParameter::fromString(const TChar*, ParamValue&) const

@@ -7,7 +7,7 @@ using namespace Steinberg::Vst;
 
 MSParameter::MSParameter(const char* title)
 {
-    ParameterTable::widenAscii(title, info.title);
+    ParameterFactory::widenAscii(title, info.title);
     info.id = ParameterTable::kMS;
     info.stepCount = ParameterTable::stepCount(ParameterTable::kMS);
     info.defaultNormalizedValue = valueNormalized = ParameterTable::defaultValue(ParameterTable::kMS);
@@ -16,7 +16,7 @@ MSParameter::MSParameter(const char* title)
 
 void MSParameter::toString(ParamValue value, String128 text) const
 {
-    ParameterTable::widenAscii(ParameterTable::truncToInt(value + 0.5) != 0 ? "MidSide" : "Stereo", text);
+    ParameterFactory::widenAscii(ParameterTable::truncToInt(value + 0.5) != 0 ? "MidSide" : "Stereo", text);
 }
 
 bool MSParameter::fromString(const TChar*, ParamValue&) const

@@ -9,9 +9,10 @@
 
 #include <cstdio>
 
-namespace ParameterTable
+namespace ParameterFactory
 {
 
+using namespace ParameterTable;
 using namespace Steinberg;
 using namespace Steinberg::Vst;
 
@@ -81,4 +82,4 @@ void gainToString(ParamValue value, String128 text)
     widenAscii(ascii, text);
 }
 
-} // namespace ParameterTable
+} // namespace ParameterFactory

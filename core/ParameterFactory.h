@@ -6,7 +6,7 @@
 
 #include "public.sdk/source/vst/vstparameters.h"
 
-namespace ParameterTable
+namespace ParameterFactory
 {
 
 // A new parameter object for id (0..57 or 59) with its class, default and flags; null for any other id.
@@ -22,4 +22,4 @@ void setGainInfo(Steinberg::Vst::ParameterInfo& info, const char* title, int id)
 // The display text of a 321-position gain: the dB value with two decimals ("-16.00" to "16.00").
 void gainToString(Steinberg::Vst::ParamValue value, Steinberg::Vst::String128 text);
 
-} // namespace ParameterTable
+} // namespace ParameterFactory

@@ -52,12 +52,12 @@ tresult PLUGIN_API TemplateController3::initialize(FUnknown* context)
     if (result != kResultOk) return result;
 
     String128 unitName;
-    ParameterTable::widenAscii("Unit1", unitName);
+    ParameterFactory::widenAscii("Unit1", unitName);
     addUnit(new Unit(unitName, 1, kRootUnitId, kNoProgramListId));
 
     for (int id = 0; id < ParameterTable::kNumHostParameters; ++id)
-        parameters.addParameter(ParameterTable::createParameter(id));
-    parameters.addParameter(ParameterTable::createParameter(ParameterTable::kLatency));
+        parameters.addParameter(ParameterFactory::createParameter(id));
+    parameters.addParameter(ParameterFactory::createParameter(ParameterTable::kLatency));
 
     {
         std::lock_guard<std::mutex> guard(stateLock);

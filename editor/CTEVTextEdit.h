@@ -31,7 +31,6 @@ class CTEVTextEdit : public VSTGUI::CTextEdit
 
     // True from the opening of the entry to its closing.
     bool isEditingName() const { return editingName; }
-    const VSTGUI::CPoint& getEditOffset() const { return editOffset; }
     VSTGUI::int32 getWheelSteps() const { return wheelSteps; }
     // The entry's box in frame coordinates.
     VSTGUI::CRect getEntryRect() const;

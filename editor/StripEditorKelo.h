@@ -23,7 +23,6 @@ class StripEditorKelo : public StripEditor
     // The four buttons; the knobs have no powered state.
     void setPower(int powered) override;
 
-    int getBaseId() const { return baseId; }
     CAnimDriveKnob* getDriveKnob() const { return driveKnob; }
     CAnimFreqKnob* getHighPassKnob() const { return highPassKnob; }
     CAnimGainKnob* getOutputKnob() const { return outputKnob; }

@@ -23,7 +23,6 @@ class StripEditorOro : public StripEditor
     // The LED and the three buttons; the knobs have no powered state.
     void setPower(int powered) override;
 
-    int getBaseId() const { return baseId; }
     CAnimCoaxOroCustomKnob* getHighKnob() const { return highKnob; }
     CAnimCoaxOroCustomKnob* getMidKnob() const { return midKnob; }
     CAnimCoaxOroCustomKnob* getLowKnob() const { return lowKnob; }

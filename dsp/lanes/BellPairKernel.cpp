@@ -10,7 +10,7 @@
 // Everything here has internal linkage and includes none of the shared kernel templates: inline
 // code compiled in this file for AVX could otherwise be picked by the linker for callers that run
 // on processors without it. Hence its own section memory and flush, the same arithmetic as
-// dsp/SectionStages.h.
+// SectionStages.h.
 namespace
 {
 #define TEV_AVX __attribute__((target("avx"), always_inline)) inline

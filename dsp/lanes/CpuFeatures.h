@@ -2,14 +2,14 @@
 
 // The one place that decides which registers the engine's kernels use.
 //
-// TEV_LANE_PAIR: two channels may share the lanes of 128-bit registers (dsp/LanePair.h): where
+// TEV_LANE_PAIR: two channels may share the lanes of 128-bit registers (LanePair.h): where
 // scalar doubles are computed in SSE2 registers too, so that each lane rounds as one channel alone
 // does. With x87 arithmetic (32-bit x86 builds without SSE2 math) the channels run one by one.
 #if defined(__GNUC__) && (defined(__x86_64__) || (defined(__SSE2_MATH__) && __SSE2_MATH__))
 #define TEV_LANE_PAIR 1
 #endif
 
-// TEV_WIDE_REGISTERS: code built for 256-bit registers (lane quads, dsp/LaneQuad.h) exists in this
+// TEV_WIDE_REGISTERS: code built for 256-bit registers (lane quads, LaneQuad.h) exists in this
 // build, to run after the check below: 64-bit x86 with GCC or Clang (so lane pairs are there too),
 // on Windows only where aligned vector moves are assembled as unaligned ones (its compilers do not
 // align the stack for spilled 256-bit values).

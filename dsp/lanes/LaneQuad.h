@@ -4,8 +4,8 @@
 // and (left, right) of the next, in one 256-bit register. Every operation is the IEEE double
 // operation on each lane, so each lane gets what one channel alone gets, bit for bit.
 //
-// Where 256-bit registers are built (TEV_WIDE_REGISTERS, dsp/CpuFeatures.h). Used only with
-// the Avx tag, inside BuiltFor<Avx>::run (dsp/CpuFeatures.h). The arithmetic is written with the
+// Where 256-bit registers are built (TEV_WIDE_REGISTERS, CpuFeatures.h). Used only with
+// the Avx tag, inside BuiltFor<Avx>::run (CpuFeatures.h). The arithmetic is written with the
 // compiler's generic vectors, which become 256-bit instructions in the code built for AVX that
 // inlines it (and pairs of 128-bit ones elsewhere); only the lane tests need AVX instructions, in
 // functions that take their operand by reference. So no function passes a LaneQuad by value to one

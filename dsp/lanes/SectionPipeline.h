@@ -12,7 +12,7 @@
 // stages one after another, bit for bit; only the order of independent work changes.
 //
 // A stage is an object with V operator()(V) for the lane type V of the samples (double, or
-// LanePair for two channels at once), such as the kernels of dsp/SectionStages.h. A stage may also
+// LanePair for two channels at once), such as the kernels of SectionStages.h. A stage may also
 // have V lean(V), the same output with only the memory the stage reads kept up to date: the steady
 // part of the loop uses it, and the last two samples of every stage go through operator(), which
 // rebuilds the rest of the memory before it is stored.

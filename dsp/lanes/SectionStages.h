@@ -7,7 +7,7 @@
 
 // Per-sample kernels of an enabled FilterSection that hold its coefficients and memory in
 // locals, so that loops over them keep the recursion in registers; store() writes the memory
-// back, called by the ScopedKernel guard that holds the kernel (dsp/ScopedKernel.h). The first-order kernels
+// back, called by the ScopedKernel guard that holds the kernel (ScopedKernel.h). The first-order kernels
 // skip the products whose coefficient the design leaves at zero: such a product can only change the sign of a
 // zero sum, and the denormal flush turns either zero into +0, so the output is the same bit for bit as the
 // full expression for finite signals.

@@ -17,7 +17,7 @@ namespace
 
 struct OwnedParameter
 {
-    explicit OwnedParameter(int id) : p(ParameterTable::createParameter(id)) {}
+    explicit OwnedParameter(int id) : p(ParameterFactory::createParameter(id)) {}
     ~OwnedParameter()
     {
         if (p) p->release();
@@ -69,7 +69,7 @@ TEST(ParameterDisplay, TextsAtTheValuesThatMatter)
 TEST(ParameterDisplay, TextsAreNeverTypedBack)
 {
     String128 text;
-    ParameterTable::widenAscii("0.50", text);
+    ParameterFactory::widenAscii("0.50", text);
     for (int id : {3, 4, 8, 10, 12, 59})
     {
         OwnedParameter owned(id);
@@ -122,8 +122,8 @@ TEST(ParameterTable, ClassesStepsDefaultsUnitsAndFlags)
         EXPECT_EQ(info.flags, c.flags) << c.id;
         EXPECT_EQ(info.unitId, 0) << c.id;
     }
-    EXPECT_EQ(ParameterTable::createParameter(58), nullptr);
-    EXPECT_EQ(ParameterTable::createParameter(60), nullptr);
+    EXPECT_EQ(ParameterFactory::createParameter(58), nullptr);
+    EXPECT_EQ(ParameterFactory::createParameter(60), nullptr);
 }
 
 TEST(ParameterTable, ControllerRegistersInIdOrderWithTheLatencyLast)

@@ -452,16 +452,6 @@ void HostedEffect::idleEditor()
     dispatch(effEditIdle);
 }
 
-bool HostedEffect::editorKeyDown(const VstKeyCode& key)
-{
-    return dispatch(effEditKeyDown, key.character, key.virt, nullptr, key.modifier) != 0;
-}
-
-bool HostedEffect::editorKeyUp(const VstKeyCode& key)
-{
-    return dispatch(effEditKeyUp, key.character, key.virt, nullptr, key.modifier) != 0;
-}
-
 bool HostedEffect::setEditKnobMode(VstInt32 mode)
 {
     return dispatch(effSetEditKnobMode, 0, mode) != 0;

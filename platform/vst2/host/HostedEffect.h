@@ -146,8 +146,6 @@ class HostedEffect
     void closeEditor();
     bool isEditorOpen() const { return editorOpen; }
     void idleEditor();
-    bool editorKeyDown(const VstKeyCode& key);
-    bool editorKeyUp(const VstKeyCode& key);
     bool setEditKnobMode(VstInt32 mode);
 
     // Host state answered to the effect.
