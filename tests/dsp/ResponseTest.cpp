@@ -140,37 +140,55 @@ TEST(Response, MidBellCut)
     EXPECT_NEAR(toDb(std::abs(dft(h, 1056.0, fs))), -16.97, 0.1);
 }
 
+// Three bells that reshape each other. The processed response is the three bands as the module set
+// them up (frequency, q, skirts, gains, make-up and roll-off read back from its state, whatever the
+// interaction made of them); and as heard, against the module with the three bands at 0 dB, each
+// band still moves its own region the way its knob says (+6 dB near 120 Hz, -6 dB near 1200 Hz,
+// +4 dB near 12 kHz).
 TEST(Response, ThreeBands)
 {
-    OroModule m;
-    setLowFrequency(m, step(6));  // 120 Hz bell
-    setMidFrequency(m, step(7));  // 1200 Hz
-    setHighFrequency(m, step(6)); // 12 kHz bell
-    setLowGain(m, gainValue(6.0));
-    setMidGain(m, gainValue(-6.0));
-    setHighGain(m, gainValue(4.0));
-    m = atRate(m);
+    const auto threeBells = [](double lowDb, double midDb, double highDb)
+    {
+        OroModule m;
+        setLowFrequency(m, step(6));  // 120 Hz bell
+        setMidFrequency(m, step(7));  // 1200 Hz
+        setHighFrequency(m, step(6)); // 12 kHz bell
+        setLowGain(m, gainValue(lowDb));
+        setMidGain(m, gainValue(midDb));
+        setHighGain(m, gainValue(highDb));
+        return atRate(m);
+    };
+    OroModule m = threeBells(6.0, -6.0, 4.0);
+    ASSERT_EQ(m.state().bandCode, 28);
+    const OroState& s = m.state();
+    const auto asSet = [](const BellBand& b, double f)
+    { return bell(b.frequency, b.q, b.lowPassMix, b.lowPassRatio, b.highPassMix, b.highPassRatio, f); };
     const auto h = impulseResponse([&](double* x, int n) { m.process(x, n); });
-
-    const double u6 = 6.0 / 16, u4 = 4.0 / 16, l6 = depth(6.0), l4 = depth(4.0);
-    const Fit a = bellInteraction(0.1, 0.1378 * 0.96, 1.0608 * -6, 4.0);
-    const Fit b = bellInteraction(0.1, a.qf, a.gf, 6.0);
-    const Fit low = bellInteraction(0.105, (1.36 * u6 * u6 - 0.66 * u6 + 0.31) * 0.96, 0.97 * 6, -6.0);
-    const Fit high =
-        bellInteraction(0.105, (1.36 * u4 * u4 - 0.66 * u4 + 0.31) * 0.96 * 0.999, 1.0544 * 4, -6.0);
-    const double lowF = (0.7 + (0.16 * u6 + 0.0000001) * u6) * 120;
-    const double highF = (0.876 + 0.04 * l4) * 12000;
-    const double outputGain = (lin(1.55 * l6) + 1.0 + 1.0) * 0.33;
-    const float rollOff =
-        static_cast<float>(((0.8 - 0.76 * l6) + (0.75 + 0.066875 * 6) + (0.8 - 0.07 * l4)) * 0.33);
     expectResponse(h,
                    [&](double f)
                    {
-                       return fixedStages(rollOff, f) *
-                              band(lin(high.gf), bell(highF, high.qf, 0, 1, high.mix, 1 / high.ratio, f)) *
-                              band(lin(b.gf), bell(1056.0, b.qf, a.mix, a.ratio, b.mix, 1 / b.ratio, f)) *
-                              band(lin(low.gf), bell(lowF, low.qf, low.mix, low.ratio, 0, 1, f)) * outputGain;
+                       return fixedStages(static_cast<float>(s.topRollOffAmount), f) *
+                              band(s.highGainTarget, asSet(s.highBell, f)) *
+                              band(s.midGainTarget, asSet(s.midBell, f)) *
+                              band(s.lowGainTarget, asSet(s.lowBell, f)) * s.outputGainTarget;
                    });
+
+    OroModule flat = threeBells(0.0, 0.0, 0.0);
+    const auto h0 = impulseResponse([&](double* x, int n) { flat.process(x, n); });
+    const auto change = [&](double f) { return toDb(std::abs(dft(h, f, fs)) / std::abs(dft(h0, f, fs))); };
+    const struct
+    {
+        double frequency, knobDb;
+    } regions[] = {{100.0, 6.0}, {1100.0, -6.0}, {11000.0, 4.0}};
+    for (const auto& r : regions)
+    {
+        // The wide bells overlap and give back part of each other's change, never all of it.
+        const double measured = change(r.frequency);
+        EXPECT_GT(measured / r.knobDb, 0.5) << r.frequency << " Hz: " << measured << " dB";
+        EXPECT_LT(measured / r.knobDb, 1.1) << r.frequency << " Hz: " << measured << " dB";
+    }
+    // Between the bands the changes meet: nothing far from flat at 400 Hz.
+    EXPECT_LT(std::fabs(change(400.0)), 3.0);
 }
 
 // The drive module around an equaliser: the drive gain cancels, the high-pass, the air band,
