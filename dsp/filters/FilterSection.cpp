@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "dsp/lanes/SectionStages.h"
+#include "dsp/filters/SectionStages.h"
 
 FilterSection::FilterSection(double rate, FilterType type_, double frequency_) noexcept
     : sampleRate(rate), type(type_), frequency(frequency_)

@@ -1,6 +1,6 @@
 #include "dsp/filters/MixFilterSection.h"
 
-#include "dsp/lanes/SectionStages.h"
+#include "dsp/filters/SectionStages.h"
 
 MixFilterSection::MixFilterSection(double rate, FilterType type_, double frequency_) noexcept
     : FilterSection(rate, type_, frequency_), requestedFrequency(frequency_)

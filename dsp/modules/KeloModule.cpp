@@ -6,7 +6,7 @@
 #include "dsp/lanes/CpuFeatures.h"
 #include "dsp/filters/Quantise.h"
 #include "dsp/lanes/ScopedKernel.h"
-#include "dsp/lanes/SectionPipeline.h"
+#include "dsp/filters/SectionPipeline.h"
 #include "params/ParameterTable.h"
 
 namespace

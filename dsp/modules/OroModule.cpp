@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "dsp/modules/BandPlan.h"
-#include "dsp/lanes/OroModuleKernels.h"
+#include "dsp/modules/OroModuleKernels.h"
 #include "dsp/filters/Quantise.h"
 #include "params/ParameterTable.h"
 

@@ -8,7 +8,7 @@
 
 #include "dsp/filters/FilterSection.h"
 #include "dsp/filters/MixFilterSection.h"
-#include "dsp/lanes/SectionStages.h"
+#include "dsp/filters/SectionStages.h"
 #include "tests/dsp/DspTestUtil.h"
 
 using namespace dsptest;

@@ -11,7 +11,7 @@
 
 #include "dsp/circuits/CircuitModels.h"
 #include "dsp/modules/OroModule.h"
-#include "dsp/lanes/OroModuleKernels.h"
+#include "dsp/modules/OroModuleKernels.h"
 #include "tests/dsp/DspTestUtil.h"
 #include "tests/dsp/ModuleControls.h"
 

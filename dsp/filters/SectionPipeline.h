@@ -4,7 +4,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "dsp/lanes/SectionStages.h"
+#include "dsp/filters/SectionStages.h"
 
 // Runs a chain of per-sample stages over a block with a skew: in step t stage k works on
 // sample t - k, so the recursions of all stages advance side by side instead of one after the

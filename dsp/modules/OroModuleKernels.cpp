@@ -1,7 +1,7 @@
 // The equaliser module's chain over one channel, over two channels side by side in the lanes of
 // 128-bit registers, and over two modules in series in the four lanes of 256-bit registers: each
 // section a kernel in a pipeline where its state allows, section by section where it does not.
-#include "dsp/lanes/OroModuleKernels.h"
+#include "dsp/modules/OroModuleKernels.h"
 
 #include <cassert>
 #include <cmath>
@@ -14,7 +14,7 @@
 #include "dsp/circuits/CircuitModels.h"
 #include "dsp/lanes/LaneQuad.h"
 #include "dsp/lanes/ScopedKernel.h"
-#include "dsp/lanes/SectionPipeline.h"
+#include "dsp/filters/SectionPipeline.h"
 
 namespace
 {
