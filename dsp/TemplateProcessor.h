@@ -77,12 +77,12 @@ class TemplateProcessor
     OroModule secondOroLeft;
     OroModule secondOroRight;
 
-    // Switches as setParameter stored them (0/1 for normalised input).
-    int power;
+    // Switches as setParameter stored them: flags, and the others 0/1 (steps for channelMode).
+    bool power;
     int channelOnLeft;
     int channelOnRight;
-    int secondOroOn;
-    int keloOn;
+    bool secondOroOn;
+    bool keloOn;
     int polarityDoneAtBaseRate;
     int midSide;
     int channelMode; // 0 Middle, 1 Left, 2 Stereo, 3 Right, 4 Side; others act as Stereo

@@ -113,10 +113,7 @@ TEST(ProcessorParameters, SwitchesRoundAsStored)
         {1, 0.49f, &TemplateProcessor::channelOnLeft, 1},
         {1, 0.5f, &TemplateProcessor::channelOnLeft, 0},
         {2, 1.0f, &TemplateProcessor::channelOnRight, 0},
-        {0, 0.2f, &TemplateProcessor::power, 0},
         {4, 0.7f, &TemplateProcessor::midSide, 1},
-        {5, 0.6f, &TemplateProcessor::keloOn, 1},
-        {6, 0.9f, &TemplateProcessor::secondOroOn, 1},
         {19, 1.0f, &TemplateProcessor::transformerDisable, 1},
         {20, 1.0f, &TemplateProcessor::ampDisable, 1},
     };
@@ -125,6 +122,23 @@ TEST(ProcessorParameters, SwitchesRoundAsStored)
         TemplateProcessor p;
         p.setParameter(c.id, c.value);
         EXPECT_EQ(p.*c.field, c.expected) << "id " << c.id << " value " << c.value;
+    }
+    const struct
+    {
+        int id;
+        float value;
+        bool TemplateProcessor::*flag;
+        bool expected;
+    } flags[] = {
+        {0, 0.2f, &TemplateProcessor::power, false},
+        {5, 0.6f, &TemplateProcessor::keloOn, true},
+        {6, 0.9f, &TemplateProcessor::secondOroOn, true},
+    };
+    for (const auto& c : flags)
+    {
+        TemplateProcessor p;
+        p.setParameter(c.id, c.value);
+        EXPECT_EQ(p.*c.flag, c.expected) << "id " << c.id << " value " << c.value;
     }
 }
 
