@@ -2,6 +2,7 @@
 
 #include "params/ParameterTable.h"
 #include "platform/os/CurrentDirectory.h"
+#include "platform/vstgui/TextBytes.h"
 
 #include <cstring>
 #include <new>
@@ -40,7 +41,7 @@ tresult PLUGIN_API TEVPresetSystemController3::initialize(FUnknown* context)
 
     const std::string workingDirectory = tev::CurrentDirectory::get();
     if (!workingDirectory.empty())
-        std::strncpy(currentDirectory, workingDirectory.c_str(), kPathBufferSize - 2);
+        VSTGUI::TextBytes::copyToField(currentDirectory, kPathBufferSize - 1, workingDirectory.c_str());
 
     {
         std::lock_guard<std::mutex> guard(programTableLock);
@@ -187,7 +188,6 @@ char* TEVPresetSystemController3::getPresetFileName()
 
 void TEVPresetSystemController3::copyProgramName(char* field, const char* name)
 {
-    std::memset(field, 0, ProgramRecord::kNameSize);
-    for (int i = 0; i < ProgramRecord::kNameSize - 1 && name[i]; ++i)
-        field[i] = name[i];
+    // At most 23 bytes, never ending inside a UTF-8 character: a split one would be no text at all.
+    VSTGUI::TextBytes::copyToField(field, ProgramRecord::kNameSize, name);
 }
