@@ -3,7 +3,6 @@
 #include "params/ParameterTable.h"
 #include "core/TEVEditorWrapper.h"
 #include "platform/vst2/AEffEditor.h"
-#include "platform/vstgui/TextBytes.h"
 
 #include <cmath>
 #include <new>
@@ -32,10 +31,9 @@ void toAnsi(const TChar* text, char* out, int limit)
     out[i] = 0;
 }
 
-// Copies text into a host's field of size bytes, cut on a UTF-8 character boundary.
 void copyText(char* out, const char* text, size_t size)
 {
-    const size_t length = VSTGUI::TextBytes::cutLength(text, strnlen(text, size + 3), size - 1);
+    const size_t length = strnlen(text, size - 1);
     std::memcpy(out, text, length);
     out[length] = 0;
 }

@@ -41,7 +41,7 @@ tresult PLUGIN_API TEVPresetSystemController3::initialize(FUnknown* context)
 
     const std::string workingDirectory = tev::CurrentDirectory::get();
     if (!workingDirectory.empty())
-        VSTGUI::TextBytes::copyToField(currentDirectory, kPathBufferSize - 1, workingDirectory.c_str());
+        std::strncpy(currentDirectory, workingDirectory.c_str(), kPathBufferSize - 2);
 
     {
         std::lock_guard<std::mutex> guard(programTableLock);
