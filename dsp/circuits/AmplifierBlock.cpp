@@ -1,13 +1,10 @@
 #include "dsp/circuits/AmplifierBlock.h"
 
-#ifdef TEV_LANE_PAIR
-
 #include <cstring>
+#include <utility>
 
-#include "dsp/circuits/CircuitModels.h"
-#include "dsp/lanes/LaneQuad.h"
-
-bool amplifyLanePairs(Sse2, LanePair* x, int count, LanePair k, LanePair bias) noexcept
+#ifdef TEV_LANE_PAIR
+bool amplifyLanes(Sse2, LanePair* x, int count, LanePair k, LanePair bias) noexcept
 {
     return amplifyBlock(x, count, k, bias);
 }
@@ -15,50 +12,61 @@ bool amplifyLanePairs(Sse2, LanePair* x, int count, LanePair k, LanePair bias) n
 #ifdef TEV_WIDE_REGISTERS
 namespace
 {
-TEV_PER_SAMPLE inline LaneQuad load(const double* x) noexcept
+// amplifyBlock with two consecutive samples of lane type V side by side in one register of Wide,
+// twice as many lanes, each lane with its own channel's constants. The limiter bends only samples
+// above the knee, so one test over the block gives the same values as a test per sample; an odd
+// last sample goes alone.
+template <typename Wide, typename V, typename Seq = std::make_index_sequence<2 * Lanes<V>::width>>
+struct TwoAtOnce;
+template <typename Wide, typename V, std::size_t... Lane>
+struct TwoAtOnce<Wide, V, std::index_sequence<Lane...>>
 {
-    LaneQuad q(0.0);
-    std::memcpy(&q.v, x, sizeof q.v);
-    return q;
-}
+    static constexpr int lanes = sizeof...(Lane);
+    static_assert(sizeof(Wide) == lanes * sizeof(double) && sizeof(V) * 2 == sizeof(Wide),
+                  "two V in one Wide");
 
-TEV_PER_SAMPLE inline void store(double* x, LaneQuad q) noexcept
-{
-    std::memcpy(x, &q.v, sizeof q.v);
-}
-
-// The pairs 2i and 2i + 1 of the block side by side over quads pairs of pairs (left and right
-// interleaved), with each channel's constants; the same two passes as amplifyBlock.
-bool amplifyQuads(double* x, int quads, const double (&k)[2], const double (&bias)[2]) noexcept
-{
-    const LaneQuad kq(QuadValue{k[0], k[1], k[0], k[1]});
-    const LaneQuad biasq(QuadValue{bias[0], bias[1], bias[0], bias[1]});
-    QuadMask knee = {0, 0, 0, 0};
-    for (int i = 0; i < quads; ++i)
+    TEV_PER_SAMPLE static bool run(V* x, int count, const V& k, const V& bias) noexcept
     {
-        const LaneQuad y = amplifierCompress(load(x + 4 * i), kq, biasq);
-        store(x + 4 * i, y);
-        knee |= Lanes<LaneQuad>::abs(y).v > 2.8;
+        constexpr int width = Lanes<V>::width;
+        const int wides = count / 2;
+        double* const d = reinterpret_cast<double*>(x);
+        const Wide kw(__builtin_shufflevector(k.v, k.v, (Lane % width)...));
+        const Wide biasw(__builtin_shufflevector(bias.v, bias.v, (Lane % width)...));
+        decltype(Wide{}.v > 2.8) knee = {};
+        for (int i = 0; i < wides; ++i)
+        {
+            Wide y;
+            std::memcpy(&y.v, d + lanes * i, sizeof y.v);
+            y = amplifierCompress(y, kw, biasw);
+            std::memcpy(d + lanes * i, &y.v, sizeof y.v);
+            knee |= Lanes<Wide>::abs(y).v > 2.8;
+        }
+        bool reached = ((knee[Lane] != 0) || ...);
+        if (count % 2 != 0) reached = amplifyBlock(x + count - 1, 1, k, bias) || reached;
+        if (!reached) return false;
+        for (int i = 0; i < wides; ++i)
+        {
+            Wide y;
+            std::memcpy(&y.v, d + lanes * i, sizeof y.v);
+            y = amplifierBendLanes(y);
+            std::memcpy(d + lanes * i, &y.v, sizeof y.v);
+        }
+        return true;
     }
-    if ((knee[0] | knee[1] | knee[2] | knee[3]) == 0) return false;
-    for (int i = 0; i < quads; ++i)
-        store(x + 4 * i, amplifierBendLanes(load(x + 4 * i)));
-    return true;
-}
+};
 } // namespace
 
-bool amplifyLanePairs(Avx, LanePair* x, int count, LanePair k, LanePair bias) noexcept
+bool amplifyLanes(Avx, LanePair* x, int count, LanePair k, LanePair bias) noexcept
 {
-    if (count < 2) return amplifyBlock(x, count, k, bias);
-    // The limiter bends only samples above the knee, so testing the two parts apart gives the
-    // same values as one test over the block.
-    using L = Lanes<LanePair>;
-    const double kl[2] = {L::get(k, 0), L::get(k, 1)}, bl[2] = {L::get(bias, 0), L::get(bias, 1)};
-    bool knee = BuiltFor<Avx>::run([&](Avx)
-                                   { return amplifyQuads(reinterpret_cast<double*>(x), count / 2, kl, bl); });
-    if (count % 2 != 0) knee = amplifyBlock(x + count - 1, 1, k, bias) || knee;
-    return knee;
+    return BuiltFor<Avx>::run([&](Avx) { return TwoAtOnce<LaneQuad, LanePair>::run(x, count, k, bias); });
+}
+
+bool amplifyLanes(Avx, LaneQuad* x, int count, const LaneQuad& k, const LaneQuad& bias) noexcept
+{
+    if (CpuFeatures::widestVectors())
+        return BuiltFor<Avx512>::run([&](Avx512)
+                                     { return TwoAtOnce<LaneOct, LaneQuad>::run(x, count, k, bias); });
+    return BuiltFor<Avx>::run([&](Avx) { return amplifyBlock(x, count, k, bias); });
 }
 #endif
-
 #endif
