@@ -1,8 +1,5 @@
 #include "dsp/circuits/AmplifierBlock.h"
 
-#include <cstring>
-#include <utility>
-
 #ifdef TEV_LANE_PAIR
 bool amplifyLanes(Sse2, LanePair* x, int count, LanePair k, LanePair bias) noexcept
 {
@@ -10,63 +7,10 @@ bool amplifyLanes(Sse2, LanePair* x, int count, LanePair k, LanePair bias) noexc
 }
 
 #ifdef TEV_WIDE_REGISTERS
-namespace
-{
-// amplifyBlock with two consecutive samples of lane type V side by side in one register of Wide,
-// twice as many lanes, each lane with its own channel's constants. The limiter bends only samples
-// above the knee, so one test over the block gives the same values as a test per sample; an odd
-// last sample goes alone.
-template <typename Wide, typename V, typename Seq = std::make_index_sequence<2 * Lanes<V>::width>>
-struct TwoAtOnce;
-template <typename Wide, typename V, std::size_t... Lane>
-struct TwoAtOnce<Wide, V, std::index_sequence<Lane...>>
-{
-    static constexpr int lanes = sizeof...(Lane);
-    static_assert(sizeof(Wide) == lanes * sizeof(double) && sizeof(V) * 2 == sizeof(Wide),
-                  "two V in one Wide");
-
-    TEV_PER_SAMPLE static bool run(V* x, int count, const V& k, const V& bias) noexcept
-    {
-        constexpr int width = Lanes<V>::width;
-        const int wides = count / 2;
-        double* const d = reinterpret_cast<double*>(x);
-        const Wide kw(__builtin_shufflevector(k.v, k.v, (Lane % width)...));
-        const Wide biasw(__builtin_shufflevector(bias.v, bias.v, (Lane % width)...));
-        decltype(Wide{}.v > 2.8) knee = {};
-        for (int i = 0; i < wides; ++i)
-        {
-            Wide y;
-            std::memcpy(&y.v, d + lanes * i, sizeof y.v);
-            y = amplifierCompress(y, kw, biasw);
-            std::memcpy(d + lanes * i, &y.v, sizeof y.v);
-            knee |= Lanes<Wide>::abs(y).v > 2.8;
-        }
-        bool reached = ((knee[Lane] != 0) || ...);
-        if (count % 2 != 0) reached = amplifyBlock(x + count - 1, 1, k, bias) || reached;
-        if (!reached) return false;
-        for (int i = 0; i < wides; ++i)
-        {
-            Wide y;
-            std::memcpy(&y.v, d + lanes * i, sizeof y.v);
-            y = amplifierBendLanes(y);
-            std::memcpy(d + lanes * i, &y.v, sizeof y.v);
-        }
-        return true;
-    }
-};
-} // namespace
-
 bool amplifyLanes(Avx, LanePair* x, int count, LanePair k, LanePair bias) noexcept
 {
-    return BuiltFor<Avx>::run([&](Avx) { return TwoAtOnce<LaneQuad, LanePair>::run(x, count, k, bias); });
-}
-
-bool amplifyLanes(Avx, LaneQuad* x, int count, const LaneQuad& k, const LaneQuad& bias) noexcept
-{
-    if (CpuFeatures::widestVectors())
-        return BuiltFor<Avx512>::run([&](Avx512)
-                                     { return TwoAtOnce<LaneOct, LaneQuad>::run(x, count, k, bias); });
-    return BuiltFor<Avx>::run([&](Avx) { return amplifyBlock(x, count, k, bias); });
+    return BuiltFor<Avx>::run([&](Avx)
+                              { return AmplifierTwoAtOnce<LaneQuad, LanePair>::run(x, count, k, bias); });
 }
 #endif
 #endif

@@ -366,6 +366,20 @@ struct TransformerQuadStage
 };
 #endif
 
+// The amplifier model as a pipeline stage, noting whether a sample reached the limiter's knee.
+template <typename V> struct AmplifierStage
+{
+    TEV_PER_SAMPLE V operator()(V x) noexcept
+    {
+        const V y = amplifierCompress(x, k, bias);
+        if (!Lanes<V>::anyAbove(Lanes<V>::abs(y), 2.8)) return y;
+        kneeReached = true;
+        return amplifierBend(y);
+    }
+    V k, bias;
+    bool kneeReached = false;
+};
+
 // The module chain as one set of functions over the states of one, two or four lanes.
 struct Chain
 {
