@@ -95,8 +95,8 @@ template <typename Vec, std::size_t... Lane> struct Stores<Vec, std::index_seque
 // the same inputs a few taps apart, so the compiler loads each input once for several taps instead
 // of once per tap.
 template <typename Vec>
-TEV_PER_SAMPLE inline int interpolateBy(const PairValue* h, const Tap<Vec>* taps, double centre, double* outL,
-                                        double* outR, int j, int m) noexcept
+int interpolateBy(const PairValue* h, const Tap<Vec>* taps, double centre, double* outL, double* outR, int j,
+                  int m) noexcept
 {
     constexpr int W = kWidth<Vec>;
     for (; j + 4 * W <= m; j += 4 * W)
@@ -134,8 +134,8 @@ TEV_PER_SAMPLE inline int interpolateBy(const PairValue* h, const Tap<Vec>* taps
 //
 // From output k on, groups of 4 W outputs, as interpolateBy.
 template <int N, typename Vec>
-TEV_PER_SAMPLE inline int decimateBy(const PairValue* e, const PairValue* o, const Tap<Vec>* taps,
-                                     double centre, double* outL, double* outR, int k, int half) noexcept
+int decimateBy(const PairValue* e, const PairValue* o, const Tap<Vec>* taps, double centre, double* outL,
+               double* outR, int k, int half) noexcept
 {
     constexpr int W = kWidth<Vec>, pairs = N / 4, back = N / 2 - 1;
     const double gain = decimatorGain(N);
