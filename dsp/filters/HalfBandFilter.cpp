@@ -120,8 +120,8 @@ int interpolateBy(const PairValue* h, const Tap<Vec>* taps, double centre, doubl
         for (int q = 0; q < 4; ++q)
         {
             const int i = j + W * q;
-            Stores<Vec>::interleaved(a[q], centre * load<Vec>(h + 31 + i), outL + 2 * i,
-                                     outR ? outR + 2 * i : nullptr);
+            const Vec c = centre * load<Vec>(h + 31 + i);
+            Stores<Vec>::interleaved(a[q], c, outL + 2 * i, outR ? outR + 2 * i : nullptr);
         }
     }
     return j;
