@@ -186,8 +186,8 @@ int GantryAudioProcessor::getParameterNumSteps(int index)
 void GantryAudioProcessor::setParameter(int index, float value)
 {
     if (reportingProcessor == this || !core.validIndex(index) || std::isnan(value)) return;
-    // A value the core already holds is one it reported (a host that answers each report with an
-    // update, at any time and on any thread): passing it back would make the core mirror it again.
+    // A value the core already holds changes nothing there, and passing it on would make a linked
+    // core mirror and report it again.
     if (getParameterRaw(index) == value) return;
     setParameterRaw(index, value);
 }

@@ -95,6 +95,7 @@ class JuceAAX_Processor : public AAX_CEffectParameters, public juce::AudioPlayHe
     // Set once a chunk 'All ' of a known form reached the core: the host's chunk of parameter values no
     // longer sets the core.
     bool coreStateRestored = false;
+    // Between the parameters and the host's automation delegate: what was posted and is unanswered.
     tev::PostedValues postedValues{mParameterManager};
     // Frames of the host's block already run before the piece now running (audio thread only).
     int64_t pieceOffset = 0;
