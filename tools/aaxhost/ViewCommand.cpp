@@ -86,6 +86,7 @@ int runView(const std::vector<std::string>& args)
                           clicked = true;
                       }
                       view->TimerWakeup();
+                      return true;
                   });
     // What the view's editor told the host: the edits that reached its parameters.
     for (const tev::AAXAutomationEvent& event : instance->automation())

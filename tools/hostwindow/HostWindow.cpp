@@ -99,13 +99,13 @@ void HostWindow::handleMessages()
     }
 }
 
-void HostWindow::runTimer(double seconds, int periodMs, const std::function<void()>& tick)
+void HostWindow::runTimer(double seconds, int periodMs, const std::function<bool()>& tick)
 {
     const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     do
     {
         handleMessages();
-        tick();
+        if (!tick()) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(periodMs));
     } while (std::chrono::steady_clock::now() < end);
     handleMessages();

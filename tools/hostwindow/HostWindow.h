@@ -31,8 +31,8 @@ public:
     void click(int x, int y);
 
     // The host's timer: for the given seconds (and at least once), handles the window's waiting
-    // messages, then calls tick, then waits periodMs.
-    void runTimer(double seconds, int periodMs, const std::function<void()>& tick);
+    // messages, then calls tick, then waits periodMs; a tick that answers false ends it early.
+    void runTimer(double seconds, int periodMs, const std::function<bool()>& tick);
     // Handles the messages that are waiting.
     void handleMessages();
 

@@ -4,6 +4,8 @@
 #include "tools/plughost/Commands.h"
 #include "tools/plughost/EditorSetup.h"
 
+#include <chrono>
+
 namespace plughost
 {
 
@@ -47,17 +49,31 @@ int runEditor(const std::vector<std::string>& args)
     else
     {
         if (!sizeKnown && editorSizeAfterOpen(*plugin, width, height)) host.resize(width, height);
-        // Idle at about 60 Hz and follow the plug-in's resize requests.
+        // Idle at about 60 Hz and follow the plug-in's resize requests; with --reopen, close the
+        // editor halfway and open it again, as hosts do.
         long idles = 0;
         size_t resizesSeen = 0;
+        const auto half = std::chrono::steady_clock::now() + std::chrono::duration<double>(request.seconds / 2);
+        bool reopened = !request.reopen;
         host.runTimer(request.seconds, 16,
                       [&]
                       {
+                          if (!reopened && std::chrono::steady_clock::now() >= half)
+                          {
+                              plugin->closeEditor();
+                              reopened = plugin->openEditor(host.parent());
+                              if (!reopened)
+                              {
+                                  complain("the plug-in did not open its editor again");
+                                  return false;
+                              }
+                          }
                           plugin->idleEditor();
                           ++idles;
                           const size_t seen = followResizes(*plugin, resizesSeen, width, height);
                           if (seen != resizesSeen) host.resize(width, height);
                           resizesSeen = seen;
+                          return true;
                       });
         status = reportEditorRun(request, width, height, idles, resizesSeen,
                                  [&](const std::string& path) { return host.screenshot(width, height, path); });

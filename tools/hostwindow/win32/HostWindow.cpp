@@ -106,13 +106,13 @@ void HostWindow::handleMessages()
 }
 
 // Between ticks the wait returns early when a message arrives, as a host's message loop would.
-void HostWindow::runTimer(double seconds, int periodMs, const std::function<void()>& tick)
+void HostWindow::runTimer(double seconds, int periodMs, const std::function<bool()>& tick)
 {
     const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     do
     {
         handleMessages();
-        tick();
+        if (!tick()) break;
         MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(periodMs), QS_ALLINPUT);
     } while (std::chrono::steady_clock::now() < end);
     handleMessages();
