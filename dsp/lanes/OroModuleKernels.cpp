@@ -12,7 +12,6 @@
 
 #include "dsp/circuits/AmplifierBlock.h"
 #include "dsp/modules/BandPlan.h"
-#include "dsp/lanes/BellPairKernel.h"
 #include "dsp/circuits/CircuitModels.h"
 #include "dsp/lanes/LaneQuad.h"
 #include "dsp/lanes/ScopedKernel.h"
@@ -267,51 +266,81 @@ bool bellPair(Arch, V*, int, Cut, Cut, Module&...) noexcept
 }
 
 #ifdef TEV_WIDE_REGISTERS
-// The kernel's copy of a bell's sections on one channel.
-BellLane bellLane(const BellBand& b, double cut) noexcept
+// The high and mid bells of both channels in one pass: the four band-channels sit in the lanes of
+// a lane quad (high left, high right, mid left, mid right), the mid bells running four steps behind
+// the high ones, so that their recursions advance side by side. In step t the high bells' section
+// k works on sample t - k and the mid bells' on t - 4 - k (k = 3 is the subtraction); the mid bells'
+// input is the high bells' output of the step before, and the mid bells' output of sample t - 7
+// leaves in step t. Per lane the operations are those of the bands run one after the other.
+struct BellPairStages
 {
-    const FilterSection& bp = b.bandPass;
-    const MixFilterSection& lp = b.lowPass;
-    const MixFilterSection& hp = b.highPass;
-    return BellLane{{bp.b0, bp.b1, bp.b2, bp.a1, bp.a2},
-                    {bp.x1, bp.x2, bp.y1, bp.y2},
-                    {lp.b0, lp.a1, 1.0 - lp.mix, lp.mix},
-                    {lp.x1, lp.x2, lp.y1, lp.y2},
-                    {hp.b0, hp.b1, hp.a1, 1.0 - hp.mix, hp.mix},
-                    {hp.x1, hp.x2, hp.y1, hp.y2},
-                    cut};
-}
+    BiquadKernel<LaneQuad> bp;
+    MixStage<OnePoleKernel<LaneQuad>> lp;
+    MixStage<FirstOrderKernel<LaneQuad>> hp;
+    LaneQuad cut;
+    // Each section's output of the last step, the band outputs, and the band inputs of the last
+    // three steps (the subtraction takes the input of its own sample).
+    LaneQuad p0 = 0.0, p1 = 0.0, p2 = 0.0, out = 0.0, in1 = 0.0, in2 = 0.0, in3 = 0.0;
 
-void storeMemory(FilterSection& s, const double (&memory)[4]) noexcept
-{
-    s.x1 = memory[0];
-    s.x2 = memory[1];
-    s.y1 = memory[2];
-    s.y2 = memory[3];
-}
-
-// The kernel's copies of the high and mid bells of both channels, in its lane order; store()
-// writes their memories back.
-struct BellPairLanes
-{
-    BellPairLanes(const OroState& left, const OroState& right, LanePair highCut, LanePair midCut) noexcept
-        : lanes{bellLane(left.highBell, Lanes<LanePair>::get(highCut, 0)),
-                bellLane(right.highBell, Lanes<LanePair>::get(highCut, 1)),
-                bellLane(left.midBell, Lanes<LanePair>::get(midCut, 0)),
-                bellLane(right.midBell, Lanes<LanePair>::get(midCut, 1))}
+    // Lean steps keep only the memory the sections read; each lane's last two steps are full.
+    template <bool Lean> TEV_PER_SAMPLE void step(LaneQuad in) noexcept
     {
+        const LaneQuad y0 = bp(in);
+        const LaneQuad y1 = Lean ? lp.lean(p0) : lp(p0);
+        const LaneQuad y2 = Lean ? hp.lean(p1) : hp(p1);
+        out = in3 - cut * p2;
+        in3 = in2;
+        in2 = in1;
+        in1 = in;
+        p0 = y0;
+        p1 = y1;
+        p2 = y2;
     }
-    void store(OroState& left, OroState& right) const noexcept
+    // The step's input: sample t of both channels (zero past the end), then the high bells' last
+    // output.
+    TEV_PER_SAMPLE LaneQuad input(const LanePair* x, int t, int n) const noexcept
     {
-        BellBand* const bands[4] = {&left.highBell, &right.highBell, &left.midBell, &right.midBell};
-        for (int i = 0; i < 4; ++i)
+        const LanePair now = t < n ? x[t] : LanePair(0.0);
+        return LaneQuad(QuadValue{now.v[0], now.v[1], out.v[0], out.v[1]});
+    }
+    TEV_PER_SAMPLE void output(LanePair* x, int t) const noexcept
+    {
+        if (t >= 7) x[t - 7] = Lanes<LanePair>::of(out.v[2], out.v[3]);
+    }
+    // The memory of a section whose lanes have no sample in this step stays as it was.
+    TEV_PER_SAMPLE static void keep(SectionMemory<LaneQuad>& now, const SectionMemory<LaneQuad>& old, int t,
+                                    int n, int k) noexcept
+    {
+        const bool high = t - k >= 0 && t - k < n, mid = t - 4 - k >= 0 && t - 4 - k < n;
+        const long long a = high ? -1 : 0, b = mid ? -1 : 0;
+        const QuadMask active = {a, a, b, b};
+        now.x1 = choose(active, now.x1, old.x1);
+        now.x2 = choose(active, now.x2, old.x2);
+        now.y1 = choose(active, now.y1, old.y1);
+        now.y2 = choose(active, now.y2, old.y2);
+    }
+    TEV_PER_SAMPLE void guardedStep(LanePair* x, int t, int n) noexcept
+    {
+        const SectionMemory<LaneQuad> oldBp = bp, oldLp = lp.section, oldHp = hp.section;
+        step<false>(input(x, t, n));
+        keep(bp, oldBp, t, n, 0);
+        keep(lp.section, oldLp, t, n, 1);
+        keep(hp.section, oldHp, t, n, 2);
+        output(x, t);
+    }
+    TEV_PER_SAMPLE void run(LanePair* x, int n) noexcept
+    {
+        int t = 0;
+        for (; t < 7; ++t)
+            guardedStep(x, t, n);
+        for (; t < n - 2; ++t)
         {
-            storeMemory(bands[i]->bandPass, lanes[i].bpMemory);
-            storeMemory(bands[i]->lowPass, lanes[i].lpMemory);
-            storeMemory(bands[i]->highPass, lanes[i].hpMemory);
+            step<true>(input(x, t, n));
+            output(x, t);
         }
+        for (; t < n + 7; ++t)
+            guardedStep(x, t, n);
     }
-    BellLane lanes[4];
 };
 
 bool bellPair(Avx, LanePair* buffer, int count, SettledGain<LanePair> highCut, SettledGain<LanePair> midCut,
@@ -322,8 +351,26 @@ bool bellPair(Avx, LanePair* buffer, int count, SettledGain<LanePair> highCut, S
             !MixStage<OnePoleKernel<double>>::fits((left.*band).lowPass, (right.*band).lowPass) ||
             !MixStage<FirstOrderKernel<double>>::fits((left.*band).highPass, (right.*band).highPass))
             return false;
-    ScopedKernel bells(BellPairLanes(left, right, highCut.value, midCut.value), left, right);
-    BellPairKernel::run(Avx{}, reinterpret_cast<double*>(buffer), count, bells->lanes);
+    if (count <= 0) return true;
+    BellBand &hl = left.highBell, &hr = right.highBell, &ml = left.midBell, &mr = right.midBell;
+    auto bp = scopedKernel<BiquadKernel<LaneQuad>>(hl.bandPass, hr.bandPass, ml.bandPass, mr.bandPass);
+    auto lp = scopedKernel<MixStage<OnePoleKernel<LaneQuad>>>(hl.lowPass, hr.lowPass, ml.lowPass, mr.lowPass);
+    auto hp = scopedKernel<MixStage<FirstOrderKernel<LaneQuad>>>(hl.highPass, hr.highPass, ml.highPass, mr.highPass);
+    const LaneQuad cut = Lanes<LaneQuad>::of(Lanes<LanePair>::get(highCut.value, 0), Lanes<LanePair>::get(highCut.value, 1),
+                                             Lanes<LanePair>::get(midCut.value, 0), Lanes<LanePair>::get(midCut.value, 1));
+    const auto run = [&](auto)
+    {
+        BellPairStages stages{*bp, *lp, *hp, cut};
+        stages.run(buffer, count);
+        *bp = stages.bp;
+        *lp = stages.lp;
+        *hp = stages.hp;
+    };
+    // AVX-512VL's encoding where the processor has it: 32 registers hold the three sections.
+    if (CpuFeatures::widestVectors())
+        BuiltFor<Avx512>::run(run);
+    else
+        BuiltFor<Avx>::run(run);
     return true;
 }
 #endif
