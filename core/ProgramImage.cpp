@@ -1,5 +1,6 @@
 #include "core/ProgramImage.h"
 
+#include "platform/vstgui/TextBytes.h"
 #include <cstring>
 
 namespace
@@ -90,6 +91,14 @@ char* putProgram(char* at, const ProgramRecord& program, std::int32_t index,
 void setName(ProgramRecord& program, const char* field)
 {
     std::memcpy(program.name, field, kNameField);
+    if (!std::memchr(field, 0, kNameField - 1))
+    {
+        // A name that fills the field loses its last byte; where that splits a UTF-8 character, the
+        // whole character goes. A shorter name stays byte for byte as the file holds it.
+        const std::size_t length = field[kNameField - 1] ? kNameField : kNameField - 1;
+        const std::size_t kept = VSTGUI::TextBytes::cutLength(field, length, kNameField - 1);
+        std::memset(program.name + kept, 0, kNameField - kept);
+    }
     program.name[kNameField - 1] = '\0';
 }
 

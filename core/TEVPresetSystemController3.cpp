@@ -2,6 +2,7 @@
 
 #include "params/ParameterTable.h"
 #include "platform/os/CurrentDirectory.h"
+#include "platform/vstgui/TextBytes.h"
 
 #include <cstring>
 #include <new>
@@ -187,7 +188,6 @@ char* TEVPresetSystemController3::getPresetFileName()
 
 void TEVPresetSystemController3::copyProgramName(char* field, const char* name)
 {
-    std::memset(field, 0, ProgramRecord::kNameSize);
-    for (int i = 0; i < ProgramRecord::kNameSize - 1 && name[i]; ++i)
-        field[i] = name[i];
+    // At most 23 bytes, never ending inside a UTF-8 character: a split one would be no text at all.
+    VSTGUI::TextBytes::copyToField(field, ProgramRecord::kNameSize, name);
 }

@@ -17,9 +17,25 @@ namespace
 // An address inside the bridge library: the loader finds the bridge's file from it.
 void bridgeAnchor() {}
 
-// The processor whose core is reporting a value on this thread: the report goes to the host, not back
-// into the core (which has the value, and would report it again).
+// The processor that reports values to the host on this thread (its core reporting an edit, or a
+// resync): what the report sets goes to the host, not back into the core (which has the value, and
+// would report it again). Per thread, so that sets from other threads meanwhile still reach the core.
 thread_local const GantryAudioProcessor* reportingProcessor = nullptr;
+
+class Reporting
+{
+  public:
+    explicit Reporting(const GantryAudioProcessor* processor) : outer(reportingProcessor)
+    {
+        reportingProcessor = processor;
+    }
+    ~Reporting() { reportingProcessor = outer; }
+    Reporting(const Reporting&) = delete;
+    Reporting& operator=(const Reporting&) = delete;
+
+  private:
+    const GantryAudioProcessor* outer;
+};
 
 } // namespace
 
@@ -37,8 +53,6 @@ GantryAudioProcessor::GantryAudioProcessor()
     setCoreBlockSize(getBlockSize());
     resumeCore();
 
-    // Host values reach the core from here on; a resync suppresses them only while it reports.
-    coreEchoSuppressed = false;
     coreInitialised = true;
     startTimer(100);
 }
@@ -171,9 +185,9 @@ int GantryAudioProcessor::getParameterNumSteps(int index)
 
 void GantryAudioProcessor::setParameter(int index, float value)
 {
-    if (coreEchoSuppressed.load() || reportingProcessor == this || !core.validIndex(index) || std::isnan(value)) return;
-    // A value the core already holds is one it reported (a host that answers each report with an
-    // update, at any time and on any thread): passing it back would make the core mirror it again.
+    if (reportingProcessor == this || !core.validIndex(index) || std::isnan(value)) return;
+    // A value the core already holds changes nothing there, and passing it on would make a linked
+    // core mirror and report it again.
     if (getParameterRaw(index) == value) return;
     setParameterRaw(index, value);
 }
@@ -326,11 +340,12 @@ void GantryAudioProcessor::resyncParametersToHost()
     if (stateLoadActive.load() || core.effect() == nullptr) return;
     bool idle = false;
     if (!hostResyncActive.compare_exchange_strong(idle, true)) return;
-    coreEchoSuppressed = true;
-    const int count = core.numParameters();
-    for (int index = 0; index < count; ++index) setParameterNotifyingHost(index, getParameterRaw(index));
+    {
+        const Reporting reporting(this);
+        const int count = core.numParameters();
+        for (int index = 0; index < count; ++index) setParameterNotifyingHost(index, getParameterRaw(index));
+    }
     const auto program = static_cast<int32_t>(core.dispatch(effGetProgram));
-    coreEchoSuppressed = false;
     hostResyncActive = false;
     currentProgram = program;
 }
@@ -361,10 +376,8 @@ void GantryAudioProcessor::refreshLatency()
 void GantryAudioProcessor::automate(int index, float value)
 {
     if (!core.validIndex(index)) return;
-    const GantryAudioProcessor* outer = reportingProcessor;
-    reportingProcessor = this;
+    const Reporting reporting(this);
     setParameterNotifyingHost(index, value);
-    reportingProcessor = outer;
 }
 
 void GantryAudioProcessor::coreAutomate(VstInt32 index, float value)

@@ -131,7 +131,6 @@ class GantryAudioProcessor : public juce::AudioProcessor,
     std::atomic<int32_t> currentProgram{0};
     std::atomic<bool> hostResyncActive{false};
     std::atomic<bool> stateLoadActive{false};
-    std::atomic<bool> coreEchoSuppressed{true};
     std::atomic<bool> coreInitialised{false};
     std::vector<LearnedTextRow> learnedTextTable;
     static constexpr int maxEvents = 65536;

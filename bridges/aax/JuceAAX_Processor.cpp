@@ -9,6 +9,8 @@
 #include "platform/aax/AAX_CParameter.h"
 #include "platform/aax/AAX_CUnitDisplayDelegateDecorator.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -26,6 +28,10 @@ int32_t channelCount(AAX_EStemFormat format)
 {
     return AAX_StemFormatChannelCount(format);
 }
+
+// The instance restoring the host's chunk of parameter values on this thread: the updates that chunk
+// makes change only the host's copies. Per thread: sets from other threads meanwhile reach the core.
+thread_local const JuceAAX_Processor* restoringHostCopies = nullptr;
 
 } // namespace
 
@@ -53,6 +59,19 @@ JuceAAX_Processor::~JuceAAX_Processor()
 AAX_IEffectParameters* JuceAAX_Processor::Create()
 {
     return new JuceAAX_Processor();
+}
+
+AAX_Result JuceAAX_Processor::Initialize(AAX_IController* controller, AAX_IAutomationDelegate* automation)
+{
+    postedValues.forwardTo(automation);
+    return AAX_CEffectParameters::Initialize(controller, automation != nullptr ? &postedValues : nullptr);
+}
+
+AAX_Result JuceAAX_Processor::Uninitialize()
+{
+    const AAX_Result result = AAX_CEffectParameters::Uninitialize();
+    postedValues.forwardTo(nullptr);
+    return result;
 }
 
 AAX_Result JuceAAX_Processor::EffectInit()
@@ -197,9 +216,10 @@ AAX_Result JuceAAX_Processor::SetChunk(AAX_CTypeID chunkID, const AAX_SPlugInChu
         // or after it, and stale in sessions of older bridges) only updates the host's copies. Either
         // way the copies then show the core's values.
         if (chunkID != allParametersChunkID) return AAX_CEffectParameters::SetChunk(chunkID, chunk);
-        hostCopiesOnly = coreStateRestored;
+        const JuceAAX_Processor* outer = restoringHostCopies;
+        if (coreStateRestored) restoringHostCopies = this;
         const AAX_Result result = AAX_CEffectParameters::SetChunk(chunkID, chunk);
-        hostCopiesOnly = false;
+        restoringHostCopies = outer;
         pluginInstance->resyncParametersToHost();
         return result;
     }
@@ -226,6 +246,9 @@ AAX_Result JuceAAX_Processor::GetParameterNormalizedValue(AAX_CParamID id, doubl
 
 AAX_Result JuceAAX_Processor::SetParameterNormalizedValue(AAX_CParamID id, double value)
 {
+    // The core ignores a NaN; the host's copy keeps the value the core has.
+    if (std::isnan(value))
+        return mParameterManager.GetParameterByID(id) != nullptr ? AAX_SUCCESS : AAX_ERROR_NULL_OBJECT;
     const AAX_Result result = AAX_CEffectParameters::SetParameterNormalizedValue(id, value);
     const int index = coreIndexOf(id);
     if (index >= 0) pluginInstance->setParameter(index, static_cast<float>(value));
@@ -237,6 +260,7 @@ AAX_Result JuceAAX_Processor::SetParameterNormalizedRelative(AAX_CParamID id, do
     const int index = coreIndexOf(id);
     if (index < 0) return AAX_CEffectParameters::SetParameterNormalizedRelative(id, delta);
     const double newValue = pluginInstance->getParameter(index) + delta;
+    if (std::isnan(newValue)) return AAX_SUCCESS;
     pluginInstance->setParameter(index, static_cast<float>(juce::jlimit(0.0, 1.0, newValue)));
     if (AAX_IParameter* parameter = mParameterManager.GetParameterByID(id)) parameter->SetNormalizedValue(newValue);
     return AAX_SUCCESS;
@@ -244,9 +268,25 @@ AAX_Result JuceAAX_Processor::SetParameterNormalizedRelative(AAX_CParamID id, do
 
 AAX_Result JuceAAX_Processor::UpdateParameterNormalizedValue(AAX_CParamID id, double value, AAX_EUpdateSource source)
 {
+    if (std::isnan(value))
+        return mParameterManager.GetParameterByID(id) != nullptr ? AAX_SUCCESS : AAX_ERROR_NULL_OBJECT;
+    // The host's answer to a value posted here acknowledges it: the core has that value, or a later
+    // one that a stale answer must not set back.
+    if (source != AAX_eUpdateSource_Chunk)
+    {
+        switch (postedValues.take(id, value))
+        {
+        case tev::UnansweredPosts::Answer::stale:
+            return AAX_SUCCESS;
+        case tev::UnansweredPosts::Answer::latest:
+            return AAX_CEffectParameters::UpdateParameterNormalizedValue(id, value, source);
+        case tev::UnansweredPosts::Answer::none:
+            break;
+        }
+    }
     const AAX_Result result = AAX_CEffectParameters::UpdateParameterNormalizedValue(id, value, source);
     const int index = coreIndexOf(id);
-    if (index >= 0 && !hostCopiesOnly) pluginInstance->setParameter(index, static_cast<float>(value));
+    if (index >= 0 && restoringHostCopies != this) pluginInstance->setParameter(index, static_cast<float>(value));
     return result;
 }
 
@@ -308,11 +348,16 @@ juce::Optional<juce::AudioPlayHead::PositionInfo> JuceAAX_Processor::getPosition
     info.setBpm(transport.hasTempo ? transport.tempo : 0.0);
     info.setTimeSignature(juce::AudioPlayHead::TimeSignature{transport.meterNumerator, transport.meterDenominator});
     info.setIsPlaying(transport.playing);
+    // A piece of a longer host block starts that many frames into it.
     const int64_t samples =
-        !transport.playing && transport.hasSelectionStart ? transport.selectionStart : transport.samplePosition;
+        (!transport.playing && transport.hasSelectionStart ? transport.selectionStart : transport.samplePosition) +
+        pieceOffset;
+    const double pieceQuarters = transport.hasTempo && sampleRate > 0.0f
+                                     ? static_cast<double>(pieceOffset) * transport.tempo / (60.0 * sampleRate)
+                                     : 0.0;
     info.setTimeInSamples(samples);
     info.setTimeInSeconds(sampleRate > 0.0f ? static_cast<double>(samples) / sampleRate : 0.0);
-    info.setPpqPosition(static_cast<double>(transport.tickPosition) / ticksPerQuarter);
+    info.setPpqPosition(static_cast<double>(transport.tickPosition) / ticksPerQuarter + pieceQuarters);
     info.setIsLooping(transport.looping);
     info.setLoopPoints(juce::AudioPlayHead::LoopPoints{static_cast<double>(transport.loopStartTick) / ticksPerQuarter,
                                                        static_cast<double>(transport.loopEndTick) / ticksPerQuarter});
@@ -384,21 +429,21 @@ void JuceAAX_Processor::process(const JuceAlgorithmContext& context) noexcept
         numChannels = static_cast<int>(channelList.size());
     }
 
-    // The core is prepared for the largest block so far: shorter blocks run as they come, and only a
-    // longer one prepares it again (which restarts its filters).
-    if (frames > lastBufferSize)
-    {
-        lastBufferSize = frames;
-        processor.setRateAndBufferSizeDetails(sampleRate, frames);
-        processor.prepareToPlay(sampleRate, frames);
-    }
-
-    juce::AudioBuffer<float> buffer(channels, numChannels, frames);
+    // The core runs blocks of at most the size it was prepared for: a longer host block runs in pieces
+    // of that size. Preparing it again here would restart its filters and delay lines mid-stream.
+    const int32_t piece = std::max<int32_t>(lastBufferSize, 1);
+    const bool bypassed = context.bypass != nullptr && *context.bypass != 0;
     const juce::ScopedLock lock(processor.getCallbackLock());
-    if (context.bypass != nullptr && *context.bypass != 0)
-        processor.processBlockBypassed(buffer, midiBuffer);
-    else
-        processor.processBlock(buffer, midiBuffer);
+    for (int32_t start = 0; start < frames; start += piece)
+    {
+        pieceOffset = start;
+        juce::AudioBuffer<float> buffer(channels, numChannels, start, std::min(piece, frames - start));
+        if (bypassed)
+            processor.processBlockBypassed(buffer, midiBuffer);
+        else
+            processor.processBlock(buffer, midiBuffer);
+    }
+    pieceOffset = 0;
 }
 
 } // namespace AAXClasses

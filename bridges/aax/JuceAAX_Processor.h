@@ -4,6 +4,7 @@
 #pragma once
 
 #include "bridges/aax/GantryAudioProcessor.h"
+#include "bridges/aax/PostedValues.h"
 #include "platform/aax/AAX_CEffectParameters.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -48,6 +49,9 @@ class JuceAAX_Processor : public AAX_CEffectParameters, public juce::AudioPlayHe
 
     tev::GantryAudioProcessor& getPluginInstance() { return *pluginInstance; }
 
+    // The host's automation delegate is reached through the record of posted values.
+    AAX_Result Initialize(AAX_IController* controller, AAX_IAutomationDelegate* automation) override;
+    AAX_Result Uninitialize() override;
     AAX_Result GetNumberOfChunks(int32_t* count) const override;
     AAX_Result GetChunkIDFromIndex(int32_t index, AAX_CTypeID* chunkID) const override;
     AAX_Result GetChunkSize(AAX_CTypeID chunkID, uint32_t* size) override;
@@ -84,15 +88,17 @@ class JuceAAX_Processor : public AAX_CEffectParameters, public juce::AudioPlayHe
 
     std::unique_ptr<tev::GantryAudioProcessor> pluginInstance;
     float sampleRate = 44100.0f;
-    int32_t lastBufferSize = 1024; // the largest block the core is prepared for
+    int32_t lastBufferSize = 1024; // the block size the core is prepared for
     int32_t chunkIndex = 1;
     juce::MemoryBlock keptBlob;
     bool blobKept = false;
     // Set once a chunk 'All ' of a known form reached the core: the host's chunk of parameter values no
     // longer sets the core.
     bool coreStateRestored = false;
-    // While set, host updates change only the host's copies of the parameters.
-    bool hostCopiesOnly = false;
+    // Between the parameters and the host's automation delegate: what was posted and is unanswered.
+    tev::PostedValues postedValues{mParameterManager};
+    // Frames of the host's block already run before the piece now running (audio thread only).
+    int64_t pieceOffset = 0;
     std::vector<float*> channelList;
     juce::MidiBuffer midiBuffer;
 };

@@ -23,6 +23,9 @@ namespace
 constexpr int32_t fallbackQuantum = 32;
 constexpr int32_t masterBypassID = 1;
 
+// The process restoring the library's chunk of control values on this thread.
+thread_local const CWrapperProcess* restoringControls = nullptr;
+
 // A display text cut two characters after its first '.' (12.345 becomes 12.34).
 std::string cutAfterDecimals(const char* text)
 {
@@ -296,11 +299,26 @@ ComponentResult CWrapperProcess::GetChunk(OSType id, SFicPlugInChunk* chunk)
 
 ComponentResult CWrapperProcess::SetChunk(OSType id, SFicPlugInChunk* chunk)
 {
-    if (id != completeStateChunk) return CEffectProcessMIDI::SetChunk(id, chunk);
+    if (id != completeStateChunk)
+    {
+        // The library restores its chunk of control values through the host's set: no answers.
+        const CWrapperProcess* outer = restoringControls;
+        restoringControls = this;
+        const ComponentResult result = CEffectProcessMIDI::SetChunk(id, chunk);
+        restoringControls = outer;
+        return result;
+    }
     if (chunk == nullptr || coreHost == nullptr) return rtasErrUnsupported;
     const int32_t size = chunk->fSize >= kChunkHeaderSize ? chunk->fSize - kChunkHeaderSize : 0;
     coreHost->setStateInformation(chunk->fData, size);
     return noErr;
+}
+
+void CWrapperProcess::hostSetControlValue(int32_t index, int32_t value)
+{
+    if (restoringControls != this && unansweredChanges.take(index, value) != tev::UnansweredPosts::Answer::none)
+        return;
+    CEffectProcessMIDI::hostSetControlValue(index, value);
 }
 
 void CWrapperProcess::createMidiNode()
@@ -328,15 +346,22 @@ void CWrapperProcess::automate(int index, float value)
 {
     if (callbacksEnabled != 1 || coreHost == nullptr) return;
     if (index < 0 || index >= coreHost->getNumParameters()) return;
-    SetControlValue(index + 2, CPluginControl::controlFromRange(value, 0.0, 1.0));
+    postControlValue(index + 2, value);
+}
+
+void CWrapperProcess::postControlValue(int32_t index, float value)
+{
+    const int32_t control = CPluginControl::controlFromRange(value, 0.0, 1.0);
+    // Recorded before the host can take the change: its answer may come at once, on any thread.
+    unansweredChanges.record(index, control);
+    SetControlValue(index, control);
 }
 
 void CWrapperProcess::updateDisplay()
 {
     if (callbacksEnabled != 1 || coreHost == nullptr) return;
     const int32_t n = coreHost->getNumParameters();
-    for (int32_t i = 0; i < n; ++i)
-        SetControlValue(i + 2, CPluginControl::controlFromRange(coreHost->getParameter(i), 0.0, 1.0));
+    for (int32_t i = 0; i < n; ++i) postControlValue(i + 2, coreHost->getParameter(i));
 }
 
 void CWrapperProcess::sizeWindow()

@@ -3,6 +3,8 @@
 #include <cassert>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
+#include <utility>
 
 #include "dsp/lanes/BlockPieces.h"
 #include "dsp/lanes/CpuFeatures.h"
@@ -16,325 +18,246 @@ constexpr double decimatorGain(int n)
     return n == 64 ? 0.5058975 : 0.50293942;
 }
 
-inline void storePair(const PairValue& v, double* outL, double* outR, int i) noexcept
+// The registers the kernels below are written over: W consecutive outputs of both channels side by
+// side, lanes (left k, right k, left k+1, right k+1 ...): W = 1 in a pair (SSE2), 2 in a quad (AVX),
+// 4 in an oct (AVX-512, only inside code built for it). Every lane's products and sums are those of
+// one channel alone, tap by tap, so each width gives the same bits.
+template <typename Vec> struct Register;
+template <> struct Register<PairValue>
 {
-    outL[i] = v[0];
-    if (outR) outR[i] = v[1];
+    using Unaligned = PairValue; // the histories hold pairs: a pair is always aligned
+};
+#ifdef TEV_WIDE_REGISTERS
+template <> struct Register<QuadValue>
+{
+    using Unaligned = UnalignedQuad;
+};
+template <> struct Register<OctValue>
+{
+    using Unaligned = UnalignedOct;
+};
+#endif
+
+// Outputs (pairs) per register.
+template <typename Vec> constexpr int kWidth = static_cast<int>(sizeof(Vec) / sizeof(PairValue));
+
+// W consecutive pairs p[0] .. p[W-1] as one register, read where they stand (a reference: no wide
+// value crosses a call, whatever the build inlines).
+template <typename Vec>
+TEV_PER_SAMPLE inline const typename Register<Vec>::Unaligned& load(const PairValue* p) noexcept
+{
+    return *reinterpret_cast<const typename Register<Vec>::Unaligned*>(p);
 }
+
+template <typename Vec> TEV_PER_SAMPLE inline void store(const Vec& v, double* out) noexcept
+{
+    __builtin_memcpy(out, &v, sizeof(Vec));
+}
+
+// The taps as the groups multiply by them: from the pairs' own table where a register is a pair,
+// else as scalars, which the multiplication broadcasts to every lane.
+template <typename Vec> using Tap = std::conditional_t<kWidth<Vec> == 1, PairValue, double>;
+
+template <typename Vec> const Tap<Vec>* tapsFor(const double* taps, const PairValue* tapPairs) noexcept
+{
+    if constexpr (kWidth<Vec> == 1)
+        return tapPairs;
+    else
+        return taps;
+}
+
+// The stores of the groups, each channel's outputs from two registers a and b: for the interpolator
+// (a[c], b[c], a[c+2], b[c+2] ...), a's first outputs interleaved with b's centre-tap outputs; for the
+// decimator (a[c], a[c+2] ..., b[c], b[c+2] ...), the outputs of a then of b; channel c.
+template <typename Vec, typename Lanes = std::make_index_sequence<2 * kWidth<Vec>>> struct Stores;
+template <typename Vec, std::size_t... Lane> struct Stores<Vec, std::index_sequence<Lane...>>
+{
+    static constexpr int lanes = sizeof...(Lane);
+    TEV_PER_SAMPLE static void interleaved(const Vec& a, const Vec& b, double* outL, double* outR) noexcept
+    {
+        store(__builtin_shufflevector(a, b, (Lane % 2 ? lanes + Lane - 1 : Lane)...), outL);
+        if (outR) store(__builtin_shufflevector(a, b, (Lane % 2 ? lanes + Lane : Lane + 1)...), outR);
+    }
+    TEV_PER_SAMPLE static void deinterleaved(const Vec& a, const Vec& b, double* outL, double* outR) noexcept
+    {
+        store(__builtin_shufflevector(a, b, (2 * Lane)...), outL);
+        if (outR) store(__builtin_shufflevector(a, b, (2 * Lane + 1)...), outR);
+    }
+};
 
 // ---- interpolator: x[n-k] sits at h[63 + j - k] for input j of the block ----
 //   first output  = table[0] (x[n] + x[n-1]) + sum over t = 1..31 of table[2t] (x[n-64+t] + x[n-1-t])
 //   second output = table[63] x[n-32]
 // which is the zero-stuffed ring of 128 with its write index running downward.
-
-void interpolatePairs(const PairValue* h, const PairValue* taps, double centre, double* outL, double* outR,
-                      int j, int m) noexcept
+//
+// From input j on, groups of 4 W inputs (four registers of W outputs each, for 8 W outputs per
+// channel); answers where the groups end. The tap loop is unrolled whole: neighbouring outputs read
+// the same inputs a few taps apart, so the compiler loads each input once for several taps instead
+// of once per tap.
+template <typename Vec>
+int interpolateBy(const PairValue* h, const Tap<Vec>* taps, double centre, double* outL, double* outR, int j,
+                  int m) noexcept
 {
-    for (; j + 4 <= m; j += 4)
+    constexpr int W = kWidth<Vec>;
+    for (; j + 4 * W <= m; j += 4 * W)
     {
-        const PairValue c0 = taps[0];
-        PairValue a0 = c0 * (h[63 + j] + h[62 + j]);
-        PairValue a1 = c0 * (h[64 + j] + h[63 + j]);
-        PairValue a2 = c0 * (h[65 + j] + h[64 + j]);
-        PairValue a3 = c0 * (h[66 + j] + h[65 + j]);
+        const Tap<Vec> c0 = taps[0];
+        Vec a0 = c0 * (load<Vec>(h + 63 + j) + load<Vec>(h + 62 + j));
+        Vec a1 = c0 * (load<Vec>(h + 63 + W + j) + load<Vec>(h + 62 + W + j));
+        Vec a2 = c0 * (load<Vec>(h + 63 + 2 * W + j) + load<Vec>(h + 62 + 2 * W + j));
+        Vec a3 = c0 * (load<Vec>(h + 63 + 3 * W + j) + load<Vec>(h + 62 + 3 * W + j));
+#pragma GCC unroll 32
         for (int t = 1; t < 32; ++t)
         {
-            const PairValue c = taps[t];
-            a0 += c * (h[j + t - 1] + h[62 + j - t]);
-            a1 += c * (h[j + t] + h[63 + j - t]);
-            a2 += c * (h[j + t + 1] + h[64 + j - t]);
-            a3 += c * (h[j + t + 2] + h[65 + j - t]);
+            const Tap<Vec> c = taps[t];
+            a0 += c * (load<Vec>(h + j + t - 1) + load<Vec>(h + 62 + j - t));
+            a1 += c * (load<Vec>(h + W + j + t - 1) + load<Vec>(h + 62 + W + j - t));
+            a2 += c * (load<Vec>(h + 2 * W + j + t - 1) + load<Vec>(h + 62 + 2 * W + j - t));
+            a3 += c * (load<Vec>(h + 3 * W + j + t - 1) + load<Vec>(h + 62 + 3 * W + j - t));
         }
-        storePair(a0, outL, outR, 2 * j);
-        storePair(centre * h[31 + j], outL, outR, 2 * j + 1);
-        storePair(a1, outL, outR, 2 * j + 2);
-        storePair(centre * h[32 + j], outL, outR, 2 * j + 3);
-        storePair(a2, outL, outR, 2 * j + 4);
-        storePair(centre * h[33 + j], outL, outR, 2 * j + 5);
-        storePair(a3, outL, outR, 2 * j + 6);
-        storePair(centre * h[34 + j], outL, outR, 2 * j + 7);
+        // Each register's first outputs interleaved with its centre-tap outputs, per channel.
+        const Vec a[4] = {a0, a1, a2, a3};
+        for (int q = 0; q < 4; ++q)
+        {
+            const int i = j + W * q;
+            const Vec c = centre * load<Vec>(h + 31 + i);
+            Stores<Vec>::interleaved(a[q], c, outL + 2 * i, outR ? outR + 2 * i : nullptr);
+        }
     }
-    for (; j < m; ++j)
-    {
-        PairValue a = taps[0] * (h[63 + j] + h[62 + j]);
-        for (int t = 1; t < 32; ++t)
-            a += taps[t] * (h[j + t - 1] + h[62 + j - t]);
-        storePair(a, outL, outR, 2 * j);
-        storePair(centre * h[31 + j], outL, outR, 2 * j + 1);
-    }
+    return j;
 }
 
 // ---- decimator: e[k] is the even input 2k of the block, o[k] the odd input 2k + 1 ----
 //   y(k) = sum over t = 0..N/4-1 of table[2t] (x[n-N+1+2t] + x[n-1-2t]) + table[N/2-1] x[n-N/2]
 //        = sum of table[2t] (e[k - N/2 + 1 + t] + e[k - t]) + table[N/2-1] o[k - N/4],
 // times the stage's gain, for n = 2k + 1: only the retained outputs are formed.
+//
+// From output k on, groups of 4 W outputs, as interpolateBy.
+template <int N, typename Vec>
+int decimateBy(const PairValue* e, const PairValue* o, const Tap<Vec>* taps, double centre, double* outL,
+               double* outR, int k, int half) noexcept
+{
+    constexpr int W = kWidth<Vec>, pairs = N / 4, back = N / 2 - 1;
+    const double gain = decimatorGain(N);
+    for (; k + 4 * W <= half; k += 4 * W)
+    {
+        const Tap<Vec> c0 = taps[0];
+        Vec a0 = c0 * (load<Vec>(e + k - back) + load<Vec>(e + k));
+        Vec a1 = c0 * (load<Vec>(e + k + W - back) + load<Vec>(e + k + W));
+        Vec a2 = c0 * (load<Vec>(e + k + 2 * W - back) + load<Vec>(e + k + 2 * W));
+        Vec a3 = c0 * (load<Vec>(e + k + 3 * W - back) + load<Vec>(e + k + 3 * W));
+#pragma GCC unroll 64
+        for (int t = 1; t < pairs; ++t)
+        {
+            const Tap<Vec> c = taps[t];
+            a0 += c * (load<Vec>(e + k - back + t) + load<Vec>(e + k - t));
+            a1 += c * (load<Vec>(e + k + W - back + t) + load<Vec>(e + k + W - t));
+            a2 += c * (load<Vec>(e + k + 2 * W - back + t) + load<Vec>(e + k + 2 * W - t));
+            a3 += c * (load<Vec>(e + k + 3 * W - back + t) + load<Vec>(e + k + 3 * W - t));
+        }
+        const Vec y[4] = {(a0 + centre * load<Vec>(o + k - pairs)) * gain,
+                          (a1 + centre * load<Vec>(o + k + W - pairs)) * gain,
+                          (a2 + centre * load<Vec>(o + k + 2 * W - pairs)) * gain,
+                          (a3 + centre * load<Vec>(o + k + 3 * W - pairs)) * gain};
+        // 2 W outputs of each channel from two registers.
+        for (int q = 0; q < 4; q += 2)
+        {
+            Stores<Vec>::deinterleaved(y[q], y[q + 1], outL + k + W * q, outR ? outR + k + W * q : nullptr);
+        }
+    }
+    return k;
+}
+
+// The outputs left over by the groups, one at a time in pairs.
+inline void interpolateEach(const PairValue* h, const PairValue* taps, double centre, double* outL,
+                            double* outR, int j, int m) noexcept
+{
+    for (; j < m; ++j)
+    {
+        PairValue a = taps[0] * (h[63 + j] + h[62 + j]);
+        for (int t = 1; t < 32; ++t)
+            a += taps[t] * (h[j + t - 1] + h[62 + j - t]);
+        const PairValue c = centre * h[31 + j];
+        outL[2 * j] = a[0];
+        outL[2 * j + 1] = c[0];
+        if (outR)
+        {
+            outR[2 * j] = a[1];
+            outR[2 * j + 1] = c[1];
+        }
+    }
+}
 
 template <int N>
-void decimatePairs(const PairValue* e, const PairValue* o, const PairValue* taps, double centre, double* outL,
-                   double* outR, int k, int half) noexcept
+void decimateEach(const PairValue* e, const PairValue* o, const PairValue* taps, double centre, double* outL,
+                  double* outR, int k, int half) noexcept
 {
     constexpr int pairs = N / 4, back = N / 2 - 1;
     const double gain = decimatorGain(N);
-    for (; k + 4 <= half; k += 4)
-    {
-        const PairValue c0 = taps[0];
-        PairValue a0 = c0 * (e[k - back] + e[k]);
-        PairValue a1 = c0 * (e[k + 1 - back] + e[k + 1]);
-        PairValue a2 = c0 * (e[k + 2 - back] + e[k + 2]);
-        PairValue a3 = c0 * (e[k + 3 - back] + e[k + 3]);
-        for (int t = 1; t < pairs; ++t)
-        {
-            const PairValue c = taps[t];
-            a0 += c * (e[k - back + t] + e[k - t]);
-            a1 += c * (e[k + 1 - back + t] + e[k + 1 - t]);
-            a2 += c * (e[k + 2 - back + t] + e[k + 2 - t]);
-            a3 += c * (e[k + 3 - back + t] + e[k + 3 - t]);
-        }
-        storePair((a0 + centre * o[k - pairs]) * gain, outL, outR, k);
-        storePair((a1 + centre * o[k + 1 - pairs]) * gain, outL, outR, k + 1);
-        storePair((a2 + centre * o[k + 2 - pairs]) * gain, outL, outR, k + 2);
-        storePair((a3 + centre * o[k + 3 - pairs]) * gain, outL, outR, k + 3);
-    }
     for (; k < half; ++k)
     {
         PairValue a = taps[0] * (e[k - back] + e[k]);
         for (int t = 1; t < pairs; ++t)
             a += taps[t] * (e[k - back + t] + e[k - t]);
-        storePair((a + centre * o[k - pairs]) * gain, outL, outR, k);
+        const PairValue y = (a + centre * o[k - pairs]) * gain;
+        outL[k] = y[0];
+        if (outR) outR[k] = y[1];
     }
 }
 
+// The registers each instruction set gives the groups, widest first: AVX-512 octs then quads, AVX
+// quads, SSE2 none (pairs alone).
+template <typename... Vecs> struct Registers
+{
+};
+template <typename Arch> struct RegistersOf
+{
+    using List = Registers<>;
+};
 #ifdef TEV_WIDE_REGISTERS
-
-// The same sums with two consecutive outputs side by side in one 256-bit register:
-// lanes (left k, right k, left k+1, right k+1). Products and sums per lane are unchanged.
-// The tap loops are unrolled whole: neighbouring outputs read the same inputs a few taps apart,
-// so the compiler loads each input vector once for several taps instead of once per tap.
-// The pairs p[0] and p[1] as one quad, read where they stand (a reference: no 256-bit value crosses
-// a call, whatever the build inlines).
-TEV_PER_SAMPLE inline const UnalignedQuad& loadQuad(const PairValue* p) noexcept
+template <> struct RegistersOf<Avx512>
 {
-    return *reinterpret_cast<const UnalignedQuad*>(p);
-}
-
-TEV_PER_SAMPLE inline void storeQuad(const QuadValue& v, double* out) noexcept
+    using List = Registers<OctValue, QuadValue>;
+};
+template <> struct RegistersOf<Avx>
 {
-    __builtin_memcpy(out, &v, sizeof(QuadValue));
-}
-
-int interpolateQuads(const PairValue* h, const double* taps, double centre, double* outL, double* outR,
-                     int m) noexcept
-{
-    int j = 0;
-    for (; j + 8 <= m; j += 8)
-    {
-        const double c0s = taps[0];
-        const QuadValue c0 = {c0s, c0s, c0s, c0s};
-        QuadValue a0 = c0 * (loadQuad(h + 63 + j) + loadQuad(h + 62 + j));
-        QuadValue a1 = c0 * (loadQuad(h + 65 + j) + loadQuad(h + 64 + j));
-        QuadValue a2 = c0 * (loadQuad(h + 67 + j) + loadQuad(h + 66 + j));
-        QuadValue a3 = c0 * (loadQuad(h + 69 + j) + loadQuad(h + 68 + j));
-#pragma GCC unroll 32
-        for (int t = 1; t < 32; ++t)
-        {
-            const double cs = taps[t];
-            const QuadValue c = {cs, cs, cs, cs};
-            a0 += c * (loadQuad(h + j + t - 1) + loadQuad(h + 62 + j - t));
-            a1 += c * (loadQuad(h + j + t + 1) + loadQuad(h + 64 + j - t));
-            a2 += c * (loadQuad(h + j + t + 3) + loadQuad(h + 66 + j - t));
-            a3 += c * (loadQuad(h + j + t + 5) + loadQuad(h + 68 + j - t));
-        }
-        // Each register's first outputs interleaved with its centre-tap outputs, per channel.
-        const QuadValue a[4] = {a0, a1, a2, a3};
-        for (int q = 0; q < 4; ++q)
-        {
-            const int i = j + 2 * q;
-            const QuadValue c = centre * loadQuad(h + 31 + i);
-            storeQuad(__builtin_shufflevector(a[q], c, 0, 4, 2, 6), outL + 2 * i);
-            if (outR) storeQuad(__builtin_shufflevector(a[q], c, 1, 5, 3, 7), outR + 2 * i);
-        }
-    }
-    return j;
-}
-
-template <int N>
-int decimateQuads(const PairValue* e, const PairValue* o, const double* taps, double centre, double* outL,
-                  double* outR, int half) noexcept
-{
-    constexpr int pairs = N / 4, back = N / 2 - 1;
-    const double gain = decimatorGain(N);
-    int k = 0;
-    for (; k + 8 <= half; k += 8)
-    {
-        const double c0s = taps[0];
-        const QuadValue c0 = {c0s, c0s, c0s, c0s};
-        QuadValue a0 = c0 * (loadQuad(e + k - back) + loadQuad(e + k));
-        QuadValue a1 = c0 * (loadQuad(e + k + 2 - back) + loadQuad(e + k + 2));
-        QuadValue a2 = c0 * (loadQuad(e + k + 4 - back) + loadQuad(e + k + 4));
-        QuadValue a3 = c0 * (loadQuad(e + k + 6 - back) + loadQuad(e + k + 6));
-#pragma GCC unroll 64
-        for (int t = 1; t < pairs; ++t)
-        {
-            const double cs = taps[t];
-            const QuadValue c = {cs, cs, cs, cs};
-            a0 += c * (loadQuad(e + k - back + t) + loadQuad(e + k - t));
-            a1 += c * (loadQuad(e + k + 2 - back + t) + loadQuad(e + k + 2 - t));
-            a2 += c * (loadQuad(e + k + 4 - back + t) + loadQuad(e + k + 4 - t));
-            a3 += c * (loadQuad(e + k + 6 - back + t) + loadQuad(e + k + 6 - t));
-        }
-        const QuadValue y[4] = {(a0 + centre * loadQuad(o + k - pairs)) * gain,
-                                (a1 + centre * loadQuad(o + k + 2 - pairs)) * gain,
-                                (a2 + centre * loadQuad(o + k + 4 - pairs)) * gain,
-                                (a3 + centre * loadQuad(o + k + 6 - pairs)) * gain};
-        // Four outputs of each channel from two registers.
-        for (int q = 0; q < 4; q += 2)
-        {
-            storeQuad(__builtin_shufflevector(y[q], y[q + 1], 0, 2, 4, 6), outL + k + 2 * q);
-            if (outR) storeQuad(__builtin_shufflevector(y[q], y[q + 1], 1, 3, 5, 7), outR + k + 2 * q);
-        }
-    }
-    return k;
-}
-
-// The same sums with four consecutive outputs side by side in one 512-bit register: lanes (left k,
-// right k, ... left k+3, right k+3). Products and sums per lane are unchanged.
-TEV_PER_SAMPLE inline const UnalignedOct& loadOct(const PairValue* p) noexcept
-{
-    return *reinterpret_cast<const UnalignedOct*>(p);
-}
-
-TEV_PER_SAMPLE inline void storeOct(const OctValue& v, double* out) noexcept
-{
-    __builtin_memcpy(out, &v, sizeof(OctValue));
-}
-
-int interpolateOcts(const PairValue* h, const double* taps, double centre, double* outL, double* outR,
-                    int m) noexcept
-{
-    int j = 0;
-    for (; j + 16 <= m; j += 16)
-    {
-        const double c0s = taps[0];
-        const OctValue c0 = {c0s, c0s, c0s, c0s, c0s, c0s, c0s, c0s};
-        OctValue a0 = c0 * (loadOct(h + 63 + j) + loadOct(h + 62 + j));
-        OctValue a1 = c0 * (loadOct(h + 67 + j) + loadOct(h + 66 + j));
-        OctValue a2 = c0 * (loadOct(h + 71 + j) + loadOct(h + 70 + j));
-        OctValue a3 = c0 * (loadOct(h + 75 + j) + loadOct(h + 74 + j));
-#pragma GCC unroll 32
-        for (int t = 1; t < 32; ++t)
-        {
-            const double cs = taps[t];
-            const OctValue c = {cs, cs, cs, cs, cs, cs, cs, cs};
-            a0 += c * (loadOct(h + j + t - 1) + loadOct(h + 62 + j - t));
-            a1 += c * (loadOct(h + j + t + 3) + loadOct(h + 66 + j - t));
-            a2 += c * (loadOct(h + j + t + 7) + loadOct(h + 70 + j - t));
-            a3 += c * (loadOct(h + j + t + 11) + loadOct(h + 74 + j - t));
-        }
-        // Each register's first outputs interleaved with its centre-tap outputs, per channel.
-        const OctValue a[4] = {a0, a1, a2, a3};
-        for (int q = 0; q < 4; ++q)
-        {
-            const int i = j + 4 * q;
-            const OctValue c = centre * loadOct(h + 31 + i);
-            storeOct(__builtin_shufflevector(a[q], c, 0, 8, 2, 10, 4, 12, 6, 14), outL + 2 * i);
-            if (outR) storeOct(__builtin_shufflevector(a[q], c, 1, 9, 3, 11, 5, 13, 7, 15), outR + 2 * i);
-        }
-    }
-    return j;
-}
-
-template <int N>
-int decimateOcts(const PairValue* e, const PairValue* o, const double* taps, double centre, double* outL,
-                 double* outR, int half) noexcept
-{
-    constexpr int pairs = N / 4, back = N / 2 - 1;
-    const double gain = decimatorGain(N);
-    int k = 0;
-    for (; k + 16 <= half; k += 16)
-    {
-        const double c0s = taps[0];
-        const OctValue c0 = {c0s, c0s, c0s, c0s, c0s, c0s, c0s, c0s};
-        OctValue a0 = c0 * (loadOct(e + k - back) + loadOct(e + k));
-        OctValue a1 = c0 * (loadOct(e + k + 4 - back) + loadOct(e + k + 4));
-        OctValue a2 = c0 * (loadOct(e + k + 8 - back) + loadOct(e + k + 8));
-        OctValue a3 = c0 * (loadOct(e + k + 12 - back) + loadOct(e + k + 12));
-#pragma GCC unroll 64
-        for (int t = 1; t < pairs; ++t)
-        {
-            const double cs = taps[t];
-            const OctValue c = {cs, cs, cs, cs, cs, cs, cs, cs};
-            a0 += c * (loadOct(e + k - back + t) + loadOct(e + k - t));
-            a1 += c * (loadOct(e + k + 4 - back + t) + loadOct(e + k + 4 - t));
-            a2 += c * (loadOct(e + k + 8 - back + t) + loadOct(e + k + 8 - t));
-            a3 += c * (loadOct(e + k + 12 - back + t) + loadOct(e + k + 12 - t));
-        }
-        const OctValue y[4] = {(a0 + centre * loadOct(o + k - pairs)) * gain,
-                               (a1 + centre * loadOct(o + k + 4 - pairs)) * gain,
-                               (a2 + centre * loadOct(o + k + 8 - pairs)) * gain,
-                               (a3 + centre * loadOct(o + k + 12 - pairs)) * gain};
-        // Eight outputs of each channel from two registers.
-        for (int q = 0; q < 4; q += 2)
-        {
-            storeOct(__builtin_shufflevector(y[q], y[q + 1], 0, 2, 4, 6, 8, 10, 12, 14), outL + k + 4 * q);
-            if (outR)
-                storeOct(__builtin_shufflevector(y[q], y[q + 1], 1, 3, 5, 7, 9, 11, 13, 15), outR + k + 4 * q);
-        }
-    }
-    return k;
-}
-
-// The outputs of the octs, then of the quads, at the front, in code built for AVX-512; the rest go
-// by pairs.
-int interpolateWide(Avx512, const PairValue* h, const double* taps, double centre, double* outL, double* outR,
-                    int m) noexcept
-{
-    return BuiltFor<Avx512>::run(
-        [&](Avx512)
-        {
-            const int j = interpolateOcts(h, taps, centre, outL, outR, m);
-            return j + interpolateQuads(h + j, taps, centre, outL + 2 * j, outR ? outR + 2 * j : nullptr, m - j);
-        });
-}
-
-template <int N>
-int decimateWide(Avx512, const PairValue* e, const PairValue* o, const double* taps, double centre,
-                 double* outL, double* outR, int half) noexcept
-{
-    return BuiltFor<Avx512>::run(
-        [&](Avx512)
-        {
-            const int k = decimateOcts<N>(e, o, taps, centre, outL, outR, half);
-            return k + decimateQuads<N>(e + k, o + k, taps, centre, outL + k, outR ? outR + k : nullptr, half - k);
-        });
-}
-
-// The outputs of the quads at the front, in code built for AVX; the rest go by pairs.
-int interpolateWide(Avx, const PairValue* h, const double* taps, double centre, double* outL, double* outR,
-                    int m) noexcept
-{
-    return BuiltFor<Avx>::run([&](Avx) { return interpolateQuads(h, taps, centre, outL, outR, m); });
-}
-
-template <int N>
-int decimateWide(Avx, const PairValue* e, const PairValue* o, const double* taps, double centre, double* outL,
-                 double* outR, int half) noexcept
-{
-    return BuiltFor<Avx>::run([&](Avx) { return decimateQuads<N>(e, o, taps, centre, outL, outR, half); });
-}
+    using List = Registers<QuadValue>;
+};
 #endif
 
-// With Sse2 every output goes by pairs.
-int interpolateWide(Sse2, const PairValue*, const double*, double, double*, double*, int) noexcept
+// The groups in the widest registers the instruction set has, then in each narrower one, in code
+// built for that set; the outputs left over go one at a time.
+template <typename Arch, typename... Vecs>
+void interpolateAll(Arch, Registers<Vecs...>, const PairValue* h, const double* taps,
+                    const PairValue* tapPairs, double centre, double* outL, double* outR, int m) noexcept
 {
-    return 0;
+    int j = BuiltFor<Arch>::run(
+        [&](Arch)
+        {
+            int at = 0;
+            ((at = interpolateBy<Vecs>(h, tapsFor<Vecs>(taps, tapPairs), centre, outL, outR, at, m)), ...);
+            return at;
+        });
+    j = interpolateBy<PairValue>(h, tapPairs, centre, outL, outR, j, m);
+    interpolateEach(h, tapPairs, centre, outL, outR, j, m);
 }
 
-template <int N>
-int decimateWide(Sse2, const PairValue*, const PairValue*, const double*, double, double*, double*,
-                 int) noexcept
+template <int N, typename Arch, typename... Vecs>
+void decimateAll(Arch, Registers<Vecs...>, const PairValue* e, const PairValue* o, const double* taps,
+                 const PairValue* tapPairs, double centre, double* outL, double* outR, int half) noexcept
 {
-    return 0;
+    int k = BuiltFor<Arch>::run(
+        [&](Arch)
+        {
+            int at = 0;
+            ((at = decimateBy<N, Vecs>(e, o, tapsFor<Vecs>(taps, tapPairs), centre, outL, outR, at, half)),
+             ...);
+            return at;
+        });
+    k = decimateBy<N, PairValue>(e, o, tapPairs, centre, outL, outR, k, half);
+    decimateEach<N>(e, o, tapPairs, centre, outL, outR, k, half);
 }
+
 } // namespace
 
 template <int N> HalfBandFilter<N>::HalfBandFilter() noexcept
@@ -428,8 +351,7 @@ void HalfBandFilter<N>::interpolatePiece(Arch arch, const In* inL, const In* inR
             in[j] = PairValue{static_cast<double>(inL[j]), 0.0};
     filled += m;
 
-    const int j = interpolateWide(arch, h, taps, table[63], outL, outR, m);
-    interpolatePairs(h, tapPairs, table[63], outL, outR, j, m);
+    interpolateAll(arch, typename RegistersOf<Arch>::List{}, h, taps, tapPairs, table[63], outL, outR, m);
 }
 
 template <int N>
@@ -461,8 +383,8 @@ void HalfBandFilter<N>::decimatePiece(Arch arch, const double* inL, const double
         }
     filled += half;
 
-    const int k = decimateWide<N>(arch, e, o, taps, table[N / 2 - 1], outL, outR, half);
-    decimatePairs<N>(e, o, tapPairs, table[N / 2 - 1], outL, outR, k, half);
+    decimateAll<N>(arch, typename RegistersOf<Arch>::List{}, e, o, taps, tapPairs, table[N / 2 - 1], outL,
+                   outR, half);
 }
 
 template class HalfBandFilter<64>;

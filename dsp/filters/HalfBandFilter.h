@@ -13,8 +13,8 @@
 // even and odd input positions apart, since a retained output reads only even positions besides
 // its centre tap), so each output is one contiguous dot product, and the left and right channels
 // share vector lanes: each channel sees exactly the scalar arithmetic, tap by tap, in tap order.
-// Where the processor has 256-bit vectors, two outputs share one register; the results are the
-// same bits.
+// Where the processor has 256-bit or 512-bit vectors, two or four outputs share one register; the
+// kernels are written once over the register width and give the same bits at every width.
 //
 // Real time: no allocation, no lock; every operation after construction is noexcept.
 template <int N> class HalfBandFilter

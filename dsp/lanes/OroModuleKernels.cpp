@@ -40,48 +40,6 @@ template <typename M, typename... Rest> M& firstOf(M& first, Rest&...) noexcept
 }
 
 #ifdef TEV_WIDE_REGISTERS
-// amplifyBlock on two lane quads at a time in 512-bit registers: the amplifier keeps no memory,
-// so each lane gets the same values; the limiter bends only samples above the knee, so one test
-// over the block gives the same values too.
-bool amplifyOcts(LaneQuad* x, int count, const LaneQuad& k, const LaneQuad& bias) noexcept
-{
-    const int octs = count / 2;
-    double* const d = reinterpret_cast<double*>(x);
-    const LaneOct ko(__builtin_shufflevector(k.v, k.v, 0, 1, 2, 3, 0, 1, 2, 3));
-    const LaneOct biaso(__builtin_shufflevector(bias.v, bias.v, 0, 1, 2, 3, 0, 1, 2, 3));
-    OctMask knee = {};
-    for (int i = 0; i < octs; ++i)
-    {
-        LaneOct y;
-        std::memcpy(&y.v, d + 8 * i, sizeof y.v);
-        y = amplifierCompress(y, ko, biaso);
-        std::memcpy(d + 8 * i, &y.v, sizeof y.v);
-        knee |= Lanes<LaneOct>::abs(y).v > 2.8;
-    }
-    bool reached = false;
-    for (int lane = 0; lane < 8; ++lane)
-        reached = reached || knee[lane] != 0;
-    if (count % 2 != 0) reached = amplifyBlock(x + count - 1, 1, k, bias) || reached;
-    if (!reached) return false;
-    for (int i = 0; i < octs; ++i)
-    {
-        LaneOct y;
-        std::memcpy(&y.v, d + 8 * i, sizeof y.v);
-        y = amplifierBendLanes(y);
-        std::memcpy(d + 8 * i, &y.v, sizeof y.v);
-    }
-    return true;
-}
-
-// amplifyBlock on lane quads, in code built for AVX (lane quads exist only there), two quads at a
-// time where the processor has AVX-512.
-bool amplify(Avx, LaneQuad* x, int count, const LaneQuad& k, const LaneQuad& bias) noexcept
-{
-    if (CpuFeatures::widestVectors())
-        return BuiltFor<Avx512>::run([&](Avx512) { return amplifyOcts(x, count, k, bias); });
-    return BuiltFor<Avx>::run([&](Avx) { return amplifyBlock(x, count, k, bias); });
-}
-
 // Runs f(in, out, count, module) on each of the four lanes' samples with its own module: the
 // fallback where a kernel does not fit a section.
 template <typename F, typename Module>
@@ -106,20 +64,6 @@ void eachLane(const LaneQuad* in, LaneQuad* out, int count, F&& f, Module& a, Mo
                  });
 }
 #endif
-
-#ifdef TEV_LANE_PAIR
-template <typename Arch> bool amplify(Arch arch, LanePair* x, int count, LanePair k, LanePair bias) noexcept
-{
-    return amplifyLanePairs(arch, x, count, k, bias);
-}
-#endif
-
-// The amplifier model over a block in place, in the widest registers the lane type and the
-// instruction set allow (the overloads above); answers whether some sample reached the knee.
-template <typename Arch, typename V> bool amplify(Arch, V* x, int count, V k, V bias) noexcept
-{
-    return amplifyBlock(x, count, k, bias);
-}
 
 // Stages as one pipeline over the block in place, built for the instruction set (on lane pairs
 // with Avx: the same 128-bit operations in AVX's three-operand encoding, fewer register copies and
@@ -1126,7 +1070,7 @@ bool Chain::processBack(Arch arch, V* buffer, int count, Module&... m) noexcept
     // whole next block at once, testing for the knee once; otherwise it runs beside the transformer
     // with a test per sample that a quiet signal never passes. Either way the same values.
     const bool wholeBlock = module.ampOn && (!transformerOn || module.ampKneeReached);
-    if (wholeBlock) module.ampKneeReached = amplify(arch, buffer, count, k, bias);
+    if (wholeBlock) module.ampKneeReached = amplifyLanes(arch, buffer, count, k, bias);
     if (!transformerOn) return true;
     auto transformer = scopedKernel<OutputTransformerStage<V>>(m...);
     if (module.ampOn && !wholeBlock)

@@ -1,4 +1,5 @@
 #include "platform/vstgui/CDrawContext.h"
+#include "platform/vstgui/TextBytes.h"
 
 namespace VSTGUI
 {
@@ -32,6 +33,23 @@ CRect& CDrawContext::getClipRect(CRect& rect) const
     rect = clipRect;
     rect.offset(-offset.x, -offset.y);
     return rect;
+}
+
+void CDrawContext::drawString(UTF8StringPtr text, const CRect& rect, CHoriTxtAlign align, bool antialias)
+{
+    if (!text || !*text) return;
+    drawValidString(displayText(text), rect, align, antialias);
+}
+
+CCoord CDrawContext::getStringWidth(UTF8StringPtr text)
+{
+    if (!text || !*text) return 0;
+    return validStringWidth(displayText(text));
+}
+
+std::string CDrawContext::displayText(UTF8StringPtr text) const
+{
+    return TextBytes::forDisplay(text);
 }
 
 } // namespace VSTGUI

@@ -6,6 +6,7 @@
 #include "platform/vstgui/CColor.h"
 #include "platform/vstgui/CFontDesc.h"
 #include "platform/vstgui/CRect.h"
+#include <string>
 
 namespace VSTGUI
 {
@@ -28,11 +29,13 @@ class CDrawContext : public CBaseObject
     virtual void drawLine(const CPoint& from, const CPoint& to) = 0;
     // A filled and/or framed ellipse inside rect.
     virtual void drawEllipse(const CRect& rect, CDrawStyle style = kDrawStroked) = 0;
-    // UTF-8 text in the current font and font colour, aligned horizontally and centred vertically in rect.
-    virtual void drawString(UTF8StringPtr text, const CRect& rect, CHoriTxtAlign align = kCenterText,
-                            bool antialias = true) = 0;
-    // The advance width of text in the current font.
-    virtual CCoord getStringWidth(UTF8StringPtr text) = 0;
+    // Text in the current font and font colour, aligned horizontally and centred vertically in rect.
+    // Any bytes are taken: what is not UTF-8 is shown as displayText reads it, so no text can put
+    // the drawing layer out of action for the rest of a paint.
+    void drawString(UTF8StringPtr text, const CRect& rect, CHoriTxtAlign align = kCenterText,
+                    bool antialias = true);
+    // The advance width of text (read as drawString reads it) in the current font.
+    CCoord getStringWidth(UTF8StringPtr text);
     // The bitmap's part that starts at offset, drawn into dest with opacity alpha (times the global alpha).
     virtual void drawBitmap(CBitmap* bitmap, const CRect& dest, const CPoint& offset = CPoint(0, 0),
                             float alpha = 1.f) = 0;
@@ -58,6 +61,13 @@ class CDrawContext : public CBaseObject
     void resetClipRect() { clipRect = surfaceRect; }
 
   protected:
+    // text as valid UTF-8: itself when it is UTF-8, else read in the Windows code page 1252.
+    virtual std::string displayText(UTF8StringPtr text) const;
+    // The backends' text primitives; text is valid UTF-8 and not empty.
+    virtual void drawValidString(const std::string& text, const CRect& rect, CHoriTxtAlign align,
+                                 bool antialias) = 0;
+    virtual CCoord validStringWidth(const std::string& text) = 0;
+
     CRect surfaceRect;
     CRect clipRect; // surface coordinates
     CPoint offset;

@@ -1,6 +1,7 @@
 #include "platform/vstgui/GenericTextEdit.h"
 #include "platform/vstgui/CDrawContext.h"
 #include "platform/vstgui/IPlatformFrame.h"
+#include "platform/vstgui/TextBytes.h"
 
 namespace VSTGUI
 {
@@ -83,15 +84,24 @@ std::string oneLine(const std::string& s)
 GenericTextEdit::GenericTextEdit(IPlatformTextEditCallback* cb, IPlatformFrame* clip)
     : IPlatformTextEdit(cb), clipboard(clip)
 {
-    if (UTF8StringPtr t = cb ? cb->platformGetText() : nullptr) text = cutUtf8(t, kMaxBytes);
+    if (UTF8StringPtr t = cb ? cb->platformGetText() : nullptr)
+    {
+        openingBytes = t;
+        text = cutUtf8(TextBytes::forDisplay(t), kMaxBytes);
+    }
     openingText = text;
     anchor = 0;
     cursor = text.size();
 }
 
+UTF8StringPtr GenericTextEdit::getText()
+{
+    return text == openingText ? openingBytes.c_str() : text.c_str();
+}
+
 bool GenericTextEdit::setText(UTF8StringPtr newText)
 {
-    std::string t = cutUtf8(newText ? newText : "", kMaxBytes);
+    std::string t = cutUtf8(TextBytes::forDisplay(newText), kMaxBytes);
     if (t == text) return false;
     text = t;
     anchor = cursor = text.size();
@@ -213,7 +223,7 @@ bool GenericTextEdit::handleKeyDown(const VstKeyCode& key)
             std::string pasted;
             if (clipboard && clipboard->getClipboardText(pasted))
             {
-                const std::string line = oneLine(pasted);
+                const std::string line = oneLine(TextBytes::forDisplay(pasted.c_str()));
                 const size_t selected = getSelectionEnd() - getSelectionStart();
                 insert(cutUtf8(line, kMaxBytes - (text.size() - selected)));
                 changed();

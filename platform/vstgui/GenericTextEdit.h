@@ -3,7 +3,8 @@
 // It opens with the whole text selected. Typed UTF-8 text replaces the selection; Backspace and
 // Delete, Left and Right, Home and End (Shift extends the selection), Ctrl+A, and Ctrl+C, Ctrl+X and
 // Ctrl+V through the frame's clipboard. Enter commits; Tab goes back to the control (which commits);
-// Escape puts the opening text back and closes. At most 255 bytes. UI thread only.
+// Escape puts the opening text back and closes. At most 255 bytes. Text that is not UTF-8 opens as
+// the drawing layer shows it and is handed back as it came while it stays unchanged. UI thread only.
 #pragma once
 
 #include "platform/vstgui/IPlatformTextEdit.h"
@@ -21,8 +22,9 @@ class GenericTextEdit : public IPlatformTextEdit
     // clipboard: the frame whose clipboard Ctrl+C, Ctrl+X and Ctrl+V use, or null for none.
     explicit GenericTextEdit(IPlatformTextEditCallback* callback, IPlatformFrame* clipboard = nullptr);
 
-    UTF8StringPtr getText() override { return text.c_str(); }
-    // Replaces the text (cut to 255 bytes on a character boundary); the cursor goes to its end.
+    UTF8StringPtr getText() override;
+    // Replaces the text (as it is shown, cut to 255 bytes on a character boundary); the cursor goes
+    // to its end.
     bool setText(UTF8StringPtr newText) override;
     bool updateSize() override { return false; }
     bool handleKeyDown(const VstKeyCode& key) override;
@@ -43,7 +45,8 @@ class GenericTextEdit : public IPlatformTextEdit
 
     IPlatformFrame* clipboard;
     std::string text;
-    std::string openingText;
+    std::string openingText;  // as shown
+    std::string openingBytes; // as the control holds it
     size_t cursor = 0;
     size_t anchor = 0;
     CCoord scroll = 0; // how far a text wider than the box is scrolled left to show the cursor

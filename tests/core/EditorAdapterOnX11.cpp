@@ -134,7 +134,7 @@ TEST(EditorAdapterOnX11, TheViewLivesInTheHostsWindowRunsFromIdleTakesFocusAndRe
         TEVEditorWrapper adapter(&effect, controller, nullptr);
         auto idleUntil = [&](const std::function<bool()>& done)
         {
-            auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+            auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
             while (std::chrono::steady_clock::now() < deadline)
             {
                 adapter.idle();

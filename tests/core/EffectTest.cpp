@@ -185,6 +185,10 @@ TEST(EffectRequests, EditorChangesGestureAndProgramNotices)
     probe.host->setProgramName("Bright");
     EXPECT_EQ(probe.host->getProgramName(), "Bright");
     EXPECT_TRUE(probe.host->requests().empty());
+    // A name longer than the field loses the whole character the cut would split.
+    probe.host->setProgramName("ABCDEFGHIJKLMNOPQRSTUV\xC3\xBC\xC3\xBC");
+    EXPECT_EQ(probe.host->getProgramName(), "ABCDEFGHIJKLMNOPQRSTUV");
+    probe.host->setProgramName("Bright");
     probe.host->clearRequests();
 
     // The host's program opcodes change nothing.

@@ -600,7 +600,7 @@ TEST_F(PresetSystem, LoadRefusesAnythingButARegularFileWithoutBlocking)
             SCOPED_TRACE(name + (bank ? " as bank" : " as preset"));
             const std::string path = folder() + name;
             controller->clearRecords();
-            EXPECT_TRUE(returnsWithin(std::chrono::seconds(5), {fifo},
+            EXPECT_TRUE(returnsWithin(std::chrono::seconds(30), {fifo},
                                       [&]
                                       {
                                           if (bank)

@@ -348,12 +348,33 @@ TEST(ProgramImage, SkipsUnknownTypesIdsAndProgramsAndReadsRecordsInOrder)
     EXPECT_TRUE(table == expected);
 }
 
-TEST(ProgramImage, NameWithoutTerminatorKeeps23Characters)
+TEST(ProgramImage, NameWithoutTerminatorKeeps23BytesAndNeverSplitsACharacter)
 {
-    ProgramRecord program{};
-    ASSERT_EQ(readPreset(ImageBuilder(1).name("ABCDEFGHIJKLMNOPQRSTUVWXYZ").bytes, program),
-              ProgramImage::ReadResult::complete);
-    EXPECT_STREQ(program.name, "ABCDEFGHIJKLMNOPQRSTUVW");
+    struct Case
+    {
+        const char* field; // the file's 24 bytes (or fewer, zero after)
+        std::string stored;
+    } cases[] = {
+        {"ABCDEFGHIJKLMNOPQRSTUVWXYZ", "ABCDEFGHIJKLMNOPQRSTUVW"},
+        {"ABCDEFGHIJKLMNOPQRSTUV\xC3\xBC", "ABCDEFGHIJKLMNOPQRSTUV"},
+        {"ABCDEFGHIJKLMNOPQRSTU\xE2\x82\xAC", "ABCDEFGHIJKLMNOPQRSTU"},
+        {"ABCDEFGHIJKLMNOPQRST\xE2\x82\xAC", "ABCDEFGHIJKLMNOPQRST\xE2\x82\xAC"},
+        {"ABCDEFGHIJKLMNOPQRSTU\xC3\xBC\xC3\xBC", "ABCDEFGHIJKLMNOPQRSTU\xC3\xBC"},
+        // As the file holds them: code-page bytes, and a name already cut inside a character.
+        {"ABCDEFGHIJKLMNOPQRSTUV\xFC\xDF", "ABCDEFGHIJKLMNOPQRSTUV\xFC"},
+        {"ABCDEFGHIJKLMNOPQRSTUV\xC3", "ABCDEFGHIJKLMNOPQRSTUV\xC3"},
+        {"\xFF\xFE\x80\x81", "\xFF\xFE\x80\x81"},
+    };
+    for (const Case& c : cases)
+    {
+        ProgramRecord program{};
+        std::memset(program.name, 'x', sizeof program.name);
+        ASSERT_EQ(readPreset(ImageBuilder(1).name(c.field).bytes, program),
+                  ProgramImage::ReadResult::complete);
+        EXPECT_EQ(std::string(program.name), c.stored);
+        for (size_t i = c.stored.size(); i < sizeof program.name; ++i)
+            EXPECT_EQ(program.name[i], 0) << c.field << " byte " << i;
+    }
 }
 
 TEST(ProgramImage, NegativeCountChangesNothing)

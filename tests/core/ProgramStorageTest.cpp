@@ -213,7 +213,7 @@ TEST_F(ProgramStorage, StartsOnDefaultWithThreeInitPrograms)
     EXPECT_EQ(controller->getParamNormalized(3), 0.5);
 }
 
-TEST_F(ProgramStorage, NamesKeepAtMost23Characters)
+TEST_F(ProgramStorage, NamesKeepAtMost23BytesAndNeverSplitACharacter)
 {
     struct Case
     {
@@ -222,6 +222,16 @@ TEST_F(ProgramStorage, NamesKeepAtMost23Characters)
     } cases[] = {
         {"abcdefghijklmnopqrstuvwxyz1234", "abcdefghijklmnopqrstuvw"},
         {"abcdefghijklmnopqrstuvw", "abcdefghijklmnopqrstuvw"},
+        // Never split a UTF-8 character: the name loses both of its last two characters.
+        {"ABCDEFGHIJKLMNOPQRSTUV\xC3\xBC\xC3\xBC", "ABCDEFGHIJKLMNOPQRSTUV"},
+        {"ABCDEFGHIJKLMNOPQRSTU\xE2\x82\xAC", "ABCDEFGHIJKLMNOPQRSTU"},
+        {"ABCDEFGHIJKLMNOPQRST\xF0\x9F\x8E\xB8", "ABCDEFGHIJKLMNOPQRST"},
+        {"ABCDEFGHIJKLMNOPQRSTU\xC3\xBC", "ABCDEFGHIJKLMNOPQRSTU\xC3\xBC"},
+        // Bytes that are no UTF-8 (a bank from Windows) are kept byte for byte, cut where they fall.
+        {"Gr\xFC\xDF\x65", "Gr\xFC\xDF\x65"},
+        {"ABCDEFGHIJKLMNOPQRSTUV\xFC\xFC", "ABCDEFGHIJKLMNOPQRSTUV\xFC"},
+        {"ABCDEFGHIJKLMNOPQRSTUV\xBC\xBC", "ABCDEFGHIJKLMNOPQRSTUV\xBC"},
+        {"\xFF\xFE\x80\x81", "\xFF\xFE\x80\x81"},
         {"Kick", "Kick"},
         {"", ""},
     };

@@ -309,44 +309,69 @@ TEST(CircuitModels, AmplifierOnLanePairsEqualsEachLaneBitForBit)
             }
 }
 
-// The amplifier over a block of lane pairs, with two samples per 256-bit register where the
-// processor has them and with SSE2 alone: each lane of each sample gets the one-sample model bit
-// for bit, and the knee is reported exactly when some sample reached it, the odd last sample too.
+// The amplifier over a block in every form: lane pairs with SSE2 alone and two pairs per 256-bit
+// register, lane quads in 256-bit registers and two quads per 512-bit register, wherever the
+// processor has them. Each lane of each sample gets the one-sample model bit for bit, and the knee
+// is reported exactly when some sample reached it, the odd last sample too.
+template <typename V> void checkAmplifierBlocks(int bits)
+{
+    using L = Lanes<V>;
+    constexpr int width = L::width;
+    const double k = 0.0030506097, bias = 0.25;
+    for (int count : {1, 2, 3, 7, 256})
+        for (double peak : {1.5, 12.0})
+            for (int peakLane = 0; peakLane < width; ++peakLane)
+            {
+                // One lane of the last sample alone carries the peak, so a lane or an odd tail
+                // that skips its test shows.
+                // Aligned as the engine's own blocks of lanes are (a vector of them need not be).
+                alignas(64) V x[256];
+                for (int i = 0; i < count; ++i)
+                {
+                    double v[width];
+                    for (int lane = 0; lane < width; ++lane)
+                        v[lane] =
+                            (lane % 2 ? std::cos(0.11 * i + lane) : std::sin(0.37 * i + lane)) * peak * 0.2;
+                    if (i == count - 1)
+                        for (int lane = 0; lane < width; ++lane)
+                            v[lane] = lane == peakLane ? (lane % 2 ? peak : -peak) : 0.1;
+                    std::memcpy(&x[i].v, v, sizeof v);
+                }
+                V in[256];
+                std::memcpy(static_cast<void*>(in), x, sizeof x);
+                const bool knee = CpuFeatures::dispatch(
+                    [&](auto arch)
+                    {
+                        if constexpr (width == 2)
+                            return amplifyLanes(arch, x, count, V(k), V(bias));
+                        else
+                            return amplifyLanes(Avx{}, x, count, V(k), V(bias));
+                    });
+                bool anyKnee = false;
+                for (int i = 0; i < count; ++i)
+                    for (int lane = 0; lane < width; ++lane)
+                    {
+                        const double v = L::get(in[i], lane);
+                        anyKnee = anyKnee || std::fabs(amplifierCompress(v, k, bias)) > 2.8;
+                        ASSERT_TRUE(sameBits(L::get(x[i], lane), amplifierModel(v, k, bias)))
+                            << bits << " bits, count " << count << " sample " << i << " lane " << lane;
+                    }
+                EXPECT_EQ(knee, anyKnee) << bits << " bits, count " << count << " lane " << peakLane;
+                EXPECT_EQ(anyKnee, peak > 3.0);
+            }
+}
+
 TEST(CircuitModels, AmplifierOverABlockEqualsEachSampleBitForBit)
 {
-    using L = Lanes<LanePair>;
-    const double k = 0.0030506097, bias = 0.25;
-    for (bool wide : {true, false})
+    for (const int bits : kVectorBits)
     {
-        CpuFeatures::allowWideVectors(wide);
-        for (int count : {1, 2, 7, 256})
-            for (double peak : {1.5, 12.0})
-                for (int peakLane : {0, 1})
-                {
-                    // One lane of the last sample alone carries the peak, so a lane or an odd tail
-                    // that skips its test shows.
-                    std::vector<LanePair> x(count);
-                    for (int i = 0; i < count; ++i)
-                        x[i] = L::of(std::sin(0.37 * i) * peak * 0.2, std::cos(0.11 * i) * peak * 0.2);
-                    x[count - 1] = peakLane == 0 ? L::of(-peak, 0.1) : L::of(0.1, peak);
-                    const std::vector<LanePair> in = x;
-                    const bool knee = CpuFeatures::dispatch(
-                        [&](auto arch)
-                        { return amplifyLanePairs(arch, x.data(), count, LanePair(k), LanePair(bias)); });
-                    bool anyKnee = false;
-                    for (int i = 0; i < count; ++i)
-                        for (int lane = 0; lane < 2; ++lane)
-                        {
-                            const double v = L::get(in[i], lane);
-                            anyKnee = anyKnee || std::fabs(amplifierCompress(v, k, bias)) > 2.8;
-                            ASSERT_TRUE(sameBits(L::get(x[i], lane), amplifierModel(v, k, bias)))
-                                << "wide " << wide << " count " << count << " sample " << i << " lane "
-                                << lane;
-                        }
-                    EXPECT_EQ(knee, anyKnee) << "wide " << wide << " count " << count << " lane " << peakLane;
-                    EXPECT_EQ(anyKnee, peak > 3.0);
-                }
+        allowVectorBits(bits);
+        checkAmplifierBlocks<LanePair>(bits);
+#ifdef TEV_WIDE_REGISTERS
+        // Lane quads exist only where the processor has AVX.
+        if (CpuFeatures::wideVectors()) checkAmplifierBlocks<LaneQuad>(bits);
+#endif
     }
-    CpuFeatures::allowWideVectors(true);
+    allowVectorBits(512);
 }
 #endif

@@ -349,6 +349,126 @@ TEST_F(ProgramBar, ATypedNameIsKeptAs23CharactersInTheProgramTheMenuAndTheField)
     expectBarShowsController(editor);
 }
 
+namespace
+{
+// Every pixel of an editor's window, drawn afresh.
+std::vector<CColor> pixelsOf(TemplateEditor* e)
+{
+    e->applyPendingUpdates(); // a layout a program asks for comes at the next idle
+    auto* w = static_cast<OffscreenFrame*>(e->getFrame()->getPlatformFrame());
+    w->renderAll();
+    const CRect size = e->getFrame()->getViewSize();
+    std::vector<CColor> pixels;
+    for (int y = 0; y < static_cast<int>(size.getHeight()); ++y)
+        for (int x = 0; x < static_cast<int>(size.getWidth()); ++x)
+            pixels.push_back(w->getPixel(x, y));
+    return pixels;
+}
+
+// How many pixels differ, and how many of those lie outside the name field.
+std::pair<size_t, size_t> differences(TemplateEditor* e, const std::vector<CColor>& a,
+                                      const std::vector<CColor>& b)
+{
+    const int width = static_cast<int>(e->getFrame()->getViewSize().getWidth());
+    const CRect field(139, 488, 255, 504);
+    size_t all = 0, outside = 0;
+    for (size_t i = 0; i < std::min(a.size(), b.size()); ++i)
+    {
+        if (a[i] == b[i]) continue;
+        ++all;
+        outside += !field.pointInside(CPoint(static_cast<CCoord>(i % width), static_cast<CCoord>(i / width)));
+    }
+    return {all + (a.size() > b.size() ? a.size() - b.size() : b.size() - a.size()), outside};
+}
+} // namespace
+
+// A name that is no UTF-8 (cut inside a character, a bank from Windows, bytes that are no text)
+// once stopped all drawing after the name field, on every paint and every reopening.
+TEST_F(ProgramBar, NamesFromOtherSystemsLeaveTheEditorWholeAndShowAsTheCodePageReadsThem)
+{
+    struct Case
+    {
+        const char* name;
+        const char* bytes;
+        const char* shownAs; // UTF-8 whose drawing must give the same pixels
+    } cases[] = {
+        {"cut inside a character", "ABCDEFGHIJKLMNOPQRSTUV\xC3", "ABCDEFGHIJKLMNOPQRSTUV\xC3\x83"},
+        {"Windows code page", "Gr\xFC\xDF\x65", "Gr\xC3\xBC\xC3\x9F\x65"},
+        {"UTF-8 with accents", "Gr\xC3\xBC\xC3\x9F\x65", "Gr\xC3\xBC\xC3\x9F\x65"},
+        {"bytes that are no text", "\xFF\xFE\x80\x81", "\xC3\xBF\xC3\xBE\xE2\x82\xAC\xEF\xBF\xBD"},
+    };
+    // The host restores a session whose current program 5 carries the name.
+    auto restore = [&](const char* name)
+    {
+        controller->selectProgram(5);
+        controller->setProgramName(name);
+        void* data = nullptr;
+        const Steinberg::int32 size = controller->getChunk(&data, false);
+        const std::vector<char> chunk(static_cast<char*>(data), static_cast<char*>(data) + size);
+        controller->setProgramName("Plain");
+        controller->setChunk(const_cast<char*>(chunk.data()), size, false);
+        ASSERT_EQ(programName(5), name) << "stored byte for byte";
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        // The reference: the bar shows the UTF-8 text in place of the name.
+        restore("Plain");
+        const std::vector<CColor> plain = pixelsOf(editor);
+        field(editor)->setText(c.shownAs);
+        menu(editor)->getEntry(5)->setTitle(c.shownAs);
+        const std::vector<CColor> want = pixelsOf(editor);
+        EXPECT_EQ(differences(editor, plain, want).second, 0u) << "the reference draws whole";
+        EXPECT_GT(differences(editor, plain, want).first, 0u) << "the field shows the name";
+        window(editor)->click(CPoint(264, 494));
+        ASSERT_TRUE(menu(editor)->isPoppedUp());
+        const std::vector<CColor> wantMenu = pixelsOf(editor);
+        window(editor)->click(CPoint(5, 5));
+
+        restore(c.bytes);
+        EXPECT_EQ(differences(editor, want, pixelsOf(editor)).first, 0u);
+        EXPECT_EQ(differences(editor, want, pixelsOf(editor)).first, 0u) << "and on the next paint";
+        window(editor)->click(CPoint(264, 494));
+        ASSERT_TRUE(menu(editor)->isPoppedUp());
+        EXPECT_EQ(differences(editor, wantMenu, pixelsOf(editor)).first, 0u) << "with the menu open";
+        window(editor)->click(CPoint(5, 5));
+        EXPECT_EQ(differences(editor, want, pixelsOf(editor)).first, 0u) << "after the menu";
+
+        // Closed and opened again, as the host does with its window.
+        controller->editorRemoved(editor);
+        editor->close();
+        ASSERT_TRUE(editor->open(nullptr, kOffscreen));
+        controller->editorAttached(editor);
+        const std::vector<CColor> reopened = pixelsOf(editor);
+        EXPECT_EQ(differences(editor, want, reopened).first, 0u) << "reopened";
+        EXPECT_EQ(programName(5), c.bytes);
+    }
+}
+
+// The steps: 24 characters typed, the last two accented, make a name cut before them.
+TEST_F(ProgramBar, ATypedNameWithAccentsIsCutOnACharacterBoundaryAndDrawsWhole)
+{
+    selectShown(2);
+    window(editor)->click(kNameField);
+    ASSERT_TRUE(field(editor)->isEditingName());
+    for (char32_t c : std::u32string(U"ABCDEFGHIJKLMNOPQRSTUV\u00FC\u00FC"))
+    {
+        VstKeyCode k;
+        k.character = static_cast<int32>(c);
+        window(editor)->keyDown(k);
+    }
+    VstKeyCode enter;
+    enter.virt = VKEY_RETURN;
+    window(editor)->keyDown(enter);
+    EXPECT_EQ(programName(2), "ABCDEFGHIJKLMNOPQRSTUV");
+    expectBarShowsController(editor);
+    const std::vector<CColor> typed = pixelsOf(editor);
+
+    controller->setProgramName("ABCDEFGHIJKLMNOPQRSTUV");
+    controller->setParamNormalized(1000, field(editor)->getValue());
+    EXPECT_EQ(differences(editor, typed, pixelsOf(editor)).first, 0u);
+}
+
 TEST_F(ProgramBar, TheWheelOverTheNameFieldStepsOneProgramAtATime)
 {
     selectShown(21);

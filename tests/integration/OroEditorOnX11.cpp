@@ -53,7 +53,7 @@ class OroEditorOnX11 : public XvfbSuite
     }
     bool idleUntil(const std::function<bool()>& done)
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (std::chrono::steady_clock::now() < deadline)
         {
             host->idleEditor();

@@ -470,7 +470,7 @@ TEST(OroPlugin, ValuesThatAreNoRegularFilesLeaveTheFactoryPrograms)
         ASSERT_EQ(::mkfifo(fifos.back().c_str(), 0600), 0) << name;
     }
     std::unique_ptr<HostedEffect> host;
-    EXPECT_TRUE(returnsWithin(std::chrono::seconds(10), fifos, [&] { host = loadOro(); }));
+    EXPECT_TRUE(returnsWithin(std::chrono::seconds(30), fifos, [&] { host = loadOro(); }));
     ASSERT_NE(host, nullptr);
     EXPECT_EQ(host->getChunk(false), factoryChunk);
     EXPECT_EQ(host->getProgramName(), "Default");

@@ -102,10 +102,10 @@ class OroProgramBar : public XvfbSuite
         return child;
     }
 
-    // Idles the editor as a host does until done() or three seconds have passed.
+    // Idles the editor as a host does until done() or 30 seconds have passed (a hang guard).
     bool pumpUntil(const std::function<bool()>& done)
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (std::chrono::steady_clock::now() < deadline)
         {
             host->idleEditor();

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <iostream>
 #include <thread>
@@ -38,6 +39,8 @@ const char* const renderUsage =
     "  --bypass               switch the master bypass on\n"
     "  --answer               answer every value the plug-in posts with an update, later and from\n"
     "                         another thread, as hosts do once their automation took it\n"
+    "  --answer-order ORDER   the order of each round of answers: posted (default), reversed or\n"
+    "                         shuffled\n"
     "  --raw                  keep the latency the plug-in reports instead of compensating it\n"
     "  --out FILE.wav         write the output as a 32-bit float WAV file\n";
 
@@ -146,7 +149,7 @@ void renderAll(tev::AAXHostInstance& instance, const Audio& input, size_t totalF
 int runRender(const std::vector<std::string>& args)
 {
     CommandLine line({"in", "signal", "freq", "seconds", "amplitude", "channels", "rate", "block", "blocks", "config",
-                      "param", "out", "program"},
+                      "param", "out", "program", "answer-order"},
                      {"raw", "bypass", "double", "help", "answer"});
     if (!line.parse(args) || line.has("help") || line.positional().size() != 1)
         return line.showUsage(renderUsage, complain, "render wants exactly one bridge file") ? exitOk : exitUsage;
@@ -171,6 +174,19 @@ int runRender(const std::vector<std::string>& args)
         return exitUsage;
     }
 
+    using AnswerOrder = tev::AAXHostInstance::AnswerOrder;
+    AnswerOrder answerOrder = AnswerOrder::posted;
+    const std::string orderText = line.value("answer-order", "posted");
+    if (orderText == "reversed")
+        answerOrder = AnswerOrder::reversed;
+    else if (orderText == "shuffled")
+        answerOrder = AnswerOrder::shuffled;
+    else if (orderText != "posted")
+    {
+        complain("--answer-order wants posted, reversed or shuffled, not \"" + orderText + "\"");
+        return exitUsage;
+    }
+
     auto plugIn = openBridge(line.positional()[0]);
     if (plugIn == nullptr) return exitFailed;
     auto instance = insertInstance(*plugIn, configuration, static_cast<float>(input.rate));
@@ -186,7 +202,8 @@ int runRender(const std::vector<std::string>& args)
         std::thread host([&] {
             while (rounds < maxRounds)
             {
-                const size_t delivered = instance->deliverAnswers();
+                const size_t delivered =
+                    instance->deliverAnswers(answerOrder, SIZE_MAX, static_cast<uint32_t>(rounds + 1));
                 if (delivered == 0) break;
                 answered += delivered;
                 ++rounds;

@@ -70,8 +70,20 @@ int runEditor(const std::vector<std::string>& args)
     long idles = 0;
     size_t resizesSeen = 0;
     const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(request.seconds);
+    const auto half = std::chrono::steady_clock::now() + std::chrono::duration<double>(request.seconds / 2);
+    bool reopened = !request.reopen;
     do
     {
+        if (!reopened && std::chrono::steady_clock::now() >= half)
+        {
+            plugin->closeEditor();
+            reopened = plugin->openEditor(reinterpret_cast<void*>(window));
+            if (!reopened)
+            {
+                complain("the plug-in did not open its editor again");
+                break;
+            }
+        }
         plugin->idleEditor();
         ++idles;
         const size_t seen = followResizes(*plugin, resizesSeen, width, height);

@@ -2,7 +2,9 @@
 #include "tools/plughost/CommandLine.h"
 #include "tools/plughost/Commands.h"
 
+#include <fstream>
 #include <iostream>
+#include <iterator>
 
 namespace plughost
 {
@@ -16,9 +18,13 @@ int prepareEditor(const std::vector<std::string>& args, const char* usageNote, E
                     "  --screenshot FILE.png  write what the window shows just before closing\n"
                     "  --param ID=VALUE       set parameter ID to a normalised VALUE from 0 to "
                     "1 before the editor\n"
-                    "                         opens (repeatable)\n") +
+                    "                         opens (repeatable)\n"
+                    "  --chunk FILE           hand FILE to the plug-in as its chunk (a host's saved "
+                    "state) before\n"
+                    "                         the editor opens\n"
+                    "  --reopen               close the editor halfway through and open it again\n") +
         usageNote;
-    CommandLine cl({"seconds", "screenshot", "param"}, {"help"});
+    CommandLine cl({"seconds", "screenshot", "param", "chunk"}, {"help", "reopen"});
     if (!cl.parse(args))
     {
         complain(cl.error());
@@ -42,6 +48,18 @@ int prepareEditor(const std::vector<std::string>& args, const char* usageNote, E
         return exitUsage;
     }
     if (cl.has("screenshot")) request.screenshot = cl.value("screenshot");
+    request.reopen = cl.has("reopen");
+    std::vector<uint8_t> chunk;
+    if (cl.has("chunk"))
+    {
+        std::ifstream in(cl.value("chunk"), std::ios::binary);
+        if (!in)
+        {
+            complain("cannot read \"" + cl.value("chunk") + "\"");
+            return exitFailed;
+        }
+        chunk.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
     std::vector<std::pair<long, double>> params;
     if (!cl.parameterAssignments(params))
     {
@@ -66,6 +84,7 @@ int prepareEditor(const std::vector<std::string>& args, const char* usageNote, E
         }
         plugin->setParameter(static_cast<VstInt32>(param.first), static_cast<float>(param.second));
     }
+    if (cl.has("chunk")) plugin->setChunk(chunk.data(), chunk.size(), false);
     plugin->setSampleRate(44100.0);
     plugin->setBlockSize(512);
     plugin->resume();

@@ -17,6 +17,7 @@ struct EditorRequest
     std::unique_ptr<tev::HostedEffect> plugin;
     double seconds = 2.0;
     std::string screenshot; // empty: none
+    bool reopen = false;    // close the editor halfway through and open it again, as hosts do
 };
 
 // Parses the editor command's arguments and prepares the plug-in; -1 when the editor may open, else

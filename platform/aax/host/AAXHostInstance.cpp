@@ -1,6 +1,8 @@
 #include "platform/aax/host/AAXHostInstance.h"
 
+#include <algorithm>
 #include <cstring>
+#include <random>
 
 namespace tev
 {
@@ -202,13 +204,17 @@ void AAXHostInstance::answerSetRequests(bool on)
     if (!on) answers.clear();
 }
 
-size_t AAXHostInstance::deliverAnswers()
+size_t AAXHostInstance::deliverAnswers(AnswerOrder order, size_t most, uint32_t seed)
 {
     std::vector<std::pair<std::string, double>> due;
     {
         std::lock_guard<std::mutex> guard(automationLock);
-        due.swap(answers);
+        const size_t count = std::min(most, answers.size());
+        due.assign(answers.begin(), answers.begin() + static_cast<long>(count));
+        answers.erase(answers.begin(), answers.begin() + static_cast<long>(count));
     }
+    if (order == AnswerOrder::reversed) std::reverse(due.begin(), due.end());
+    if (order == AnswerOrder::shuffled) std::shuffle(due.begin(), due.end(), std::minstd_rand(seed));
     for (const auto& answer : due)
         effectParameters->UpdateParameterNormalizedValue(answer.first.c_str(), answer.second,
                                                          AAX_eUpdateSource_Parameter);

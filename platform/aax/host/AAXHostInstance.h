@@ -11,6 +11,7 @@
 #include "platform/aax/host/AAXHostDescription.h"
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -73,8 +74,16 @@ class AAXHostInstance : public AAX_IController, public AAX_IAutomationDelegate
     // deliverAnswers() hands the queued values back through UpdateParameterNormalizedValue, from
     // whatever thread calls it, as a host does once its automation has taken a value.
     void answerSetRequests(bool on);
-    // Delivers the answers queued so far (those they cause wait for the next call); how many.
-    size_t deliverAnswers();
+    // The order a round of answers comes in: as posted, last posted first, or shuffled (by a seed).
+    enum class AnswerOrder
+    {
+        posted,
+        reversed,
+        shuffled
+    };
+    // Delivers the answers queued so far, at most most of them (the rest wait, with those the
+    // answers cause, for the next call); how many.
+    size_t deliverAnswers(AnswerOrder order = AnswerOrder::posted, size_t most = SIZE_MAX, uint32_t seed = 1);
 
     // The transport the effect reads from the next render callback on (set between callbacks).
     void setTransport(const AAX_TransportState& state) { transport = state; }

@@ -115,13 +115,15 @@ void CairoDrawContext::selectFont(bool antialias)
     cairo_font_options_destroy(options);
 }
 
-void CairoDrawContext::drawString(UTF8StringPtr text, const CRect& rect, CHoriTxtAlign align, bool antialias)
+void CairoDrawContext::drawValidString(const std::string& text, const CRect& rect, CHoriTxtAlign align,
+                                       bool antialias)
 {
-    if (!text || !*text) return;
+    // cairo takes only UTF-8: anything else puts the context in an error state that ends every
+    // later drawing of the paint. The base class hands over valid text alone.
     prepare();
     selectFont(antialias);
     cairo_text_extents_t te;
-    cairo_text_extents(cr, text, &te);
+    cairo_text_extents(cr, text.c_str(), &te);
     cairo_font_extents_t fe;
     cairo_font_extents(cr, &fe);
     double x = rect.left;
@@ -135,17 +137,16 @@ void CairoDrawContext::drawString(UTF8StringPtr text, const CRect& rect, CHoriTx
     cairo_clip(cr);
     setSource(fontColor);
     cairo_move_to(cr, std::round(x), std::round(y));
-    cairo_show_text(cr, text);
+    cairo_show_text(cr, text.c_str());
     cairo_restore(cr);
 }
 
-CCoord CairoDrawContext::getStringWidth(UTF8StringPtr text)
+CCoord CairoDrawContext::validStringWidth(const std::string& text)
 {
-    if (!text) return 0;
     cairo_save(cr);
     selectFont(true);
     cairo_text_extents_t te;
-    cairo_text_extents(cr, text, &te);
+    cairo_text_extents(cr, text.c_str(), &te);
     cairo_restore(cr);
     return te.x_advance;
 }

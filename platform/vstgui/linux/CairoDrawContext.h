@@ -20,11 +20,13 @@ class CairoDrawContext : public CDrawContext
     void drawRect(const CRect& rect, CDrawStyle style = kDrawStroked) override;
     void drawLine(const CPoint& from, const CPoint& to) override;
     void drawEllipse(const CRect& rect, CDrawStyle style = kDrawStroked) override;
-    void drawString(UTF8StringPtr text, const CRect& rect, CHoriTxtAlign align = kCenterText,
-                    bool antialias = true) override;
-    CCoord getStringWidth(UTF8StringPtr text) override;
     void drawBitmap(CBitmap* bitmap, const CRect& dest, const CPoint& offset = CPoint(0, 0),
                     float alpha = 1.f) override;
+
+  protected:
+    void drawValidString(const std::string& text, const CRect& rect, CHoriTxtAlign align,
+                         bool antialias) override;
+    CCoord validStringWidth(const std::string& text) override;
 
   private:
     // Saves the cairo state, applies offset and clip; restore with cairo_restore.

@@ -1,6 +1,7 @@
 #include "platform/vstgui/win32/GdiplusDrawContext.h"
 #include "platform/vstgui/CBitmap.h"
 #include "platform/vstgui/win32/GdiplusBitmap.h"
+#include "platform/vstgui/win32/WideDisplayText.h"
 #include "platform/os/win32/WideText.h"
 #include <cmath>
 #include <memory>
@@ -146,10 +147,15 @@ Gdiplus::Font* GdiplusDrawContext::makeFont() const
     return nullptr;
 }
 
-void GdiplusDrawContext::drawString(UTF8StringPtr text, const CRect& rect, CHoriTxtAlign align,
-                                    bool antialias)
+std::string GdiplusDrawContext::displayText(UTF8StringPtr text) const
 {
-    if (!graphics || !text || !*text) return;
+    return tev::WideText::toUtf8(WideDisplayText::fromBytes(text).c_str());
+}
+
+void GdiplusDrawContext::drawValidString(const std::string& text, const CRect& rect, CHoriTxtAlign align,
+                                         bool antialias)
+{
+    if (!graphics) return;
     std::unique_ptr<Gdiplus::Font> f(makeFont());
     if (!f) return;
     const std::wstring wide = tev::WideText::fromUtf8(text);
@@ -184,9 +190,9 @@ void GdiplusDrawContext::drawString(UTF8StringPtr text, const CRect& rect, CHori
     graphics->Restore(state);
 }
 
-CCoord GdiplusDrawContext::getStringWidth(UTF8StringPtr text)
+CCoord GdiplusDrawContext::validStringWidth(const std::string& text)
 {
-    if (!graphics || !text || !*text) return 0;
+    if (!graphics) return 0;
     std::unique_ptr<Gdiplus::Font> f(makeFont());
     if (!f) return 0;
     const std::wstring wide = tev::WideText::fromUtf8(text);

@@ -21,14 +21,18 @@ class GdiplusDrawContext : public CDrawContext
     void drawRect(const CRect& rect, CDrawStyle style = kDrawStroked) override;
     void drawLine(const CPoint& from, const CPoint& to) override;
     void drawEllipse(const CRect& rect, CDrawStyle style = kDrawStroked) override;
-    void drawString(UTF8StringPtr text, const CRect& rect, CHoriTxtAlign align = kCenterText,
-                    bool antialias = true) override;
-    CCoord getStringWidth(UTF8StringPtr text) override;
     void drawBitmap(CBitmap* bitmap, const CRect& dest, const CPoint& offset = CPoint(0, 0),
                     float alpha = 1.f) override;
 
     // Sets every pixel of rect (surface coordinates) to colour, without blending.
     void clear(const CRect& rect, const CColor& colour);
+
+  protected:
+    // Text that is not UTF-8 is read in the system's ANSI code page, as Windows programs wrote it.
+    std::string displayText(UTF8StringPtr text) const override;
+    void drawValidString(const std::string& text, const CRect& rect, CHoriTxtAlign align,
+                         bool antialias) override;
+    CCoord validStringWidth(const std::string& text) override;
 
   private:
     // Applies clip and offset for one primitive; GDI+ state is restored by the returned token.

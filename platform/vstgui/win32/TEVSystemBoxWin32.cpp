@@ -3,6 +3,7 @@
 #include "platform/vstgui/CView.h"
 #include "platform/vstgui/win32/GdiplusBitmap.h"
 #include "platform/vstgui/win32/GdiplusDrawContext.h"
+#include "platform/vstgui/win32/WideDisplayText.h"
 #include <cmath>
 
 namespace VSTGUI
@@ -26,6 +27,7 @@ TEVSystemBoxWin32::TEVSystemBoxWin32(HWND parent, IPlatformTextEditCallback* cb)
     boxRect = cb->platformGetEntryRect();
     CFontRef fontDesc = cb->platformGetFont();
     text = cb->platformGetText() ? cb->platformGetText() : "";
+    openingText = text;
 
     DWORD style = WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL;
     switch (cb->platformGetHoriTxtAlign())
@@ -40,7 +42,7 @@ TEVSystemBoxWin32::TEVSystemBoxWin32(HWND parent, IPlatformTextEditCallback* cb)
         style |= ES_CENTER;
         break;
     }
-    const std::wstring wide = tev::WideText::fromUtf8(text);
+    const std::wstring wide = WideDisplayText::fromBytes(text.c_str());
     auto* instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(parent, GWLP_HINSTANCE));
     editWindow = CreateWindowExW(0, L"EDIT", wide.c_str(), style, whole(boxRect.left), whole(boxRect.top),
                                  whole(boxRect.getWidth()), whole(boxRect.getHeight()), parent, nullptr,
@@ -127,7 +129,11 @@ UTF8StringPtr TEVSystemBoxWin32::getText()
     }
     wchar_t buffer[kReadBackBuffer] = {};
     const int n = GetWindowTextW(editWindow, buffer, kReadBackBuffer);
-    text = tev::WideText::toUtf8(buffer, n < 0 ? 0 : n);
+    const std::wstring shown(buffer, static_cast<std::size_t>(n < 0 ? 0 : n));
+    if (shown == WideDisplayText::fromBytes(openingText.c_str()))
+        text = openingText;
+    else
+        text = tev::WideText::toUtf8(shown.c_str(), static_cast<int>(shown.size()));
     return text.c_str();
 }
 
@@ -135,7 +141,7 @@ bool TEVSystemBoxWin32::setText(UTF8StringPtr newText)
 {
     if (!editWindow || !newText || text == newText) return false;
     text = newText;
-    return SetWindowTextW(editWindow, tev::WideText::fromUtf8(text).c_str()) != 0;
+    return SetWindowTextW(editWindow, WideDisplayText::fromBytes(newText).c_str()) != 0;
 }
 
 LRESULT CALLBACK TEVSystemBoxWin32::editProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)

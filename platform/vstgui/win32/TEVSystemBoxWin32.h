@@ -22,6 +22,8 @@ class TEVSystemBoxWin32 : public IPlatformTextEdit
     ~TEVSystemBoxWin32() override;
 
     bool isValid() const { return editWindow != nullptr; }
+    // The window's text as UTF-8; the bytes the box opened with while the window still shows them
+    // unchanged (a name in the ANSI code page stays as it is stored).
     UTF8StringPtr getText() override;
     // Sets the window's text when it differs from the last one read or set; true when it was set.
     bool setText(UTF8StringPtr text) override;
@@ -40,6 +42,7 @@ class TEVSystemBoxWin32 : public IPlatformTextEdit
     WNDPROC previousParentProc = nullptr;
     HWND parentWindow = nullptr;
     CRect boxRect;
+    std::string openingText;
 };
 
 } // namespace VSTGUI

@@ -3,6 +3,7 @@
 #include "platform/vstgui/CFrame.h"
 #include "platform/vstgui/CNewFileSelector.h"
 #include "platform/vstgui/IPlatformFrame.h"
+#include "platform/vstgui/win32/WideDisplayText.h"
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -64,14 +65,15 @@ bool Win32FileDialog::run(CNewFileSelector& selector)
     const bool save = selector.getStyle() == CNewFileSelector::kSelectSaveFile;
     const std::wstring filter = filterOf(selector);
     const std::wstring title = tev::WideText::fromUtf8(selector.getTitle());
-    const std::wstring folder = tev::WideText::fromUtf8(selector.getInitialDirectory());
+    // The folder and the name come from the program's stored paths, which may be ANSI bytes.
+    const std::wstring folder = WideDisplayText::fromBytes(selector.getInitialDirectory().c_str());
     std::wstring defaultExtension;
     if (const CFileExtension* e = selector.getDefaultExtension())
         defaultExtension = tev::WideText::fromUtf8(e->getExtension());
     std::vector<wchar_t> file(kPathBuffer, L'\0');
     if (save)
     {
-        const std::wstring name = tev::WideText::fromUtf8(selector.getDefaultSaveName());
+        const std::wstring name = WideDisplayText::fromBytes(selector.getDefaultSaveName().c_str());
         name.copy(file.data(), std::min(name.size(), kPathBuffer - 1));
     }
 

@@ -9,6 +9,7 @@
 #include <cctype>
 #include <filesystem>
 #include <map>
+#include <random>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -235,7 +236,13 @@ TEST(Aaxhost, ChangingBlockLengthsRenderWhatOneLengthRenders)
     ASSERT_EQ(constant.status, 0) << constant.output;
     const std::vector<float> reference = samples(temp / "constant.wav");
     ASSERT_GT(reference.size(), 1000u);
-    for (const char* blocks : {"17,15,16", "100,101", "1,1024,3"})
+    // Lengths from 1 to 3000 in an order of their own (seeded: the same on every run).
+    std::string randomLengths;
+    std::minstd_rand random(2026);
+    for (int i = 0; i < 40; ++i) randomLengths += (i > 0 ? "," : "") + std::to_string(1 + random() % 3000);
+    // Blocks longer than any before among them: the core must not restart.
+    for (const std::string& blocks : {std::string("17,15,16"), std::string("100,101"), std::string("1,1024,3"),
+                                      std::string("512,2048,512"), std::string("1024,1025"), randomLengths})
     {
         const ProcessResult changing = run(AAXHOST, "render " + shellQuoted(AAX_BRIDGE) + " --blocks " + blocks + settings +
                                                         shellQuoted(temp / "changing.wav"));
@@ -257,4 +264,26 @@ TEST(Aaxhost, LinkedChannelsEndWithAHostThatAnswersEveryValue)
     const ProcessResult quiet = run(AAXHOST, "render " + shellQuoted(AAX_BRIDGE) + settings + shellQuoted(temp / "quiet.wav"));
     ASSERT_EQ(quiet.status, 0) << quiet.output;
     EXPECT_TRUE(samples(temp / "answered.wav") == samples(temp / "quiet.wav"));
+}
+
+TEST(Aaxhost, LateAnswersToLinkedValuesSettle)
+{
+    // Two values of one linked knob before the host answers: whatever order the answers come in, the
+    // posting ends and the audio is that of the last value.
+    TemporaryFolder temp;
+    const std::string settings = " --signal noise --seconds 0.3 --out ";
+    const ProcessResult quiet = run(AAXHOST, "render " + shellQuoted(AAX_BRIDGE) + " --param 8=0.7" + settings +
+                                                 shellQuoted(temp / "quiet.wav"));
+    ASSERT_EQ(quiet.status, 0) << quiet.output;
+    const std::vector<float> reference = samples(temp / "quiet.wav");
+    ASSERT_GT(reference.size(), 1000u);
+    for (const char* order : {"posted", "reversed", "shuffled"})
+    {
+        const ProcessResult answered =
+            run(AAXHOST, "render " + shellQuoted(AAX_BRIDGE) + " --answer --answer-order " + order +
+                             " --param 8=0.3 --param 8=0.7" + settings + shellQuoted(temp / "answered.wav"));
+        ASSERT_EQ(answered.status, 0) << order << "\n" << answered.output;
+        EXPECT_NE(answered.output.find(" in 1 rounds"), std::string::npos) << order << "\n" << answered.output;
+        EXPECT_TRUE(samples(temp / "answered.wav") == reference) << order;
+    }
 }

@@ -86,34 +86,34 @@ TEST_F(ProcessorTest, NamesAutomationAndRates)
     EXPECT_EQ(processor->getTimeInfo()->tempo, 120.0);
 }
 
-TEST_F(ProcessorTest, OneResyncThreeTicksAfterUpdateDisplay)
+namespace
 {
-    // The resync reports every value through JUCE's listeners; count them.
-    struct Counter : juce::AudioProcessorListener
-    {
-        std::atomic<int> reports{0};
-        std::atomic<int64_t> firstAt{0};
-        void audioProcessorParameterChanged(juce::AudioProcessor*, int, float) override
-        {
-            if (reports++ == 0)
-                firstAt = std::chrono::duration_cast<std::chrono::milliseconds>(
-                              std::chrono::steady_clock::now().time_since_epoch())
-                              .count();
-        }
-        void audioProcessorChanged(juce::AudioProcessor*, const ChangeDetails&) override {}
-    } counter;
+
+// The resync reports every value through JUCE's listeners; counts them.
+struct ReportCounter : juce::AudioProcessorListener
+{
+    std::atomic<int> reports{0};
+    void audioProcessorParameterChanged(juce::AudioProcessor*, int, float) override { ++reports; }
+    void audioProcessorChanged(juce::AudioProcessor*, const ChangeDetails&) override {}
+};
+
+} // namespace
+
+TEST_F(ProcessorTest, OneResyncOnTheThirdTickAfterUpdateDisplay)
+{
+    ReportCounter counter;
     processor->addListener(&counter);
-    const int64_t askedAt = std::chrono::duration_cast<std::chrono::milliseconds>(
-                                std::chrono::steady_clock::now().time_since_epoch())
-                                .count();
+    // The test ticks the timer itself: the processor's own timer stays out of the count.
+    processor->stopTimer();
     EXPECT_EQ(coreAsks(audioMasterUpdateDisplay), 0);
     EXPECT_EQ(processor->resyncCountdown.load(), 3);
     const int setsBefore = core->setParameterCalls;
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
-    EXPECT_EQ(counter.reports.load(), fakeCoreParams);
-    const int64_t delay = counter.firstAt.load() - askedAt;
-    EXPECT_GE(delay, 150); // three ticks of 100 ms, the first one anywhere within its period
-    EXPECT_LE(delay, 600);
+    const int expected[] = {0, 0, fakeCoreParams, fakeCoreParams, fakeCoreParams};
+    for (int tick = 0; tick < 5; ++tick)
+    {
+        processor->timerCallback();
+        EXPECT_EQ(counter.reports.load(), expected[tick]) << "tick " << tick + 1;
+    }
     EXPECT_EQ(processor->resyncCountdown.load(), -1);
     EXPECT_EQ(core->setParameterCalls, setsBefore); // reported to the host, not echoed into the core
 
@@ -123,5 +123,19 @@ TEST_F(ProcessorTest, OneResyncThreeTicksAfterUpdateDisplay)
     EXPECT_EQ(counter.reports.load(), fakeCoreParams);
     processor->stateLoadFinished(false, -1);
     EXPECT_EQ(counter.reports.load(), 2 * fakeCoreParams);
+    processor->removeListener(&counter);
+}
+
+TEST_F(ProcessorTest, TheTimerRunsTheResync)
+{
+    ReportCounter counter;
+    processor->addListener(&counter);
+    EXPECT_EQ(coreAsks(audioMasterUpdateDisplay), 0);
+    // Only a guard against a hang: a loaded machine may run the timer late.
+    const auto guard = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (processor->resyncCountdown.load() != -1 && std::chrono::steady_clock::now() < guard)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(processor->resyncCountdown.load(), -1);
+    EXPECT_EQ(counter.reports.load(), fakeCoreParams);
     processor->removeListener(&counter);
 }

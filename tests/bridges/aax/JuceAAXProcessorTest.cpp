@@ -2,8 +2,11 @@
 #include "bridges/aax/JuceAAX_Processor.h"
 #include "tests/bridges/aax/BridgeTestSupport.h"
 
+#include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <random>
 #include <thread>
 #include <vector>
 
@@ -353,4 +356,242 @@ TEST(JuceAAXProcessor, LinkedEchoEndsWithAHostThatAnswersLater)
     EXPECT_EQ(core->params[0][3], 0.8f);
     EXPECT_EQ(hostText(p, "3"), display(p, "3", 0.8));
     instance->answerSetRequests(false);
+}
+
+TEST(JuceAAXProcessor, ANaNFromTheHostKeepsTheCoresValueInTheHostsCopy)
+{
+    auto instance = insert(configStereo);
+    AAX_IEffectParameters& p = instance->parameters();
+    FakeCoreState* core = fakeCore();
+    p.SetParameterNormalizedValue("0", 0.42);
+    p.SetParameterNormalizedValue("1", 0.0);
+    const double nan = std::nan("");
+    for (const char* id : {"0", "1"})
+    {
+        const std::string before = hostText(p, id);
+        p.SetParameterNormalizedValue(id, nan);
+        p.UpdateParameterNormalizedValue(id, nan, AAX_eUpdateSource_Parameter);
+        p.SetParameterNormalizedRelative(id, nan);
+        EXPECT_EQ(hostText(p, id), before) << id;
+        double value = -1.0;
+        p.GetParameterNormalizedValue(id, &value);
+        EXPECT_FALSE(std::isnan(value)) << id;
+    }
+    EXPECT_EQ(core->params[0][0], 0.42f);
+    EXPECT_EQ(core->params[0][1], 0.0f);
+    EXPECT_EQ(hostText(p, "0"), display(p, "0", 0.42));
+    EXPECT_EQ(hostText(p, "1"), "Off");
+}
+
+namespace
+{
+
+using AnswerOrder = tev::AAXHostInstance::AnswerOrder;
+
+// Rounds of answers from a host thread of its own until the plug-in posts nothing new; how many (a
+// plug-in that echoes its answers reaches the limit).
+int answerUntilQuiet(tev::AAXHostInstance& instance, AnswerOrder order, int limit = 100)
+{
+    int rounds = 0;
+    size_t delivered = 1;
+    while (delivered > 0 && rounds < limit)
+    {
+        std::thread host([&] { delivered = instance.deliverAnswers(order, SIZE_MAX, static_cast<uint32_t>(rounds + 7)); });
+        host.join();
+        ++rounds;
+    }
+    return rounds;
+}
+
+// The user turns a knob in the core's editor: the core takes the value (and, linked, mirrors it) and
+// reports what changed.
+void userEdits(FakeCoreState* core, int index, float value)
+{
+    core->params[core->program][index] = value;
+    coreAsks(audioMasterAutomate, index, 0, value);
+    if (core->linked && (index == 2 || index == 3))
+    {
+        core->params[core->program][5 - index] = value;
+        coreAsks(audioMasterAutomate, 5 - index, 0, value);
+    }
+}
+
+} // namespace
+
+TEST(JuceAAXProcessor, LateAnswersAcknowledgeAndNeverSetTheCoreBack)
+{
+    struct Case
+    {
+        const char* what;
+        int index;
+        std::vector<float> values; // edited in turn, alternately by the host and in the core's editor
+    };
+    const Case cases[] = {
+        {"linked pair", 2, {0.3f, 0.7f, 0.1f, 0.55f, 0.2f}},
+        {"gain", 0, {0.25f, 0.75f, 0.5f, 0.125f}},
+        {"switch", 1, {0.0f, 1.0f, 0.0f, 1.0f, 0.0f}},
+    };
+    for (const AnswerOrder order : {AnswerOrder::posted, AnswerOrder::reversed, AnswerOrder::shuffled})
+        for (const bool linked : {true, false})
+            for (const Case& c : cases)
+            {
+                const std::string what = std::string(c.what) + (linked ? ", Link on" : ", Link off") + ", order " +
+                                         std::to_string(static_cast<int>(order));
+                auto instance = insert(configStereo);
+                AAX_IEffectParameters& p = instance->parameters();
+                FakeCoreState* core = fakeCore();
+                core->linked = linked;
+                instance->answerSetRequests(true);
+                const std::string id = std::to_string(c.index);
+                // Each edit is followed by one answer only: the answers fall behind the posts.
+                for (size_t k = 0; k < c.values.size(); ++k)
+                {
+                    if (k % 2 == 0)
+                        p.SetParameterNormalizedValue(id.c_str(), c.values[k]);
+                    else
+                        userEdits(core, c.index, c.values[k]);
+                    std::thread host([&] { instance->deliverAnswers(order, 1, static_cast<uint32_t>(k)); });
+                    host.join();
+                }
+                EXPECT_LE(answerUntilQuiet(*instance, order), 2) << what << ": the answers kept coming";
+                const float last = c.values.back();
+                EXPECT_EQ(core->params[0][c.index], last) << what;
+                if (linked && c.index == 2)
+                {
+                    EXPECT_EQ(core->params[0][3], last) << what;
+                }
+                EXPECT_EQ(hostText(p, id.c_str()), display(p, id.c_str(), last)) << what;
+                instance->answerSetRequests(false);
+            }
+}
+
+TEST(JuceAAXProcessor, AHostEditThatIsNoAnswerReachesTheCore)
+{
+    auto instance = insert(configStereo);
+    AAX_IEffectParameters& p = instance->parameters();
+    FakeCoreState* core = fakeCore();
+    instance->answerSetRequests(true);
+    p.SetParameterNormalizedValue("0", 0.3);
+    // Automation playback between the post and its answer: a value the plug-in never posted.
+    p.UpdateParameterNormalizedValue("0", 0.6, AAX_eUpdateSource_Parameter);
+    EXPECT_EQ(core->params[0][0], 0.6f);
+    answerUntilQuiet(*instance, AnswerOrder::posted);
+    EXPECT_EQ(core->params[0][0], 0.6f);
+    // Once answered, the same value from the host is an edit of its own again.
+    p.SetParameterNormalizedValue("0", 0.2);
+    answerUntilQuiet(*instance, AnswerOrder::posted);
+    p.UpdateParameterNormalizedValue("0", 0.6, AAX_eUpdateSource_Parameter);
+    EXPECT_EQ(core->params[0][0], 0.6f);
+    instance->answerSetRequests(false);
+}
+
+TEST(JuceAAXProcessor, AHostAnsweringOnItsOwnThreadWhileValuesAreSetAndStatesLoaded)
+{
+    for (const bool linked : {true, false})
+    {
+        auto instance = insert(configStereo);
+        AAX_IEffectParameters& p = instance->parameters();
+        FakeCoreState* core = fakeCore();
+        core->linked = linked;
+        // Two states of the core, taken from its chunk with the values set in the core directly.
+        const float stateValues[2] = {0.678f, 0.125f};
+        std::vector<uint8_t> states[2];
+        for (int s = 0; s < 2; ++s)
+        {
+            core->params[0][0] = stateValues[s];
+            core->params[0][2] = core->params[0][3] = stateValues[s];
+            states[s] = getChunk(p, allChunk, true);
+        }
+        core->params[0][0] = core->params[0][2] = core->params[0][3] = 0.0f;
+        instance->answerSetRequests(true);
+
+        std::atomic<bool> stop{false};
+        std::thread host([&] {
+            uint32_t seed = 1;
+            while (!stop.load())
+            {
+                instance->deliverAnswers(AnswerOrder::shuffled, 1 + seed % 5, seed);
+                ++seed;
+                std::this_thread::yield();
+            }
+        });
+        float expected[2] = {0.0f, 0.0f}; // parameters 0 and 2
+        std::minstd_rand random(linked ? 3 : 4);
+        for (int step = 0; step < 300; ++step)
+        {
+            const int action = static_cast<int>(random() % 4);
+            const int which = static_cast<int>(random() % 2);
+            const float value = static_cast<float>(random() % 1000) / 1000.0f;
+            const int index = which == 0 ? 0 : 2;
+            if (action == 0)
+            {
+                p.SetParameterNormalizedValue(std::to_string(index).c_str(), value);
+                expected[which] = value;
+            }
+            else if (action == 1)
+            {
+                userEdits(core, index, value);
+                expected[which] = value;
+            }
+            else if (action == 2)
+            {
+                const int s = static_cast<int>(random() % 2);
+                EXPECT_EQ(setChunk(p, allChunk, states[s]), AAX_SUCCESS);
+                expected[0] = expected[1] = stateValues[s];
+            }
+            else
+            {
+                std::this_thread::yield(); // the host catches up a little
+            }
+        }
+        stop = true;
+        host.join();
+        EXPECT_LE(answerUntilQuiet(*instance, AnswerOrder::shuffled), 3) << "Link " << linked;
+        EXPECT_EQ(core->params[0][0], expected[0]) << "Link " << linked;
+        EXPECT_EQ(core->params[0][2], expected[1]) << "Link " << linked;
+        if (linked)
+        {
+            EXPECT_EQ(core->params[0][3], expected[1]);
+        }
+        instance->answerSetRequests(false);
+    }
+}
+
+TEST(JuceAAXProcessor, SetsFromOtherThreadsDuringARestoreReachTheCore)
+{
+    constexpr AAX_CTypeID valuesChunk = AAX_FourCC('e', 'l', 'c', 'k');
+    auto instance = insert(configStereo);
+    AAX_IEffectParameters& p = instance->parameters();
+    FakeCoreState* core = fakeCore();
+    // Once the core's state was restored, the host's chunk of values updates only the host's copies,
+    // and ends with a resync.
+    EXPECT_EQ(setChunk(p, allChunk, getChunk(p, allChunk, true)), AAX_SUCCESS);
+    const std::vector<uint8_t> values = getChunk(p, valuesChunk, true);
+
+    std::atomic<bool> stop{false};
+    std::thread restorer([&] {
+        while (!stop.load()) setChunk(p, valuesChunk, values);
+    });
+    // Each setter owns a parameter and checks every value it sets reached the core (each value once:
+    // none of them answers a value the plug-in posted).
+    std::atomic<int> lost{0};
+    auto setter = [&](int index, bool update) {
+        const std::string id = std::to_string(index);
+        for (int k = 1; k <= 3000; ++k)
+        {
+            const float value = static_cast<float>(k) / 3001.0f;
+            if (update)
+                p.UpdateParameterNormalizedValue(id.c_str(), value, AAX_eUpdateSource_Parameter);
+            else
+                p.SetParameterNormalizedValue(id.c_str(), value);
+            if (core->params[0][index] != value) ++lost;
+        }
+    };
+    std::thread first(setter, 0, false);
+    std::thread second(setter, 3, true);
+    first.join();
+    second.join();
+    stop = true;
+    restorer.join();
+    EXPECT_EQ(lost.load(), 0);
 }

@@ -109,28 +109,42 @@ struct Buffers
 
 } // namespace
 
-TEST(BridgeRender, OnlyABlockLongerThanAnyBeforeRepreparesTheCore)
+TEST(BridgeRender, ALongerBlockRunsInPiecesAndNeverRestartsTheCore)
 {
     auto instance = insert(configStereo);
+    instance->parameters().SetParameterNormalizedValue("0", 0.5);
     FakeCoreState* core = fakeCore();
-    Buffers buffers(2, 2, 4096);
+    Buffers buffers(2, 2, 5000);
+    const int resumesBefore = core->resumes;
+    const int suspendsBefore = core->suspends;
     struct Step
     {
         int32_t frames;
-        bool reprepared;
-        int preparedFor; // the block size the core was last given
+        int pieces;
+        int lastPiece;
     };
-    // Prepared for 1024 when the instance was initialised; shorter blocks pass as they come.
-    const Step steps[] = {{512, false, 1024}, {17, false, 1024}, {15, false, 1024}, {1024, false, 1024},
-                          {2048, true, 2048}, {100, false, 2048}, {2048, false, 2048}, {4096, true, 4096}};
+    // Prepared for 1024 when the instance was initialised: shorter blocks run as they come, longer ones
+    // in pieces of at most that.
+    const Step steps[] = {{512, 1, 512}, {17, 1, 17}, {1024, 1, 1024}, {1025, 2, 1},
+                          {2048, 2, 1024}, {100, 1, 100}, {5000, 5, 904}};
     for (const Step& step : steps)
     {
-        const int suspendsBefore = core->suspends;
+        for (auto& channel : buffers.out) std::fill(channel.begin(), channel.end(), 9.0f);
+        const int callsBefore = core->processCalls;
         instance->render(buffers.inPointers.data(), buffers.outPointers.data(), step.frames);
-        EXPECT_EQ(core->suspends - suspendsBefore, step.reprepared ? 1 : 0) << step.frames;
-        EXPECT_EQ(core->blockSizeAtLastProcess, step.preparedFor) << step.frames;
-        EXPECT_EQ(core->lastFrames, step.frames);
+        EXPECT_EQ(core->processCalls - callsBefore, step.pieces) << step.frames;
+        EXPECT_EQ(core->lastFrames, step.lastPiece) << step.frames;
+        EXPECT_EQ(core->blockSizeAtLastProcess, 1024) << step.frames;
+        // Every frame of the block went through the core (which multiplies by 1.5 here), none beyond.
+        for (int32_t i = 0; i < step.frames; ++i)
+            ASSERT_EQ(buffers.out[1][static_cast<size_t>(i)], 0.5f * 1.5f) << step.frames << " at " << i;
+        if (step.frames < 5000)
+        {
+            EXPECT_EQ(buffers.out[1][static_cast<size_t>(step.frames)], 9.0f);
+        }
     }
+    EXPECT_EQ(core->suspends, suspendsBefore);
+    EXPECT_EQ(core->resumes, resumesBefore);
     EXPECT_EQ(core->lastSampleRate, 44100.0f);
 }
 
@@ -205,8 +219,8 @@ TEST(BridgeRender, NoAllocationAndOnlyTheCallbackLock)
 #if defined(COUNTS_LOCKS)
     EXPECT_EQ(blockLocks, 8);
 #endif
-    // Blocks of changing lengths, and one longer than any before (which prepares the core again on
-    // this thread), allocate nothing either.
+    // Blocks of changing lengths, and one longer than the core was prepared for (run in pieces),
+    // allocate nothing either.
     Buffers longer(2, 2, 2048);
     {
         Counting count;
@@ -257,4 +271,9 @@ TEST(BridgeRender, TransportReachesTheCoreTimeInfo)
                       (kVstTransportPlaying | kVstTransportChanged),
                   step.transportFlags);
     }
+    // A block longer than the core was prepared for runs in pieces: the last one, 1024 frames in, sees
+    // the position that far on.
+    Buffers longer(2, 2, 2048);
+    instance->render(longer.inPointers.data(), longer.outPointers.data(), 2048);
+    EXPECT_DOUBLE_EQ(time.ppqPos, 2.0 + 1024.0 * 999.0 / (60.0 * 44100.0));
 }

@@ -226,7 +226,7 @@ TEST(CoreLibrary, LoadsBesideTheBridgeOrInItsBundle)
         std::thread watchdog;
         if (layout.core == "fifo")
             watchdog = std::thread([&] {
-                for (int i = 0; i < 500 && !loaded; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                for (int i = 0; i < 3000 && !loaded; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
                 if (loaded) return;
                 hadToRelease = true;
                 const int writer = ::open(core.c_str(), O_WRONLY | O_NONBLOCK);

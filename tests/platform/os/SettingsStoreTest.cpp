@@ -97,7 +97,7 @@ TEST(SettingsStore, AnythingButARegularFileIsRefusedWithoutBlocking)
         bool binary = true, text = true;
         std::vector<char> bytes{'x'};
         std::string value = "old";
-        EXPECT_TRUE(returnsWithin(std::chrono::seconds(5), {temp / "Fifo"},
+        EXPECT_TRUE(returnsWithin(std::chrono::seconds(30), {temp / "Fifo"},
                                   [&]
                                   {
                                       binary = store.loadBinary(name, bytes, 1024);

@@ -268,6 +268,11 @@ TEST(StockControls, TheInFrameEntryEditsLikeASingleLineNativeEntry)
         {"Tab commits", "Init", "Pad<T>", "Pad", 3},
         {"Escape cancels", "Init", "Gone<X>", "Init", 0},
         {"Enter with the text unchanged reports nothing", "Init", "<N>", "Init", 0},
+        // Text that is no UTF-8 opens as it is shown and stays byte for byte while unchanged.
+        {"a code-page name left unchanged", "Gr\xFC\xDF\x65", "<E><N>", "Gr\xFC\xDF\x65", 0},
+        {"a code-page name, edits cancelled", "Gr\xFC\xDF\x65", "x<X>", "Gr\xFC\xDF\x65", 0},
+        {"a code-page name edited becomes UTF-8", "Gr\xFC\xDF\x65", "<E>!<N>", "Gr\xC3\xBC\xC3\x9F\x65!", 3},
+        {"Backspace takes the shown character of a split one", "Caf\xC3", "<E><B><N>", "Caf", 3},
     };
     for (const Case& c : cases)
     {

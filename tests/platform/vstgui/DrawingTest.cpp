@@ -1,6 +1,7 @@
 // Drawing through the cairo backend: film-strip frames at their source offsets with alpha, opaque
 // PNGs without alpha, undecodable bytes, centred text, and the PNG screenshot.
 #include "tests/platform/vstgui/ToolkitFixtures.h"
+#include "platform/vstgui/linux/CairoDrawContext.h"
 #include <cairo.h>
 #include <cstdio>
 #include <gtest/gtest.h>
@@ -132,6 +133,71 @@ TEST(Drawing, CentredTextSitsInTheMiddleOfItsRectangleInAnArialMetricFont)
     EXPECT_NEAR(maxX - minX + 1, 43, 4);
     EXPECT_NEAR(maxY - minY + 1, 9, 2);
     EXPECT_GT(grey, 10) << "edges are antialiased";
+}
+
+TEST(Drawing, TextOfAnyBytesLeavesTheRestOfThePaintDrawnAndShowsAsTheCodePageReadsIt)
+{
+    // A label, then a plain view drawn after it: cairo given bytes that are no UTF-8 stops drawing
+    // for the rest of the paint, and the view after the label would stay blank.
+    struct Case
+    {
+        const char* name;
+        const char* bytes;
+        const char* sameAs; // the UTF-8 text that must give the same pixels
+    } cases[] = {
+        {"UTF-8 with accents", "Gr\xC3\xBC\xC3\x9F\x65", "Gr\xC3\xBC\xC3\x9F\x65"},
+        {"Windows code page", "Gr\xFC\xDF\x65", "Gr\xC3\xBC\xC3\x9F\x65"},
+        {"cut inside a character", "ABCDEFGHIJKLMNOPQRSTUV\xC3", "ABCDEFGHIJKLMNOPQRSTUV\xC3\x83"},
+        {"bytes that are no text", "\xFF\xFE\x80\x81", "\xC3\xBF\xC3\xBE\xE2\x82\xAC\xEF\xBF\xBD"},
+    };
+    struct Filled : CView
+    {
+        explicit Filled(const CRect& r) : CView(r) {}
+        void draw(CDrawContext* context) override
+        {
+            context->setFillColor(CColor(0, 200, 0, 255));
+            context->drawRect(size, kDrawFilled);
+        }
+    };
+    auto render = [](const char* text, std::vector<CColor>& textPixels, CCoord& width)
+    {
+        OffscreenFixture fx(CRect(0, 0, 200, 40));
+        auto* label = new CTextLabel(CRect(0, 0, 200, 20), text);
+        label->setFontColor(kWhiteCColor);
+        label->setBackColor(kBlackCColor);
+        label->setFrameColor(kTransparentCColor);
+        fx.frame->addView(label);
+        fx.frame->addView(new Filled(CRect(0, 20, 200, 40)));
+        fx.window->renderAll();
+        expectNear(fx.window->getPixel(100, 30), CColor(0, 200, 0, 255));
+        textPixels.clear();
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 200; ++x)
+                textPixels.push_back(fx.window->getPixel(x, y));
+        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 10, 10);
+        CairoDrawContext context(surface);
+        context.setFont(kNormalFontSmall);
+        width = context.getStringWidth(text);
+        cairo_surface_destroy(surface);
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::vector<CColor> got, want;
+        CCoord gotWidth = 0, wantWidth = 0;
+        render(c.bytes, got, gotWidth);
+        render(c.sameAs, want, wantWidth);
+        EXPECT_GT(gotWidth, 10);
+        EXPECT_EQ(gotWidth, wantWidth);
+        size_t differing = 0, lit = 0;
+        for (size_t i = 0; i < got.size(); ++i)
+        {
+            differing += got[i].red != want[i].red;
+            lit += got[i].red > 100;
+        }
+        EXPECT_EQ(differing, 0u);
+        EXPECT_GT(lit, 20u) << "the text is drawn";
+    }
 }
 
 TEST(Drawing, TheOffscreenFrameWritesAScreenshot)

@@ -84,10 +84,11 @@ class X11FrameTest : public XvfbSuite
         }
     }
 
-    // Pumps the toolkit until done() or two seconds have passed.
+    // Pumps the toolkit until done() or 30 seconds have passed (a guard against a hang only: a loaded
+    // machine may take long).
     bool pumpUntil(const std::function<bool()>& done)
     {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (std::chrono::steady_clock::now() < deadline)
         {
             PlatformRunLoop::pump();

@@ -106,8 +106,21 @@ int runEditor(const std::vector<std::string>& args)
             size_t resizesSeen = 0;
             const auto end =
                 std::chrono::steady_clock::now() + std::chrono::duration<double>(request.seconds);
+            const auto half =
+                std::chrono::steady_clock::now() + std::chrono::duration<double>(request.seconds / 2);
+            bool reopened = !request.reopen;
             do
             {
+                if (!reopened && std::chrono::steady_clock::now() >= half)
+                {
+                    plugin->closeEditor();
+                    reopened = plugin->openEditor(host.area);
+                    if (!reopened)
+                    {
+                        complain("the plug-in did not open its editor again");
+                        break;
+                    }
+                }
                 pumpMessages();
                 plugin->idleEditor();
                 ++idles;

@@ -7,6 +7,7 @@
 #include "platform/vstgui/win32/TEVSystemBoxWin32.h"
 #include "platform/vstgui/win32/Win32FileDialog.h"
 #include "platform/vstgui/win32/Win32Frame.h"
+#include "platform/vstgui/win32/WideDisplayText.h"
 #include "tests/support/win32/WindowsResources.h"
 
 #include <gtest/gtest.h>
@@ -228,6 +229,65 @@ TEST(GdiplusDrawContext, DrawsRectanglesBitmapsAtSourceOffsetsWithAlphaAndCentre
     EXPECT_LE(std::abs(left - (59 - right)), 2) << "centred: ink from " << left << " to " << right;
     EXPECT_LE(std::abs(top - (29 - bottom)), 3) << "centred vertically: ink from " << top << " to " << bottom;
     film->forget();
+    target->forget();
+}
+
+// Names from banks made on Linux are UTF-8; names from Windows programs are in the ANSI code page.
+TEST(WideDisplayText, Utf8ShowsAsItsCharactersAndOtherBytesAsTheAnsiCodePageReadsThem)
+{
+    ASSERT_EQ(GetACP(), 1252u) << "the test prefix runs with the Western code page";
+    struct Case
+    {
+        const char* what;
+        const char* bytes;
+        std::wstring shown;
+    } cases[] = {
+        {"UTF-8 with accents", "Gr\xC3\xBC\xC3\x9F\x65", L"Gr\u00FC\u00DFe"},
+        {"a four-byte character", "\xF0\x9F\x8E\xB8", L"\U0001F3B8"},
+        {"the Windows code page", "Gr\xFC\xDF\x65", L"Gr\u00FC\u00DFe"},
+        {"cut inside a character", "ABCDEFGHIJKLMNOPQRSTUV\xC3", L"ABCDEFGHIJKLMNOPQRSTUV\u00C3"},
+        {"bytes that are no text", "\xFF\xFE\x80\x81", L"\u00FF\u00FE\u20AC\uFFFD"},
+        {"nothing", "", L""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(WideDisplayText::fromBytes(c.bytes), c.shown) << c.what;
+    EXPECT_EQ(WideDisplayText::fromBytes(nullptr), L"");
+}
+
+TEST(GdiplusDrawContext, TextOfAnyBytesDrawsAsItsCharactersAndTheRestOfThePaintFollows)
+{
+    auto* target = new GdiplusBitmap(120, 40, false);
+    ASSERT_TRUE(target->isValid());
+    // The ink of a text drawn on white, and a rectangle drawn after it.
+    auto ink = [&](const char* text, CCoord& width)
+    {
+        GdiplusDrawContext context(target);
+        context.beginDraw();
+        context.setFillColor(kWhiteCColor);
+        context.drawRect(CRect(0, 0, 120, 40), kDrawFilled);
+        context.setFont(kNormalFont);
+        context.setFontColor(kBlackCColor);
+        context.drawString(text, CRect(0, 0, 120, 30), kCenterText);
+        width = context.getStringWidth(text);
+        context.setFillColor(CColor(0, 200, 0, 255));
+        context.drawRect(CRect(0, 30, 120, 40), kDrawFilled);
+        context.endDraw();
+        std::vector<int> pixels;
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 120; ++x)
+                pixels.push_back(target->getPixel(x, y).red);
+        EXPECT_TRUE(closeTo(target->getPixel(60, 35), CColor(0, 200, 0, 255))) << text;
+        return pixels;
+    };
+    CCoord utf8Width = 0, ansiWidth = 0;
+    const std::vector<int> utf8 = ink("Gr\xC3\xBC\xC3\x9F\x65", utf8Width);
+    const std::vector<int> ansi = ink("Gr\xFC\xDF\x65", ansiWidth);
+    EXPECT_GT(utf8Width, 10);
+    EXPECT_EQ(utf8Width, ansiWidth);
+    EXPECT_EQ(utf8, ansi) << "the code-page name shows the same characters";
+    CCoord width = 0;
+    ink("\xFF\xFE\x80\x81", width);
+    EXPECT_GT(width, 10);
     target->forget();
 }
 
@@ -515,6 +575,29 @@ TEST_F(NativeBoxFixture, TabCarriesShiftAndTheTextIsLimited)
     EXPECT_EQ(field->keys[0].modifier, MODIFIER_SHIFT);
     EXPECT_FALSE(IsWindow(box)) << "the toolkit took the Tab and ended the editing";
     EXPECT_EQ(std::string(field->getText()), "\xc3\x84rger");
+}
+
+TEST_F(NativeBoxFixture, ACodePageNameOpensAsItsCharactersAndStaysAsStoredUnlessEdited)
+{
+    field->setText("Gr\xFC\xDF\x65");
+    HWND box = openBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(shown(box), L"Gr\u00FC\u00DFe");
+    listener.changes = 0;
+    PostMessageW(box, WM_KEYDOWN, VK_RETURN, 0);
+    tevtest::pumpFor(20);
+    EXPECT_FALSE(IsWindow(box));
+    EXPECT_EQ(listener.changes, 0) << "unchanged";
+    EXPECT_EQ(std::string(field->getText()), "Gr\xFC\xDF\x65");
+
+    box = openBox();
+    ASSERT_NE(box, nullptr);
+    PostMessageW(box, WM_KEYDOWN, VK_END, 0);
+    type(box, L"!");
+    PostMessageW(box, WM_KEYDOWN, VK_RETURN, 0);
+    tevtest::pumpFor(20);
+    EXPECT_EQ(listener.changes, 1);
+    EXPECT_EQ(std::string(field->getText()), "Gr\xC3\xBC\xC3\x9F\x65!") << "an edited name is UTF-8";
 }
 
 TEST(Win32FileDialog, DescribesTheDialogAndTakesTheChoice)
