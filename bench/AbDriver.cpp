@@ -4,10 +4,16 @@
 // build's time is divided by the first build's in the same round, and the median of those ratios
 // is printed with its quartiles. The same build against itself gives 1.00 within a few percent.
 //
-//   dsp_ab [--rounds N] [--blocks N] [--rate HZ] [--settings 0|1|2] [--amplitude A] first.so other.so...
+//   dsp_ab [--rounds N] [--blocks N] [--block N] [--rate HZ] [--settings 0|1|2|3] [--set ID=VALUE]...
+//          [--amplitude A] first.so[@N] other.so[@N]...
 //
 // The settings and the noise are this tree's (bench/BenchSettings.h), handed to every build: a build
-// of another revision runs exactly what this one runs.
+// of another revision runs exactly what this one runs. Every turn processes the same audio (--blocks
+// times 512 samples) in host blocks of --block samples; a build named as path@N takes blocks of N
+// instead, so one build given twice (a.so a.so@64) compares its speed at two block sizes.
+//
+// --settings: 0 "Power" off, 1 the defaults, 2 the heaviest (shelves), 3 the heaviest with bells;
+// each --set gives one more parameter value after them.
 
 #include "bench/BenchSettings.h"
 
@@ -23,13 +29,14 @@
 
 namespace
 {
-using Create = void* (*)(double, const int*, const float*, int, const float*, const float*, int);
+using Create = void* (*)(double, const int*, const float*, int, const float*, const float*, int, int);
 using Run = double (*)(void*, int);
 using Destroy = void (*)(void*);
 
 struct Build
 {
     std::string path;
+    int block = 0;
     void* library = nullptr;
     Run run = nullptr;
     Destroy destroy = nullptr;
@@ -45,15 +52,16 @@ double quantile(std::vector<double> v, double q)
 
 int usage()
 {
-    std::fprintf(stderr, "usage: dsp_ab [--rounds N] [--blocks N] [--rate HZ] [--settings 0|1|2] "
-                         "[--amplitude A] first.so other.so...\n");
+    std::fprintf(stderr, "usage: dsp_ab [--rounds N] [--blocks N] [--block N] [--rate HZ] "
+                         "[--settings 0|1|2|3] [--set ID=VALUE]... [--amplitude A] first.so[@block] other.so[@block]...\n");
     return 2;
 }
 } // namespace
 
 int main(int argc, char** argv)
 {
-    int rounds = 150, blocks = 40, settings = 2;
+    int rounds = 150, blocks = 40, settings = 2, block = 512;
+    std::vector<std::pair<int, float>> extra;
     double rate = 44100.0;
     float amplitude = 0.5f;
     std::vector<Build> builds;
@@ -64,6 +72,16 @@ int main(int argc, char** argv)
             rounds = std::atoi(argv[++i]);
         else if (!std::strcmp(argv[i], "--blocks") && hasValue)
             blocks = std::atoi(argv[++i]);
+        else if (!std::strcmp(argv[i], "--set") && hasValue)
+        {
+            // A parameter value after the settings: --set ID=VALUE.
+            const char* text = argv[++i];
+            const char* eq = std::strchr(text, '=');
+            if (!eq) return usage();
+            extra.emplace_back(std::atoi(text), static_cast<float>(std::atof(eq + 1)));
+        }
+        else if (!std::strcmp(argv[i], "--block") && hasValue)
+            block = std::atoi(argv[++i]);
         else if (!std::strcmp(argv[i], "--rate") && hasValue)
             rate = std::atof(argv[++i]);
         else if (!std::strcmp(argv[i], "--settings") && hasValue)
@@ -78,10 +96,24 @@ int main(int argc, char** argv)
             builds.back().path = argv[i];
         }
     }
-    if (builds.size() < 2 || rounds < 1 || blocks < 1 || rate <= 0.0 || settings < 0 || settings > 2)
+    if (builds.size() < 2 || rounds < 1 || blocks < 1 || rate <= 0.0 || settings < 0 || settings > 3)
         return usage();
+    constexpr int kNoiseSamples = 512 * 64;
+    for (Build& b : builds)
+    {
+        const size_t at = b.path.rfind('@');
+        b.block = block;
+        if (at != std::string::npos)
+        {
+            b.block = std::atoi(b.path.c_str() + at + 1);
+            b.path.resize(at);
+        }
+        // Whole blocks in a turn and in the noise.
+        if (b.block < 1 || b.block > 512 || 512 % b.block != 0) return usage();
+    }
 
-    const std::vector<std::pair<int, float>> list = bench::settingsList(settings);
+    std::vector<std::pair<int, float>> list = bench::settingsList(settings);
+    list.insert(list.end(), extra.begin(), extra.end());
     std::vector<int> ids;
     std::vector<float> values;
     for (const auto& s : list)
@@ -89,7 +121,6 @@ int main(int argc, char** argv)
         ids.push_back(s.first);
         values.push_back(s.second);
     }
-    constexpr int kNoiseSamples = 512 * 64;
     const std::vector<float> left = bench::noise(kNoiseSamples, amplitude, 1);
     const std::vector<float> right = bench::noise(kNoiseSamples, amplitude, 2);
 
@@ -111,8 +142,8 @@ int main(int argc, char** argv)
             return 1;
         }
         b.handle = create(rate, ids.data(), values.data(), static_cast<int>(ids.size()), left.data(),
-                          right.data(), kNoiseSamples);
-        b.run(b.handle, 64); // past the parameter ramps
+                          right.data(), kNoiseSamples, b.block);
+        b.run(b.handle, 64 * 512); // past the parameter ramps
     }
 
     double check = 0.0;
@@ -122,21 +153,22 @@ int main(int argc, char** argv)
         {
             Build& b = builds[round % 2 ? n - 1 - k : k];
             const auto start = std::chrono::steady_clock::now();
-            check += b.run(b.handle, blocks);
+            check += b.run(b.handle, blocks * 512);
             b.seconds.push_back(
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         }
 
     const double audio = blocks * 512 / rate;
-    std::printf("%d rounds of %d blocks at %.0f Hz, settings %d (%zu values), amplitude %g (check %g)\n",
+    std::printf("%d rounds of %d x 512 samples at %.0f Hz, settings %d (%zu values), amplitude %g (check %g)\n",
                 rounds, blocks, rate, settings, list.size(), amplitude, check);
     for (Build& b : builds)
     {
         std::vector<double> ratios(b.seconds.size());
         for (size_t r = 0; r < ratios.size(); ++r)
             ratios[r] = b.seconds[r] / builds[0].seconds[r];
+        const std::string name = b.path + "@" + std::to_string(b.block);
         std::printf("%-44s time / first: %.3f (quartiles %.3f, %.3f)   real time: best %.1fx, median %.1fx\n",
-                    b.path.c_str(), quantile(ratios, 0.5), quantile(ratios, 0.25), quantile(ratios, 0.75),
+                    name.c_str(), quantile(ratios, 0.5), quantile(ratios, 0.25), quantile(ratios, 0.75),
                     audio / quantile(b.seconds, 0.0), audio / quantile(b.seconds, 0.5));
     }
     for (Build& b : builds)

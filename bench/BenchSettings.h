@@ -1,8 +1,10 @@
 #pragma once
 
-// The processor settings the benchmarks run: "Power" off, the defaults, and the heaviest (drive and
-// second modules on, six bands at non-zero gains, mid/side on), and their noise. The heaviest
-// settings and the noise are those the processor's tests use, so both speak of one configuration.
+// The processor settings the benchmarks run: "Power" off, the defaults, the heaviest (drive and
+// second modules on with the drive's high-pass and air band, mid/side on, six bands at non-zero
+// gains with every shelf switch on) and the same with the shelves off (bells only), and their
+// noise. The settings and the noise are those the processor's tests use, so both speak of one
+// configuration.
 
 #include "tests/dsp/ProcessorTestSupport.h"
 
@@ -17,13 +19,15 @@ enum Settings
     PowerOff,
     Defaults,
     Heaviest,
+    HeaviestBells,
 };
 
 // P: the processor, or anything with its setParameter(int, float).
 template <typename P> void applySettings(P& p, int settings)
 {
     if (settings == PowerOff) p.setParameter(0, 0.0f);
-    if (settings == Heaviest) proctest::applyHeaviest(p);
+    if (settings == Heaviest) proctest::applyHeaviestShelves(p);
+    if (settings == HeaviestBells) proctest::applyHeaviest(p);
 }
 
 // The (id, value) pairs that applySettings gives a processor, in order.

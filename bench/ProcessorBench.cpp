@@ -1,7 +1,9 @@
 // Real-time factor of the processor: seconds of stereo audio processed per second of CPU time on
 // one thread, reported as the counter "rt_factor", for three host rates (4x, 2x and no
-// oversampling) and three settings: "Power" off, the defaults, and the heaviest (drive and second
-// modules on, six bands at non-zero gains, mid/side on). The silence case runs the heaviest
+// oversampling) and four settings: "Power" off, the defaults, the heaviest (drive and second
+// modules on, shelves around the mid bells at non-zero gains, mid/side on) and the same with bells
+// for shelves (bench/BenchSettings.h); the two heaviest also at host blocks of 64 and 128, where
+// the cost per block shows. The silence case runs the heaviest
 // settings on silence after a loud signal: decaying filters must not fall into slow denormal
 // arithmetic, so its factor should match the loud one. The mix-level case runs the heaviest
 // settings on noise 26 dB quieter, where the amplifier's soft limiter (a polynomial per sample
@@ -19,6 +21,7 @@ namespace
 using bench::applySettings;
 using bench::Defaults;
 using bench::Heaviest;
+using bench::HeaviestBells;
 using bench::noise;
 using bench::PowerOff;
 
@@ -32,21 +35,21 @@ void prepare(TemplateProcessor& p, double rate, int settings)
 }
 
 void runBlocks(benchmark::State& state, TemplateProcessor& p, std::vector<float>& l, std::vector<float>& r,
-               double rate)
+               double rate, int block = kBlock)
 {
-    std::vector<float> ol(kBlock), orr(kBlock);
-    const int blocks = static_cast<int>(l.size()) / kBlock;
+    std::vector<float> ol(block), orr(block);
+    const int blocks = static_cast<int>(l.size()) / block;
     int b = 0;
     for (auto _ : state)
     {
-        float* in[2] = {l.data() + b * kBlock, r.data() + b * kBlock};
+        float* in[2] = {l.data() + b * block, r.data() + b * block};
         float* out[2] = {ol.data(), orr.data()};
-        p.processStereo(in, out, kBlock);
+        p.processStereo(in, out, block);
         benchmark::DoNotOptimize(ol.data());
         benchmark::ClobberMemory();
         b = (b + 1) % blocks;
     }
-    state.counters["rt_factor"] = benchmark::Counter(static_cast<double>(state.iterations()) * kBlock / rate,
+    state.counters["rt_factor"] = benchmark::Counter(static_cast<double>(state.iterations()) * block / rate,
                                                      benchmark::Counter::kIsRate);
 }
 
@@ -57,6 +60,15 @@ void BM_Processor(benchmark::State& state)
     prepare(p, rate, static_cast<int>(state.range(1)));
     std::vector<float> l = noise(kBlock * 64, 0.5f, 1), r = noise(kBlock * 64, 0.5f, 2);
     runBlocks(state, p, l, r, rate);
+}
+
+void BM_ProcessorHostBlocks(benchmark::State& state)
+{
+    const double rate = 44100.0;
+    TemplateProcessor p;
+    prepare(p, rate, static_cast<int>(state.range(1)));
+    std::vector<float> l = noise(kBlock * 64, 0.5f, 1), r = noise(kBlock * 64, 0.5f, 2);
+    runBlocks(state, p, l, r, rate, static_cast<int>(state.range(0)));
 }
 
 void BM_ProcessorHeaviestAtMixLevel(benchmark::State& state)
@@ -89,7 +101,11 @@ void BM_ProcessorSilenceAfterSignal(benchmark::State& state)
 
 BENCHMARK(BM_Processor)
     ->ArgNames({"rate", "settings"})
-    ->ArgsProduct({{44100, 96000, 192000}, {PowerOff, Defaults, Heaviest}})
+    ->ArgsProduct({{44100, 96000, 192000}, {PowerOff, Defaults, Heaviest, HeaviestBells}})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ProcessorHostBlocks)
+    ->ArgNames({"block", "settings"})
+    ->ArgsProduct({{64, 128}, {Heaviest, HeaviestBells}})
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ProcessorHeaviestAtMixLevel)->ArgNames({"rate"})->Arg(44100)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ProcessorSilenceAfterSignal)->ArgNames({"rate"})->Arg(44100)->Unit(benchmark::kMicrosecond);

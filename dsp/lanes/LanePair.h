@@ -61,7 +61,8 @@ void eachLane(const double* in, double* out, int count, F&& f, Module& module) n
 
 struct LanePair
 {
-    LanePair() noexcept : v{0.0, 0.0} {}
+    // Uninitialised, as a double is: blocks of lane pairs cost nothing to declare.
+    LanePair() noexcept = default;
     explicit LanePair(PairValue x) noexcept : v(x) {}
     // The same value in both lanes.
     LanePair(double x) noexcept : v{x, x} {}

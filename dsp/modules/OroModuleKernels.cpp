@@ -3,14 +3,15 @@
 // section a kernel in a pipeline where its state allows, section by section where it does not.
 #include "dsp/modules/OroModuleKernels.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 #include <cstring>
 #include <type_traits>
+#include <utility>
 
 #include "dsp/circuits/AmplifierBlock.h"
 #include "dsp/modules/BandPlan.h"
-#include "dsp/lanes/BellPairKernel.h"
 #include "dsp/circuits/CircuitModels.h"
 #include "dsp/lanes/LaneQuad.h"
 #include "dsp/lanes/ScopedKernel.h"
@@ -102,58 +103,102 @@ template <typename V> struct SettledGain
     V value;
 };
 
-// The last step of a band: y = x - (1 - g) b, with x the band's input sample, read from the
-// block before the pipeline writes the result over it; Cut gives 1 - g.
-template <typename V, typename Cut> struct SubtractStage
+// Which lanes take a band's result: every lane, or (where the lanes' modules select different
+// bands) the lanes of a mask, the others keeping their input as it is.
+struct AllLanes
 {
-    TEV_PER_SAMPLE V operator()(V b) noexcept { return input[index++] - cut.next() * b; }
+    template <typename V> TEV_PER_SAMPLE V operator()(V, V y) const noexcept { return y; }
+};
+
+template <typename V> struct MaskOf;
+#ifdef TEV_LANE_PAIR
+template <> struct MaskOf<LanePair>
+{
+    using Type = PairMask;
+};
+TEV_PER_SAMPLE inline LanePair laneChoose(PairMask m, LanePair a, LanePair b) noexcept
+{
+    return Lanes<LanePair>::choose(m, a, b);
+}
+#endif
+#ifdef TEV_WIDE_REGISTERS
+template <> struct MaskOf<LaneQuad>
+{
+    using Type = QuadMask;
+};
+TEV_PER_SAMPLE inline LaneQuad laneChoose(QuadMask m, LaneQuad a, LaneQuad b) noexcept
+{
+    return choose(m, a, b);
+}
+#endif
+
+template <typename V> struct SomeLanes
+{
+    // Whether each lane takes the result.
+    template <typename... Taken>
+    explicit SomeLanes(Taken... taken) noexcept : mask{(taken ? -1LL : 0LL)...}
+    {
+    }
+    TEV_PER_SAMPLE V operator()(V x, V y) const noexcept { return laneChoose(mask, y, x); }
+    typename MaskOf<V>::Type mask;
+};
+
+// The last step of a band: y = x - (1 - g) b, with x the band's input sample, read from the
+// block before the pipeline writes the result over it; Cut gives 1 - g, Keep the lanes it reaches.
+template <typename V, typename Cut, typename Keep> struct SubtractStage
+{
+    TEV_PER_SAMPLE V operator()(V b) noexcept
+    {
+        const V x = input[index++];
+        return keep(x, x - cut.next() * b);
+    }
     const V* input;
     Cut cut;
+    Keep keep;
     int index = 0;
 };
 
-// A band whose sections no pipeline covers: output(x, y, n, module) writes each lane's band output,
+// A band whose sections no pipeline covers: output(x, y, n, band) writes each lane's band output,
 // which is then subtracted from the block.
-template <typename V, typename Cut, typename Output, typename... Module>
-void subtractPerLane(V* buffer, int count, Cut cut, Output&& output, Module&... m) noexcept
+template <typename V, typename Cut, typename Keep, typename Output, typename... Band>
+void subtractPerLane(V* buffer, int count, Cut cut, Keep keep, Output&& output, Band&... bands) noexcept
 {
     assert(count <= maxBlock);
     forEachPiece(count, kFallbackPiece,
                  [&](int at, int n)
                  {
                      V b[kFallbackPiece];
-                     eachLane(buffer + at, b, n, output, m...);
+                     eachLane(buffer + at, b, n, output, bands...);
                      for (int i = 0; i < n; ++i)
-                         buffer[at + i] = buffer[at + i] - cut.next() * b[i];
+                         buffer[at + i] = keep(buffer[at + i], buffer[at + i] - cut.next() * b[i]);
                  });
 }
 
 // A bell band (band-pass, low-pass mix, high-pass mix) subtracted from the block in place.
-template <typename Arch, typename V, typename Cut, typename... Module>
-void bellBand(Arch arch, BellBand OroState::*band, V* buffer, int count, Cut cut, Module&... m) noexcept
+template <typename Arch, typename V, typename Cut, typename Keep, typename... Band>
+void bellBand(Arch arch, V* buffer, int count, Cut cut, Keep keep, Band&... bands) noexcept
 {
     using LowPass = MixStage<OnePoleKernel<V>>;
     using HighPass = MixStage<FirstOrderKernel<V>>;
-    if (BiquadKernel<V>::fits((m.*band).bandPass...) && LowPass::fits((m.*band).lowPass...) &&
-        HighPass::fits((m.*band).highPass...))
+    if (BiquadKernel<V>::fits(bands.bandPass...) && LowPass::fits(bands.lowPass...) &&
+        HighPass::fits(bands.highPass...))
     {
-        auto bp = scopedKernel<BiquadKernel<V>>((m.*band).bandPass...);
-        auto lp = scopedKernel<LowPass>((m.*band).lowPass...);
-        auto hp = scopedKernel<HighPass>((m.*band).highPass...);
-        SubtractStage<V, Cut> subtract{buffer, cut};
+        auto bp = scopedKernel<BiquadKernel<V>>(bands.bandPass...);
+        auto lp = scopedKernel<LowPass>(bands.lowPass...);
+        auto hp = scopedKernel<HighPass>(bands.highPass...);
+        SubtractStage<V, Cut, Keep> subtract{buffer, cut, keep};
         pipelineInPlace(arch, buffer, count, *bp, *lp, *hp, subtract);
         return;
     }
     subtractPerLane(
-        buffer, count, cut,
-        [band](const double* x, double* y, int n, OroState& module)
+        buffer, count, cut, keep,
+        [](const double* x, double* y, int n, BellBand& bell)
         {
-            BellBand& bell = module.*band;
             bell.bandPass.processInto(x, y, n);
             bell.lowPass.processInto(y, y, n);
             bell.highPass.processInto(y, y, n);
         },
-        m...);
+        bands...);
 }
 
 // The high and mid bells in one pass of the 256-bit kernel; false where it does not apply (one
@@ -165,51 +210,81 @@ bool bellPair(Arch, V*, int, Cut, Cut, Module&...) noexcept
 }
 
 #ifdef TEV_WIDE_REGISTERS
-// The kernel's copy of a bell's sections on one channel.
-BellLane bellLane(const BellBand& b, double cut) noexcept
+// The high and mid bells of both channels in one pass: the four band-channels sit in the lanes of
+// a lane quad (high left, high right, mid left, mid right), the mid bells running four steps behind
+// the high ones, so that their recursions advance side by side. In step t the high bells' section
+// k works on sample t - k and the mid bells' on t - 4 - k (k = 3 is the subtraction); the mid bells'
+// input is the high bells' output of the step before, and the mid bells' output of sample t - 7
+// leaves in step t. Per lane the operations are those of the bands run one after the other.
+struct BellPairStages
 {
-    const FilterSection& bp = b.bandPass;
-    const MixFilterSection& lp = b.lowPass;
-    const MixFilterSection& hp = b.highPass;
-    return BellLane{{bp.b0, bp.b1, bp.b2, bp.a1, bp.a2},
-                    {bp.x1, bp.x2, bp.y1, bp.y2},
-                    {lp.b0, lp.a1, 1.0 - lp.mix, lp.mix},
-                    {lp.x1, lp.x2, lp.y1, lp.y2},
-                    {hp.b0, hp.b1, hp.a1, 1.0 - hp.mix, hp.mix},
-                    {hp.x1, hp.x2, hp.y1, hp.y2},
-                    cut};
-}
+    BiquadKernel<LaneQuad> bp;
+    MixStage<OnePoleKernel<LaneQuad>> lp;
+    MixStage<FirstOrderKernel<LaneQuad>> hp;
+    LaneQuad cut;
+    // Each section's output of the last step, the band outputs, and the band inputs of the last
+    // three steps (the subtraction takes the input of its own sample).
+    LaneQuad p0 = 0.0, p1 = 0.0, p2 = 0.0, out = 0.0, in1 = 0.0, in2 = 0.0, in3 = 0.0;
 
-void storeMemory(FilterSection& s, const double (&memory)[4]) noexcept
-{
-    s.x1 = memory[0];
-    s.x2 = memory[1];
-    s.y1 = memory[2];
-    s.y2 = memory[3];
-}
-
-// The kernel's copies of the high and mid bells of both channels, in its lane order; store()
-// writes their memories back.
-struct BellPairLanes
-{
-    BellPairLanes(const OroState& left, const OroState& right, LanePair highCut, LanePair midCut) noexcept
-        : lanes{bellLane(left.highBell, Lanes<LanePair>::get(highCut, 0)),
-                bellLane(right.highBell, Lanes<LanePair>::get(highCut, 1)),
-                bellLane(left.midBell, Lanes<LanePair>::get(midCut, 0)),
-                bellLane(right.midBell, Lanes<LanePair>::get(midCut, 1))}
+    // Lean steps keep only the memory the sections read; each lane's last two steps are full.
+    template <bool Lean> TEV_PER_SAMPLE void step(LaneQuad in) noexcept
     {
+        const LaneQuad y0 = bp(in);
+        const LaneQuad y1 = Lean ? lp.lean(p0) : lp(p0);
+        const LaneQuad y2 = Lean ? hp.lean(p1) : hp(p1);
+        out = in3 - cut * p2;
+        in3 = in2;
+        in2 = in1;
+        in1 = in;
+        p0 = y0;
+        p1 = y1;
+        p2 = y2;
     }
-    void store(OroState& left, OroState& right) const noexcept
+    // The step's input: sample t of both channels (zero past the end), then the high bells' last
+    // output.
+    TEV_PER_SAMPLE LaneQuad input(const LanePair* x, int t, int n) const noexcept
     {
-        BellBand* const bands[4] = {&left.highBell, &right.highBell, &left.midBell, &right.midBell};
-        for (int i = 0; i < 4; ++i)
+        const LanePair now = t < n ? x[t] : LanePair(0.0);
+        return LaneQuad(QuadValue{now.v[0], now.v[1], out.v[0], out.v[1]});
+    }
+    TEV_PER_SAMPLE void output(LanePair* x, int t) const noexcept
+    {
+        if (t >= 7) x[t - 7] = Lanes<LanePair>::of(out.v[2], out.v[3]);
+    }
+    // The memory of a section whose lanes have no sample in this step stays as it was.
+    TEV_PER_SAMPLE static void keep(SectionMemory<LaneQuad>& now, const SectionMemory<LaneQuad>& old, int t,
+                                    int n, int k) noexcept
+    {
+        const bool high = t - k >= 0 && t - k < n, mid = t - 4 - k >= 0 && t - 4 - k < n;
+        const long long a = high ? -1 : 0, b = mid ? -1 : 0;
+        const QuadMask active = {a, a, b, b};
+        now.x1 = choose(active, now.x1, old.x1);
+        now.x2 = choose(active, now.x2, old.x2);
+        now.y1 = choose(active, now.y1, old.y1);
+        now.y2 = choose(active, now.y2, old.y2);
+    }
+    TEV_PER_SAMPLE void guardedStep(LanePair* x, int t, int n) noexcept
+    {
+        const SectionMemory<LaneQuad> oldBp = bp, oldLp = lp.section, oldHp = hp.section;
+        step<false>(input(x, t, n));
+        keep(bp, oldBp, t, n, 0);
+        keep(lp.section, oldLp, t, n, 1);
+        keep(hp.section, oldHp, t, n, 2);
+        output(x, t);
+    }
+    TEV_PER_SAMPLE void run(LanePair* x, int n) noexcept
+    {
+        int t = 0;
+        for (; t < 7; ++t)
+            guardedStep(x, t, n);
+        for (; t < n - 2; ++t)
         {
-            storeMemory(bands[i]->bandPass, lanes[i].bpMemory);
-            storeMemory(bands[i]->lowPass, lanes[i].lpMemory);
-            storeMemory(bands[i]->highPass, lanes[i].hpMemory);
+            step<true>(input(x, t, n));
+            output(x, t);
         }
+        for (; t < n + 7; ++t)
+            guardedStep(x, t, n);
     }
-    BellLane lanes[4];
 };
 
 bool bellPair(Avx, LanePair* buffer, int count, SettledGain<LanePair> highCut, SettledGain<LanePair> midCut,
@@ -220,44 +295,99 @@ bool bellPair(Avx, LanePair* buffer, int count, SettledGain<LanePair> highCut, S
             !MixStage<OnePoleKernel<double>>::fits((left.*band).lowPass, (right.*band).lowPass) ||
             !MixStage<FirstOrderKernel<double>>::fits((left.*band).highPass, (right.*band).highPass))
             return false;
-    ScopedKernel bells(BellPairLanes(left, right, highCut.value, midCut.value), left, right);
-    BellPairKernel::run(Avx{}, reinterpret_cast<double*>(buffer), count, bells->lanes);
+    if (count <= 0) return true;
+    BellBand &hl = left.highBell, &hr = right.highBell, &ml = left.midBell, &mr = right.midBell;
+    auto bp = scopedKernel<BiquadKernel<LaneQuad>>(hl.bandPass, hr.bandPass, ml.bandPass, mr.bandPass);
+    auto lp = scopedKernel<MixStage<OnePoleKernel<LaneQuad>>>(hl.lowPass, hr.lowPass, ml.lowPass, mr.lowPass);
+    auto hp = scopedKernel<MixStage<FirstOrderKernel<LaneQuad>>>(hl.highPass, hr.highPass, ml.highPass, mr.highPass);
+    const LaneQuad cut = Lanes<LaneQuad>::of(Lanes<LanePair>::get(highCut.value, 0), Lanes<LanePair>::get(highCut.value, 1),
+                                             Lanes<LanePair>::get(midCut.value, 0), Lanes<LanePair>::get(midCut.value, 1));
+    const auto run = [&](auto)
+    {
+        BellPairStages stages{*bp, *lp, *hp, cut};
+        stages.run(buffer, count);
+        *bp = stages.bp;
+        *lp = stages.lp;
+        *hp = stages.hp;
+    };
+    // AVX-512VL's encoding where the processor has it: 32 registers hold the three sections.
+    if (CpuFeatures::widestVectors())
+        BuiltFor<Avx512>::run(run);
+    else
+        BuiltFor<Avx>::run(run);
     return true;
 }
 #endif
 
-template <typename Section, typename Arch, typename V, typename Cut, typename... Module>
-bool shelfPipeline(Arch arch, ShelfBand OroState::*band, V* buffer, int count, Cut cut,
-                   Module&... m) noexcept
+template <typename Section, typename Arch, typename V, typename Cut, typename Keep, typename... Band>
+bool shelfPipeline(Arch arch, V* buffer, int count, Cut cut, Keep keep, Band&... bands) noexcept
 {
     using Second = MixStage<Section>;
-    if (!Section::fits((m.*band).main...) || !Second::fits((m.*band).second...)) return false;
-    auto main = scopedKernel<Section>((m.*band).main...);
-    auto second = scopedKernel<Second>((m.*band).second...);
-    SubtractStage<V, Cut> subtract{buffer, cut};
+    if (!Section::fits(bands.main...) || !Second::fits(bands.second...)) return false;
+    auto main = scopedKernel<Section>(bands.main...);
+    auto second = scopedKernel<Second>(bands.second...);
+    SubtractStage<V, Cut, Keep> subtract{buffer, cut, keep};
     pipelineInPlace(arch, buffer, count, *main, *second, subtract);
     return true;
 }
 
 // A shelf band (main section, then the mix section) subtracted from the block in place.
-template <typename Arch, typename V, typename Cut, typename... Module>
-void shelfBand(Arch arch, ShelfBand OroState::*band, V* buffer, int count, Cut cut, Module&... m) noexcept
+template <typename Arch, typename V, typename Cut, typename Keep, typename... Band>
+void shelfBand(Arch arch, V* buffer, int count, Cut cut, Keep keep, Band&... bands) noexcept
 {
-    const FilterType type = (firstOf(m...).*band).main.type;
-    if (((type == (m.*band).main.type) && ...) &&
+    const FilterType type = firstOf(bands...).main.type;
+    if (((type == bands.main.type) && ...) &&
         (type == FilterType::OnePoleLowPass
-             ? shelfPipeline<OnePoleKernel<V>>(arch, band, buffer, count, cut, m...)
-             : shelfPipeline<FirstOrderKernel<V>>(arch, band, buffer, count, cut, m...)))
+             ? shelfPipeline<OnePoleKernel<V>>(arch, buffer, count, cut, keep, bands...)
+             : shelfPipeline<FirstOrderKernel<V>>(arch, buffer, count, cut, keep, bands...)))
         return;
     subtractPerLane(
-        buffer, count, cut,
-        [band](const double* x, double* y, int n, OroState& module)
+        buffer, count, cut, keep,
+        [](const double* x, double* y, int n, ShelfBand& shelf)
         {
-            ShelfBand& shelf = module.*band;
             shelf.main.processInto(x, y, n);
             shelf.second.processInto(y, y, n);
         },
-        m...);
+        bands...);
+}
+
+void clearMemory(ShelfBand& b) noexcept
+{
+    b.main.clear();
+    b.second.clear();
+}
+
+void clearMemory(BellBand& b) noexcept
+{
+    b.bandPass.clear();
+    b.lowPass.clear();
+    b.highPass.clear();
+}
+
+// run(keep, bands...) with the band of every lane whose module selects it (bit of bandCode).
+// Where only some do, the others run a copy of a selected one from silence, which leaves their own
+// band's memory as it was, and keep their input: each lane gets what its module alone gives.
+template <typename V, typename Band, typename Run, typename... Module, size_t... I>
+void onSelectedBands(V, Band OroState::*band, int bit, Run&& run, std::index_sequence<I...>,
+                     Module&... m) noexcept
+{
+    const bool selected[] = {(m.bandCode & bit) != 0 ...};
+    if ((((m.bandCode & bit) != 0) && ...))
+    {
+        run(AllLanes{}, m.*band...);
+        return;
+    }
+    Band* const own[] = {&(m.*band)...};
+    int model = 0;
+    while (model < static_cast<int>(sizeof...(Module)) && !selected[model])
+        ++model;
+    if (model == static_cast<int>(sizeof...(Module))) return;
+    if constexpr (sizeof...(Module) > 1)
+    {
+        Band spare = *own[model];
+        clearMemory(spare);
+        run(SomeLanes<V>(selected[I]...), (selected[I] ? *own[I] : spare)...);
+    }
 }
 
 // A transformer's low-pass and high-pass sections as kernels, loaded from the modules of the
@@ -407,8 +537,16 @@ struct Chain
     // Amplifier and output transformer as one pipeline; false as for processFront.
     template <typename Arch, typename V, typename... Module>
     static bool processBack(Arch arch, V* buffer, int count, Module&... m) noexcept;
+    // The bands of the code (bandCode), then the output gain; mixedCodes where the lanes' modules
+    // select different bands.
     template <int Code, typename Arch, typename V, typename... Module>
     static void processBands(Arch arch, V* buffer, int count, Module&... m) noexcept;
+    static constexpr int mixedCodes = -1;
+    // Every band that some lane's module selects, in the order high band, mid bell, low band; each
+    // lane takes only its own module's bands.
+    template <typename Arch, typename V, typename LowCut, typename MidCut, typename HighCut, typename... Module>
+    static void mixedBands(Arch arch, V* buffer, int count, LowCut lowCut, MidCut midCut, HighCut highCut,
+                           Module&... m) noexcept;
     // The front and back stages one section at a time, for states the pipelines do not cover.
     static void processFrontSections(OroState& m, double* buffer, int count) noexcept;
     static void processBackSections(OroState& m, double* buffer, int count) noexcept;
@@ -475,6 +613,26 @@ void Chain::rampGains(OroState& m, int count, double* low, double* mid, double* 
     m.outputGain = og;
 }
 
+template <typename Arch, typename V, typename LowCut, typename MidCut, typename HighCut, typename... Module>
+void Chain::mixedBands(Arch arch, V* buffer, int count, LowCut lowCut, MidCut midCut, HighCut highCut,
+                       Module&... m) noexcept
+{
+    const auto lanes = std::make_index_sequence<sizeof...(Module)>();
+    const auto shelf = [&](auto cut)
+    { return [&, cut](auto keep, auto&... bands) { shelfBand(arch, buffer, count, cut, keep, bands...); }; };
+    const auto bell = [&](auto cut)
+    { return [&, cut](auto keep, auto&... bands) { bellBand(arch, buffer, count, cut, keep, bands...); }; };
+    onSelectedBands(V{}, &OroState::highShelfBand, BandCode::HighShelf, shelf(highCut), lanes, m...);
+    constexpr int bells = BandCode::HighBell | BandCode::MidBell;
+    if (!(((m.bandCode & bells) == bells) && ...) || !bellPair(arch, buffer, count, highCut, midCut, m...))
+    {
+        onSelectedBands(V{}, &OroState::highBell, BandCode::HighBell, bell(highCut), lanes, m...);
+        onSelectedBands(V{}, &OroState::midBell, BandCode::MidBell, bell(midCut), lanes, m...);
+    }
+    onSelectedBands(V{}, &OroState::lowShelfBand, BandCode::LowShelf, shelf(lowCut), lanes, m...);
+    onSelectedBands(V{}, &OroState::lowBell, BandCode::LowBell, bell(lowCut), lanes, m...);
+}
+
 // The bands run one after another over the whole block: each section still sees its input
 // samples in order, so the result equals the sample-by-sample chain while every recursion stays
 // in registers.
@@ -485,27 +643,32 @@ void Chain::processBands(Arch arch, V* buffer, int count, Module&... m) noexcept
     // The bands, then the output gain; the readers give 1 - g of each band and the output gain.
     auto run = [&](auto lowCut, auto midCut, auto highCut, auto output)
     {
-        if constexpr ((Code & BandCode::HighShelf) != 0)
-            shelfBand(arch, &OroState::highShelfBand, buffer, count, highCut, m...);
-        if constexpr ((Code & BandCode::HighBell) != 0 && (Code & BandCode::MidBell) != 0)
-        {
-            if (!bellPair(arch, buffer, count, highCut, midCut, m...))
-            {
-                bellBand(arch, &OroState::highBell, buffer, count, highCut, m...);
-                bellBand(arch, &OroState::midBell, buffer, count, midCut, m...);
-            }
-        }
+        if constexpr (Code == mixedCodes)
+            mixedBands(arch, buffer, count, lowCut, midCut, highCut, m...);
         else
         {
-            if constexpr ((Code & BandCode::HighBell) != 0)
-                bellBand(arch, &OroState::highBell, buffer, count, highCut, m...);
-            if constexpr ((Code & BandCode::MidBell) != 0)
-                bellBand(arch, &OroState::midBell, buffer, count, midCut, m...);
+            if constexpr ((Code & BandCode::HighShelf) != 0)
+                shelfBand(arch, buffer, count, highCut, AllLanes{}, m.highShelfBand...);
+            if constexpr ((Code & BandCode::HighBell) != 0 && (Code & BandCode::MidBell) != 0)
+            {
+                if (!bellPair(arch, buffer, count, highCut, midCut, m...))
+                {
+                    bellBand(arch, buffer, count, highCut, AllLanes{}, m.highBell...);
+                    bellBand(arch, buffer, count, midCut, AllLanes{}, m.midBell...);
+                }
+            }
+            else
+            {
+                if constexpr ((Code & BandCode::HighBell) != 0)
+                    bellBand(arch, buffer, count, highCut, AllLanes{}, m.highBell...);
+                if constexpr ((Code & BandCode::MidBell) != 0)
+                    bellBand(arch, buffer, count, midCut, AllLanes{}, m.midBell...);
+            }
+            if constexpr ((Code & BandCode::LowShelf) != 0)
+                shelfBand(arch, buffer, count, lowCut, AllLanes{}, m.lowShelfBand...);
+            if constexpr ((Code & BandCode::LowBell) != 0)
+                bellBand(arch, buffer, count, lowCut, AllLanes{}, m.lowBell...);
         }
-        if constexpr ((Code & BandCode::LowShelf) != 0)
-            shelfBand(arch, &OroState::lowShelfBand, buffer, count, lowCut, m...);
-        if constexpr ((Code & BandCode::LowBell) != 0)
-            bellBand(arch, &OroState::lowBell, buffer, count, lowCut, m...);
         for (int i = 0; i < count; ++i)
             buffer[i] = buffer[i] * output.next();
     };
@@ -529,6 +692,9 @@ void Chain::processBands(Arch arch, V* buffer, int count, Module&... m) noexcept
             int lane = 0;
             ((rampGains(m, count, ramps[lane][0], ramps[lane][1], ramps[lane][2], ramps[lane][3]), ++lane),
              ...);
+            // Beside lanes with bands, a lane with none takes no output gain.
+            lane = 0;
+            ((m.bandCode == 0 ? std::fill(ramps[lane][3], ramps[lane][3] + count, 1.0) : void(), ++lane), ...);
             if constexpr (Code != 0)
             {
                 V gains[4][rampPiece];
@@ -559,7 +725,7 @@ void Chain::processBands(Arch arch, V* buffer, int count, Module&... m) noexcept
             run(SettledGain<V>{1.0 - Lanes<V>::of(m.lowGainTarget...)},
                 SettledGain<V>{1.0 - Lanes<V>::of(m.midGainTarget...)},
                 SettledGain<V>{1.0 - Lanes<V>::of(m.highGainTarget...)},
-                SettledGain<V>{Lanes<V>::of(m.outputGainTarget...)});
+                SettledGain<V>{Lanes<V>::of((m.bandCode != 0 ? m.outputGainTarget : 1.0)...)});
     }
 }
 
@@ -589,7 +755,8 @@ void Chain::processPair(OroState& left, OroState& right, double* l, double* r, i
 bool Chain::pairable(const OroState& left, const OroState& right) noexcept
 {
     // The lanes share the control flow: modules with different switches run one by one.
-    return left.bandCode == right.bandCode && left.proc == right.proc && left.ampOn == right.ampOn &&
+    // Their band selections may differ: each lane takes only its own module's bands.
+    return left.proc == right.proc && left.ampOn == right.ampOn &&
            left.inputTransformer == right.inputTransformer &&
            left.outputTransformer == right.outputTransformer;
 }
@@ -631,8 +798,7 @@ bool Chain::quadable(const OroState& left, const OroState& right, const OroState
 {
     // The input transformer sits in the first module only and the output transformer in the
     // second only, as the processor routes them: both run apart, on lane pairs.
-    return pairable(left, right) && pairable(nextLeft, nextRight) && left.bandCode == nextLeft.bandCode &&
-           left.proc == nextLeft.proc && left.ampOn == nextLeft.ampOn && left.outputTransformer == 0 &&
+    return pairable(left, right) && pairable(nextLeft, nextRight) && left.proc == nextLeft.proc && left.ampOn == nextLeft.ampOn && left.outputTransformer == 0 &&
            nextLeft.inputTransformer == 0 && left.rampCount == 0 && right.rampCount == 0 &&
            nextLeft.rampCount == 0 && nextRight.rampCount == 0;
 }
@@ -737,7 +903,10 @@ void Chain::processLanes(Arch arch, V* buffer, int count, Module&... m) noexcept
             buffer, buffer, count,
             [](const double*, double* x, int n, OroState& module) { processFrontSections(module, x, n); },
             m...);
-    if (first.proc)
+    bool mixed = false;
+    if constexpr (sizeof...(Module) > 1) mixed = !((m.bandCode == first.bandCode) && ...);
+    if (first.proc && mixed) processBands<mixedCodes>(arch, buffer, count, m...);
+    if (first.proc && !mixed)
     {
         switch (first.bandCode)
         {

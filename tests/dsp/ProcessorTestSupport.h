@@ -31,6 +31,16 @@ template <typename P> void applyHeaviest(P& p)
         p.setParameter(s.id, s.value);
 }
 
+// The heaviest settings with every shelf switch on, low and high, in both equaliser modules: the
+// low shelves take the low bands at 120, 200 and 300 Hz; the right second module's low band, at
+// 430 Hz, stays a bell, so the channels' modules select different bands.
+template <typename P> void applyHeaviestShelves(P& p)
+{
+    applyHeaviest(p);
+    for (int id : {24, 25, 34, 35, 42, 43, 52, 53})
+        p.setParameter(id, 1.0f);
+}
+
 // Deterministic white noise in [-amplitude, amplitude].
 inline std::vector<double> noise(int n, double amplitude, uint32_t seed)
 {

@@ -856,6 +856,25 @@ TEST_P(StereoChain, EqualsEachChannelsModulesBitForBit)
         {"right channel off, drive off", {{2, 1.0f}, {5, 0.0f}}, {}, 0.5},
         {"gains and a band change midway", {}, {{9, 0.9f}, {12, 0.3f}, {47, 0.8f}, {53, 1.0f}}, 0.5},
         {"modules become pairable midway", {{34, 1.0f}, {14, 0.0f}}, {{34, 0.0f}, {14, 1.0f}}, 0.5},
+        // The lanes of one register select different bands: each takes its own module's.
+        {"every shelf switch on, gains settled (the right second module's low band stays a bell)",
+         {{24, 1.0f}, {25, 1.0f}, {34, 1.0f}, {35, 1.0f}, {42, 1.0f}, {43, 1.0f}, {52, 1.0f}, {53, 1.0f}},
+         {},
+         0.5,
+         true},
+        {"second modules' high bands differ, gains settled", {{52, 1.0f}}, {}, 0.5, true},
+        {"no band in the right first module beside three, gains settled", {{27, 0.0f}, {31, 0.0f}, {37, 0.0f}},
+         {},
+         0.5,
+         true},
+        {"no band in the right first module beside three, gains gliding", {{27, 0.0f}, {31, 0.0f}, {37, 0.0f}},
+         {},
+         0.5},
+        {"settled, then the bands of one channel change midway",
+         {},
+         {{25, 1.0f}, {35, 1.0f}, {43, 1.0f}, {49, 0.0f}},
+         0.5,
+         true},
     };
     const int n = 5000;
     int seed = 0;
