@@ -510,6 +510,326 @@ template <typename V> struct AmplifierStage
     bool kneeReached = false;
 };
 
+#ifdef TEV_WIDE_REGISTERS
+// Where the memory of one section of a lane quad lives in each lane: the section of the lane's own
+// module, or none for a lane whose module does not select the band (its copy starts from silence and
+// is never stored). Lanes go in halves: 0 and 1 (the first modules), 2 and 3 (the second modules).
+template <typename Kernel> struct HomedKernel
+{
+    Kernel kernel;
+    FilterSection* home[4];
+
+    static SectionMemory<LaneQuad>& memoryOf(SectionMemory<LaneQuad>& k) noexcept { return k; }
+    template <typename S> static SectionMemory<LaneQuad>& memoryOf(MixStage<S>& k) noexcept
+    {
+        return k.section;
+    }
+    // A value of four lanes, those of the half from the homes (0 where none), the others from v.
+    template <int Half> TEV_PER_SAMPLE QuadValue loaded(QuadValue v, double FilterSection::*field) const noexcept
+    {
+        const double first = home[2 * Half] ? home[2 * Half]->*field : 0.0;
+        const double second = home[2 * Half + 1] ? home[2 * Half + 1]->*field : 0.0;
+        const QuadValue fresh = {first, second, first, second};
+        if constexpr (Half == 0)
+            return __builtin_shufflevector(fresh, v, 0, 1, 6, 7);
+        else
+            return __builtin_shufflevector(v, fresh, 0, 1, 6, 7);
+    }
+    template <int Half> TEV_PER_SAMPLE void load() noexcept
+    {
+        SectionMemory<LaneQuad>& m = memoryOf(kernel);
+        m.x1.v = loaded<Half>(m.x1.v, &FilterSection::x1);
+        m.x2.v = loaded<Half>(m.x2.v, &FilterSection::x2);
+        m.y1.v = loaded<Half>(m.y1.v, &FilterSection::y1);
+        m.y2.v = loaded<Half>(m.y2.v, &FilterSection::y2);
+    }
+    template <int Half> TEV_PER_SAMPLE void store() noexcept
+    {
+        const SectionMemory<LaneQuad>& m = memoryOf(kernel);
+        for (int lane = 2 * Half; lane < 2 * Half + 2; ++lane)
+            if (FilterSection* s = home[lane])
+            {
+                s->x1 = m.x1.v[lane];
+                s->x2 = m.x2.v[lane];
+                s->y1 = m.y1.v[lane];
+                s->y2 = m.y2.v[lane];
+            }
+    }
+    template <bool Lean> TEV_PER_SAMPLE LaneQuad operator()(LaneQuad x) noexcept
+    {
+        return pipeline_detail::step<Lean>(kernel, x);
+    }
+};
+
+template <typename Kernel, typename... S> HomedKernel<Kernel> homedKernel(S&... s) noexcept
+{
+    return {Kernel(s...), {&s...}};
+}
+
+// A band of both modules of both channels as one stage: its sections in series, then x - (1 - g) b
+// on the lanes whose modules select the band, the others keeping x. A lane that does not select it
+// runs a copy of a selecting lane's sections, from silence, that is never stored.
+template <typename... Kernels> struct QuadBandStage
+{
+    std::tuple<HomedKernel<Kernels>...> sections;
+    LaneQuad cut;
+    QuadMask keep;
+
+    template <bool Lean> TEV_PER_SAMPLE LaneQuad run(LaneQuad x) noexcept
+    {
+        return runSections<Lean>(x, std::index_sequence_for<Kernels...>());
+    }
+    template <bool Lean, size_t... I> TEV_PER_SAMPLE LaneQuad runSections(LaneQuad x, std::index_sequence<I...>) noexcept
+    {
+        LaneQuad b = x;
+        ((b = std::get<I>(sections).template operator()<Lean>(b)), ...);
+        return choose(keep, x - cut * b, x);
+    }
+    template <int Half> TEV_PER_SAMPLE void load() noexcept { loadSections<Half>(std::index_sequence_for<Kernels...>()); }
+    template <int Half> TEV_PER_SAMPLE void store() noexcept { storeSections<Half>(std::index_sequence_for<Kernels...>()); }
+    template <int Half, size_t... I> TEV_PER_SAMPLE void loadSections(std::index_sequence<I...>) noexcept
+    {
+        (std::get<I>(sections).template load<Half>(), ...);
+    }
+    template <int Half, size_t... I> TEV_PER_SAMPLE void storeSections(std::index_sequence<I...>) noexcept
+    {
+        (std::get<I>(sections).template store<Half>(), ...);
+    }
+};
+#endif
+
+#ifdef TEV_WIDE_REGISTERS
+// The whole of two modules in series, for both channels, as one pipeline over the lanes of lane
+// quads: the first modules in lanes 0 and 1, the second in lanes 2 and 3 on the first ones' output
+// of seven steps before. Eight stages: the transformers (the first modules' input transformer
+// beside the second modules' output transformer, as TransformerQuadStage), the front (DC blocker
+// and roll-off pair), the five bands, and the output gain with the amplifier. In step t stage k
+// works on sample t - k of the first modules and t - k - 7 of the second (the transformers on
+// t - 15 of the second); a stage's memory of a lane half is loaded in the step that takes its
+// first sample and stored in the step that takes its last, so that the lanes with no sample yet
+// or any more compute values nobody keeps. Per lane the operations are those of the stages run
+// one after the other, so the result is the same bit for bit; unlike the stages run in turns it
+// needs no lag of a whole piece, which keeps small blocks in the four lanes.
+// The amplifier model as a stage of FusedQuadChain: its output in step t is the model on its input
+// of step t - 2 (all it takes is the input of the step before). With AVX-512 it takes two steps'
+// samples in one register every other step. After a block that reached the limiter's knee it bends
+// every sample without a test (the limiter leaves a sample below the knee as it is), as the
+// amplifier over a whole block does; otherwise it tests each step. The same values either way.
+struct FusedAmplifier
+{
+    LaneQuad k, bias;
+    bool on, bendAlways;
+    LaneQuad held = 0.0, pending = 0.0;
+    QuadMask knee = {};
+    bool kneeReached = false;
+
+    TEV_PER_SAMPLE static bool anyAboveKnee(LaneQuad y) noexcept
+    {
+        return Lanes<LaneQuad>::anyAbove(Lanes<LaneQuad>::abs(y), 2.8);
+    }
+    TEV_PER_SAMPLE static bool anyAboveKnee(LaneOct y) noexcept
+    {
+        return anyAboveKnee(LaneQuad(__builtin_shufflevector(y.v, y.v, 0, 1, 2, 3))) ||
+               anyAboveKnee(LaneQuad(__builtin_shufflevector(y.v, y.v, 4, 5, 6, 7)));
+    }
+    template <typename V, typename Mask> TEV_PER_SAMPLE V model(V x, V kw, V biasw, Mask& above) noexcept
+    {
+        const V y = amplifierCompress(x, kw, biasw);
+        if (bendAlways)
+        {
+            above |= (Mask)(Lanes<V>::abs(y).v > 2.8);
+            return amplifierBendLanes(y);
+        }
+        if (!anyAboveKnee(y)) return y;
+        kneeReached = true;
+        return amplifierBendLanes(y);
+    }
+    TEV_PER_SAMPLE LaneQuad operator()(Avx, int, LaneQuad in) noexcept
+    {
+        const LaneQuad now = held;
+        held = on ? model(in, k, bias, knee) : in;
+        return now;
+    }
+    TEV_PER_SAMPLE LaneQuad operator()(Avx512, int t, LaneQuad in) noexcept
+    {
+        if (!on) return std::exchange(pending, in);
+        if ((t & 1) == 0)
+        {
+            pending = in;
+            return held;
+        }
+        const LaneOct both(__builtin_shufflevector(pending.v, in.v, 0, 1, 2, 3, 4, 5, 6, 7));
+        const LaneOct kw(__builtin_shufflevector(k.v, k.v, 0, 1, 2, 3, 0, 1, 2, 3));
+        const LaneOct biasw(__builtin_shufflevector(bias.v, bias.v, 0, 1, 2, 3, 0, 1, 2, 3));
+        OctMask above = {};
+        const LaneOct y = model(both, kw, biasw, above);
+        knee |= __builtin_shufflevector(above, above, 0, 1, 2, 3) | __builtin_shufflevector(above, above, 4, 5, 6, 7);
+        held = LaneQuad(__builtin_shufflevector(y.v, y.v, 4, 5, 6, 7));
+        return LaneQuad(__builtin_shufflevector(y.v, y.v, 0, 1, 2, 3));
+    }
+    // Whether some sample reached the knee, once the block has run.
+    bool reached() const noexcept { return kneeReached || knee[0] || knee[1] || knee[2] || knee[3]; }
+};
+
+struct FusedQuadChain
+{
+    using Bell = QuadBandStage<BiquadKernel<LaneQuad>, MixStage<OnePoleKernel<LaneQuad>>,
+                               MixStage<FirstOrderKernel<LaneQuad>>>;
+    // Stages 0 to 6 hold memories; stage 7 is the output gain and the amplifier gives its output
+    // two steps after it (span), so that it can take two steps' samples at once.
+    static constexpr int core = 7, span = 9;
+    // The step in which the transformers take the second modules' first sample.
+    static constexpr int tail = 2 * span + 1;
+
+    HomedKernel<OnePoleKernel<LaneQuad>> transformerLow;
+    HomedKernel<FirstOrderKernel<LaneQuad>> transformerHigh;
+    HomedKernel<FirstOrderKernel<LaneQuad>> dcBlocker;
+    HomedKernel<MixStage<OnePoleKernel<LaneQuad>>> rollOffFirst, rollOffSecond;
+    QuadBandStage<FirstOrderKernel<LaneQuad>, MixStage<FirstOrderKernel<LaneQuad>>> highShelf;
+    Bell highBell, midBell;
+    QuadBandStage<OnePoleKernel<LaneQuad>, MixStage<OnePoleKernel<LaneQuad>>> lowShelf;
+    Bell lowBell;
+    // Whether some lane selects the band: high shelf, high bell, mid bell, low shelf, low bell.
+    bool has[5];
+    LaneQuad gain;
+    FusedAmplifier amplifier;
+    LaneQuad p[core + 1], out;
+
+    // The step in which stage k takes the first sample of a lane half.
+    static constexpr int firstStep(int k, int half) noexcept
+    {
+        return half == 0 ? k : (k == 0 ? tail : k + span);
+    }
+
+    // The memory of stage K's lane half, loaded or stored.
+    template <bool Store, int Half, typename Part> TEV_PER_SAMPLE static void go(Part& part) noexcept
+    {
+        if constexpr (Store)
+            part.template store<Half>();
+        else
+            part.template load<Half>();
+    }
+    template <bool Store, int K, int Half> TEV_PER_SAMPLE void move() noexcept
+    {
+        if constexpr (K == 0)
+        {
+            go<Store, Half>(transformerLow);
+            go<Store, Half>(transformerHigh);
+        }
+        else if constexpr (K == 1)
+        {
+            go<Store, Half>(dcBlocker);
+            go<Store, Half>(rollOffFirst);
+            go<Store, Half>(rollOffSecond);
+        }
+        else if constexpr (K == 2)
+        {
+            if (has[0]) go<Store, Half>(highShelf);
+        }
+        else if constexpr (K == 3)
+        {
+            if (has[1]) go<Store, Half>(highBell);
+        }
+        else if constexpr (K == 4)
+        {
+            if (has[2]) go<Store, Half>(midBell);
+        }
+        else if constexpr (K == 5)
+        {
+            if (has[3]) go<Store, Half>(lowShelf);
+        }
+        else if (has[4])
+            go<Store, Half>(lowBell);
+    }
+    // Loads (Store false) the lane halves whose first sample step t takes, or stores those whose
+    // last one it took.
+    template <bool Store, int... K> TEV_PER_SAMPLE void moveAt(int t, int count, std::integer_sequence<int, K...>) noexcept
+    {
+        const int shift = Store ? count - 1 : 0;
+        ((t == firstStep(K, 0) + shift ? move<Store, K, 0>() : void()), ...);
+        ((t == firstStep(K, 1) + shift ? move<Store, K, 1>() : void()), ...);
+    }
+
+    template <bool Lean, typename Arch> TEV_PER_SAMPLE void step(Arch arch, LanePair* x, int t, int count) noexcept
+    {
+        if (!Lean) moveAt<false>(t, count, std::make_integer_sequence<int, core>());
+        const LaneQuad last = out;
+        out = amplifier(arch, t, p[7]);
+        p[7] = p[6] * gain;
+        p[6] = has[4] ? lowBell.run<Lean>(p[5]) : p[5];
+        p[5] = has[3] ? lowShelf.run<Lean>(p[4]) : p[4];
+        p[4] = has[2] ? midBell.run<Lean>(p[3]) : p[3];
+        p[3] = has[1] ? highBell.run<Lean>(p[2]) : p[2];
+        p[2] = has[0] ? highShelf.run<Lean>(p[1]) : p[1];
+        // The front takes the first modules' transformer output and the second modules' input,
+        // the first modules' output of the step before.
+        const LaneQuad front(__builtin_shufflevector(p[0].v, last.v, 0, 1, 4, 5));
+        p[1] = rollOffSecond.operator()<Lean>(rollOffFirst.operator()<Lean>(dcBlocker.operator()<Lean>(front)));
+        const PairValue now = t < count ? x[t].v : PairValue{0.0, 0.0};
+        const LaneQuad in(__builtin_shufflevector(__builtin_shufflevector(now, now, 0, 1, 0, 1), last.v, 0, 1, 6, 7));
+        const LaneQuad s = TransformerQuadStage::before() * in;
+        const LaneQuad lo = transformerLow.operator()<Lean>(s);
+        const LaneQuad hi = transformerHigh.operator()<Lean>(s);
+        p[0] = (hi + transformerShape(lo)) * TransformerQuadStage::after();
+        if (t >= tail) x[t - tail] = LanePair(__builtin_shufflevector(p[0].v, p[0].v, 2, 3));
+        if (!Lean) moveAt<true>(t, count, std::make_integer_sequence<int, core>());
+    }
+
+    template <typename Arch> TEV_PER_SAMPLE void run(Arch arch, LanePair* x, int count) noexcept
+    {
+        for (LaneQuad& v : p)
+            v = 0.0;
+        out = 0.0;
+        // Lean steps only where every stage's lanes are past their loads and two full steps
+        // remain before each store.
+        const int leanFrom = tail + 1, leanTo = count - 2, end = count + tail;
+        for (int t = 0; t < end;)
+            if (t == leanFrom && t < leanTo)
+                for (; t < leanTo; ++t)
+                    step<true>(arch, x, t, count);
+            else
+                step<false>(arch, x, t++, count);
+    }
+};
+
+// The lanes' bands for a stage of FusedQuadChain: each lane's own where its module selects the
+// band (bit of bandCode), else the first selecting lane's coefficients with no memory of its own.
+template <typename Band> struct QuadBands
+{
+    QuadBands(Band OroState::*band, int bit, OroState* const (&m)[4]) noexcept
+    {
+        int model = -1;
+        for (int lane = 0; lane < 4; ++lane)
+        {
+            const bool selected = (m[lane]->bandCode & bit) != 0;
+            own[lane] = selected ? &(m[lane]->*band) : nullptr;
+            keep[lane] = selected ? -1 : 0;
+            if (selected && model < 0) model = lane;
+        }
+        any = model >= 0;
+        for (int lane = 0; lane < 4; ++lane)
+            coefficients[lane] = own[lane] ? own[lane] : &(m[any ? model : lane]->*band);
+    }
+    template <typename Kernel, typename Section> bool fits(Section Band::*s) const noexcept
+    {
+        return Kernel::fits(coefficients[0]->*s, coefficients[1]->*s, coefficients[2]->*s, coefficients[3]->*s);
+    }
+    template <typename Kernel, typename Section> HomedKernel<Kernel> kernel(Section Band::*s) const noexcept
+    {
+        HomedKernel<Kernel> k{Kernel(coefficients[0]->*s, coefficients[1]->*s, coefficients[2]->*s,
+                                     coefficients[3]->*s),
+                              {}};
+        for (int lane = 0; lane < 4; ++lane)
+            k.home[lane] = own[lane] ? &(own[lane]->*s) : nullptr;
+        return k;
+    }
+    Band* own[4];
+    Band* coefficients[4];
+    QuadMask keep;
+    bool any;
+};
+#endif
+
 // The module chain as one set of functions over the states of one, two or four lanes.
 struct Chain
 {
@@ -569,6 +889,10 @@ struct Chain
                          const OroState& nextRight) noexcept;
     static void processQuads(Avx arch, OroState& left, OroState& right, OroState& nextLeft, OroState& nextRight,
                              LanePair* x, int count) noexcept;
+    // The same as processQuads, as one FusedQuadChain; false where it does not apply (a switch
+    // off, a section the kernels do not cover), with nothing done.
+    static bool fusedQuads(OroState& left, OroState& right, OroState& nextLeft, OroState& nextRight, LanePair* x,
+                           int count) noexcept;
     // f(q, n) on n lane quads packed from x[lead ..] (lanes 0, 1) and x[lag ..] (lanes 2, 3), unpacked
     // after.
     template <typename F> static void onQuads(LanePair* x, int lead, int lag, int n, F&& f) noexcept
@@ -780,10 +1104,14 @@ void Chain::processTwoLanePairs(OroState& left, OroState& right, OroState& nextL
                          {
 #ifdef TEV_WIDE_REGISTERS
                              if constexpr (std::is_same<decltype(arch), Avx>::value)
-                                 if (n > quadLag && quadable(left, right, nextLeft, nextRight))
+                                 if (quadable(left, right, nextLeft, nextRight))
                                  {
-                                     processQuads(arch, left, right, nextLeft, nextRight, x + at, n);
-                                     return;
+                                     if (fusedQuads(left, right, nextLeft, nextRight, x + at, n)) return;
+                                     if (n > quadLag)
+                                     {
+                                         processQuads(arch, left, right, nextLeft, nextRight, x + at, n);
+                                         return;
+                                     }
                                  }
 #endif
                              processLanes(arch, x + at, n, left, right);
@@ -888,6 +1216,93 @@ void Chain::processQuads(Avx arch, OroState& a, OroState& b, OroState& c, OroSta
         processOutputTransformer(arch, x + last, count - last, c, d);
     else if (output)
         processOutputTransformer(arch, x, count, c, d);
+}
+#endif
+#endif
+
+#ifdef TEV_LANE_PAIR
+#ifdef TEV_WIDE_REGISTERS
+// Built for AVX itself, so that the lane tests inline into it before it inlines into its caller.
+#define TEV_QUAD_TEST_LAMBDA __attribute__((target("avx")))
+bool Chain::fusedQuads(OroState& a, OroState& b, OroState& c, OroState& d, LanePair* x, int count) noexcept
+{
+    using OnePole = OnePoleKernel<LaneQuad>;
+    using FirstOrder = FirstOrderKernel<LaneQuad>;
+    using MixOnePole = MixStage<OnePole>;
+    using MixFirstOrder = MixStage<FirstOrder>;
+    if (!a.proc || !a.inputTransformer || !c.outputTransformer || !TransformerQuadStage::fits(a, b, c, d) ||
+        !FirstOrder::fits(a.dcBlocker, b.dcBlocker, c.dcBlocker, d.dcBlocker) ||
+        !MixOnePole::fits(a.topRollOff.first, b.topRollOff.first, c.topRollOff.first, d.topRollOff.first) ||
+        !MixOnePole::fits(a.topRollOff.second, b.topRollOff.second, c.topRollOff.second, d.topRollOff.second))
+        return false;
+    OroState* const m[4] = {&a, &b, &c, &d};
+    const QuadBands<ShelfBand> highShelf(&OroState::highShelfBand, BandCode::HighShelf, m);
+    const QuadBands<ShelfBand> lowShelf(&OroState::lowShelfBand, BandCode::LowShelf, m);
+    const QuadBands<BellBand> highBell(&OroState::highBell, BandCode::HighBell, m);
+    const QuadBands<BellBand> midBell(&OroState::midBell, BandCode::MidBell, m);
+    const QuadBands<BellBand> lowBell(&OroState::lowBell, BandCode::LowBell, m);
+    const auto bellFits = [](const QuadBands<BellBand>& q)
+    {
+        return !q.any || (q.fits<BiquadKernel<LaneQuad>>(&BellBand::bandPass) &&
+                          q.fits<MixOnePole>(&BellBand::lowPass) && q.fits<MixFirstOrder>(&BellBand::highPass));
+    };
+    if (!bellFits(highBell) || !bellFits(midBell) || !bellFits(lowBell) ||
+        (highShelf.any &&
+         !(highShelf.fits<FirstOrder>(&ShelfBand::main) && highShelf.fits<MixFirstOrder>(&ShelfBand::second))) ||
+        (lowShelf.any && !(lowShelf.fits<OnePole>(&ShelfBand::main) && lowShelf.fits<MixOnePole>(&ShelfBand::second))))
+        return false;
+    if (count <= 0) return true;
+    // What the ramp gives once it has ended, as the bands' settled gains do.
+    for (OroState* s : m)
+    {
+        s->lowGain = s->lowGainTarget;
+        s->midGain = s->midGainTarget;
+        s->highGain = s->highGainTarget;
+        s->outputGain = s->outputGainTarget;
+    }
+    const auto run = [&](auto arch) TEV_QUAD_TEST_LAMBDA
+    {
+        const auto of = [&](double OroState::*v) { return Lanes<LaneQuad>::of(a.*v, b.*v, c.*v, d.*v); };
+        const LaneQuad lowCut = 1.0 - of(&OroState::lowGainTarget), midCut = 1.0 - of(&OroState::midGainTarget),
+                       highCut = 1.0 - of(&OroState::highGainTarget);
+        const auto output = [](const OroState& s) { return s.bandCode != 0 ? s.outputGainTarget : 1.0; };
+        const auto bell = [](const QuadBands<BellBand>& q, LaneQuad cut) -> FusedQuadChain::Bell
+        {
+            return {{q.kernel<BiquadKernel<LaneQuad>>(&BellBand::bandPass), q.kernel<MixOnePole>(&BellBand::lowPass),
+                     q.kernel<MixFirstOrder>(&BellBand::highPass)},
+                    cut,
+                    q.keep};
+        };
+        FusedQuadChain chain{
+            homedKernel<OnePole>(a.inputLowPass, b.inputLowPass, c.outputLowPass, d.outputLowPass),
+            homedKernel<FirstOrder>(a.inputHighPass, b.inputHighPass, c.outputHighPass, d.outputHighPass),
+            homedKernel<FirstOrder>(a.dcBlocker, b.dcBlocker, c.dcBlocker, d.dcBlocker),
+            homedKernel<MixOnePole>(a.topRollOff.first, b.topRollOff.first, c.topRollOff.first, d.topRollOff.first),
+            homedKernel<MixOnePole>(a.topRollOff.second, b.topRollOff.second, c.topRollOff.second,
+                                    d.topRollOff.second),
+            {{highShelf.kernel<FirstOrder>(&ShelfBand::main), highShelf.kernel<MixFirstOrder>(&ShelfBand::second)},
+             highCut,
+             highShelf.keep},
+            bell(highBell, highCut),
+            bell(midBell, midCut),
+            {{lowShelf.kernel<OnePole>(&ShelfBand::main), lowShelf.kernel<MixOnePole>(&ShelfBand::second)},
+             lowCut,
+             lowShelf.keep},
+            bell(lowBell, lowCut),
+            {highShelf.any, highBell.any, midBell.any, lowShelf.any, lowBell.any},
+            Lanes<LaneQuad>::of(output(a), output(b), output(c), output(d)),
+            FusedAmplifier{of(&OroState::ampK), of(&OroState::ampBias), a.ampOn != 0, a.ampKneeReached},
+            {},
+            {}};
+        chain.run(arch, x, count);
+        if (a.ampOn) a.ampKneeReached = c.ampKneeReached = chain.amplifier.reached();
+    };
+    // AVX-512VL's encoding where the processor has it: 32 registers.
+    if (CpuFeatures::widestVectors())
+        BuiltFor<Avx512>::run(run);
+    else
+        BuiltFor<Avx>::run(run);
+    return true;
 }
 #endif
 #endif

@@ -425,3 +425,106 @@ TEST_P(OroModuleChainPaths, FrontStagesMatchTheSampleChainAtEveryLevel)
             }
         }
 }
+
+#ifdef TEV_LANE_PAIR
+namespace
+{
+// Every section of a module, for comparing what two runs leave behind.
+std::vector<const FilterSection*> sectionsOf(const OroState& m)
+{
+    return {&m.inputLowPass,        &m.inputHighPass,      &m.outputLowPass,        &m.outputHighPass,
+            &m.dcBlocker,           &m.topRollOff.first,   &m.topRollOff.second,    &m.lowShelfBand.main,
+            &m.lowShelfBand.second, &m.highShelfBand.main, &m.highShelfBand.second, &m.midBell.bandPass,
+            &m.midBell.highPass,    &m.midBell.lowPass,    &m.highBell.bandPass,    &m.highBell.highPass,
+            &m.highBell.lowPass,    &m.lowBell.bandPass,   &m.lowBell.highPass,     &m.lowBell.lowPass};
+}
+} // namespace
+
+// Two modules in series for both channels (the first modules with their input transformers, the
+// second with their output transformers, as the processor routes them) give what each module
+// gives on its own, bit for bit, and leave the same memories: where the four run side by side,
+// whatever band each of the four selects, with the limiter reached in some blocks and not in
+// others, in blocks of every length from 1 sample.
+TEST_P(OroModuleChainPaths, TwoModulesInSeriesEqualEachModuleOnItsOwnBitForBit)
+{
+    const Settings allShelves{5, 1, 4, 2, 1, 1}, lowBellHighShelf{2, 1, 4, 2, 1, 1}, threeBells{4, 0, 4, 7, 0, 1};
+    const Settings none{0, 0, 0, 0, 0, 1}, midOnly{0, 0, 4, 0, 0, 1}, lowShelfOnly{6, 1, 0, 0, 0, 1};
+    const Settings highShelfOnly{0, 0, 0, 3, 1, 1}, shelves{5, 1, 0, 2, 1, 1}, lowest{9, 0, 8, 8, 0, 1};
+    const Settings mixed{8, 1, 1, 9, 0, 1};
+    const struct
+    {
+        const char* name;
+        Settings first[2], second[2]; // left, right
+        double loud, quiet;           // noise amplitude in the first and the second half
+        int amplifierOut = 0;         // 4 takes the amplifiers out of circuit
+        bool settled = true;
+    } cases[] = {
+        {"every shelf on, the right second module's low band a bell",
+         {allShelves, allShelves}, {allShelves, lowBellHighShelf}, 0.5, 0.5},
+        {"three bells everywhere, the limiter reached, then not", {threeBells, threeBells}, {threeBells, threeBells},
+         6.0, 0.3},
+        {"a band in some lanes only", {none, midOnly}, {lowShelfOnly, highShelfOnly}, 1.0, 1.0},
+        {"every band mode across the lanes", {threeBells, shelves}, {lowest, mixed}, 6.0, 0.5},
+        {"no band anywhere", {none, none}, {none, none}, 1.0, 1.0},
+        {"amplifiers out of circuit", {allShelves, threeBells}, {mixed, allShelves}, 6.0, 0.5, 4},
+        {"levels where the denormal guards round and flush", {allShelves, threeBells}, {threeBells, mixed}, 1e-40,
+         1e-48},
+        {"gains gliding, then settled", {allShelves, allShelves}, {allShelves, lowBellHighShelf}, 0.5, 2.0, 0,
+         false},
+    };
+    int seed = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        OroModule modules[4] = {configured(c.first[0], 0.8, 0.2, 0.7, 1 | c.amplifierOut),
+                                configured(c.first[1], 0.3, 0.65, 0.45, 1 | c.amplifierOut),
+                                configured(c.second[0], 0.6, 0.9, 0.1, 2 | c.amplifierOut),
+                                configured(c.second[1], 0.15, 0.4, 0.95, 2 | c.amplifierOut)};
+        if (c.settled)
+            for (OroModule& m : modules)
+                m.prepare(176400.0);
+        OroModule alone[4] = {modules[0], modules[1], modules[2], modules[3]};
+
+        const int n = 9000;
+        std::vector<double> l = noise(n, 500 + seed), r = noise(n, 600 + seed);
+        ++seed;
+        for (int i = 0; i < n; ++i)
+        {
+            const double level = i < n / 2 ? c.loud : c.quiet;
+            l[i] *= level;
+            r[i] *= 0.8 * level;
+        }
+        std::vector<double> refL = l, refR = r;
+        std::vector<LanePair> x(n);
+        for (int i = 0; i < n; ++i)
+            x[i] = Lanes<LanePair>::of(l[i], r[i]);
+        inGrowingBlocks(
+            n,
+            [&](int at, int count)
+            {
+                OroModule::processTwoLanePairs(modules[0], modules[1], modules[2], modules[3], x.data() + at, count);
+                alone[0].process(refL.data() + at, count);
+                alone[2].process(refL.data() + at, count);
+                alone[1].process(refR.data() + at, count);
+                alone[3].process(refR.data() + at, count);
+            },
+            [] {});
+        for (int i = 0; i < n; ++i)
+        {
+            const double a = Lanes<LanePair>::get(x[i], 0), b = Lanes<LanePair>::get(x[i], 1);
+            ASSERT_TRUE(sameBits(a, refL[i])) << "left sample " << i << ": " << a << " vs " << refL[i];
+            ASSERT_TRUE(sameBits(b, refR[i])) << "right sample " << i << ": " << b << " vs " << refR[i];
+        }
+        for (int m = 0; m < 4; ++m)
+        {
+            const std::vector<const FilterSection*> got = sectionsOf(modules[m].state()),
+                                                    want = sectionsOf(alone[m].state());
+            for (size_t s = 0; s < got.size(); ++s)
+                EXPECT_TRUE(sameBits(got[s]->x1, want[s]->x1) && sameBits(got[s]->x2, want[s]->x2) &&
+                            sameBits(got[s]->y1, want[s]->y1) && sameBits(got[s]->y2, want[s]->y2))
+                    << "module " << m << ", section " << s;
+            EXPECT_TRUE(sameBits(modules[m].state().outputGain, alone[m].state().outputGain)) << m;
+        }
+    }
+}
+#endif
