@@ -1222,8 +1222,6 @@ void Chain::processQuads(Avx arch, OroState& a, OroState& b, OroState& c, OroSta
 
 #ifdef TEV_LANE_PAIR
 #ifdef TEV_WIDE_REGISTERS
-// Built for AVX itself, so that the lane tests inline into it before it inlines into its caller.
-#define TEV_QUAD_TEST_LAMBDA __attribute__((target("avx")))
 bool Chain::fusedQuads(OroState& a, OroState& b, OroState& c, OroState& d, LanePair* x, int count) noexcept
 {
     using OnePole = OnePoleKernel<LaneQuad>;
@@ -1260,7 +1258,7 @@ bool Chain::fusedQuads(OroState& a, OroState& b, OroState& c, OroState& d, LaneP
         s->highGain = s->highGainTarget;
         s->outputGain = s->outputGainTarget;
     }
-    const auto run = [&](auto arch) TEV_QUAD_TEST_LAMBDA
+    const auto run = [&](auto arch)
     {
         const auto of = [&](double OroState::*v) { return Lanes<LaneQuad>::of(a.*v, b.*v, c.*v, d.*v); };
         const LaneQuad lowCut = 1.0 - of(&OroState::lowGainTarget), midCut = 1.0 - of(&OroState::midGainTarget),
