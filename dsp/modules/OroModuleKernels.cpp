@@ -599,17 +599,6 @@ template <typename... Kernels> struct QuadBandStage
 #endif
 
 #ifdef TEV_WIDE_REGISTERS
-// The whole of two modules in series, for both channels, as one pipeline over the lanes of lane
-// quads: the first modules in lanes 0 and 1, the second in lanes 2 and 3 on the first ones' output
-// of seven steps before. Eight stages: the transformers (the first modules' input transformer
-// beside the second modules' output transformer, as TransformerQuadStage), the front (DC blocker
-// and roll-off pair), the five bands, and the output gain with the amplifier. In step t stage k
-// works on sample t - k of the first modules and t - k - 7 of the second (the transformers on
-// t - 15 of the second); a stage's memory of a lane half is loaded in the step that takes its
-// first sample and stored in the step that takes its last, so that the lanes with no sample yet
-// or any more compute values nobody keeps. Per lane the operations are those of the stages run
-// one after the other, so the result is the same bit for bit; unlike the stages run in turns it
-// needs no lag of a whole piece, which keeps small blocks in the four lanes.
 // The amplifier model as a stage of FusedQuadChain: its output in step t is the model on its input
 // of step t - 2 (all it takes is the input of the step before). With AVX-512 it takes two steps'
 // samples in one register every other step. After a block that reached the limiter's knee it bends
@@ -671,6 +660,17 @@ struct FusedAmplifier
     bool reached() const noexcept { return kneeReached || knee[0] || knee[1] || knee[2] || knee[3]; }
 };
 
+// The whole of two modules in series, for both channels, as one pipeline over lane quads: the first
+// modules in lanes 0 and 1, the second in lanes 2 and 3, fed with the first ones' output of the step
+// before. Nine steps deep: the transformers (the first modules' input transformer beside the second
+// modules' output transformer, as TransformerQuadStage), the front (DC blocker and roll-off pair),
+// the five bands, the output gain, and the amplifier two steps after it. In step t stage k works
+// on sample t - k of the first modules and t - k - 9 of the second, and the transformers take the
+// second modules' sample t - 19. A stage's memory of a lane half is loaded in the step that takes
+// its first sample and stored in the step that takes its last, so the lanes that have no sample
+// yet, or none left, compute values nobody keeps. Per lane the operations are those of the stages
+// one after the other, so the result is the same bit for bit. Run in turns, the two modules need a
+// whole piece between them; here 19 steps suffice, which keeps small blocks in the four lanes.
 struct FusedQuadChain
 {
     using Bell = QuadBandStage<BiquadKernel<LaneQuad>, MixStage<OnePoleKernel<LaneQuad>>,
