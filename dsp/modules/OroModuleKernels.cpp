@@ -600,8 +600,8 @@ template <typename... Kernels> struct QuadBandStage
 
 #ifdef TEV_WIDE_REGISTERS
 // The amplifier model as a stage of FusedQuadChain: its output in step t is the model on its input
-// of step t - 2 (all it takes is the input of the step before). With AVX-512 it takes two steps'
-// samples in one register every other step. After a block that reached the limiter's knee it bends
+// of step t - 2 (all it takes is the input of the step before), so that it takes two steps'
+// samples in one 512-bit register every other step. After a block that reached the limiter's knee it bends
 // every sample without a test (the limiter leaves a sample below the knee as it is), as the
 // amplifier over a whole block does; otherwise it tests each step. The same values either way.
 struct FusedAmplifier
@@ -633,13 +633,7 @@ struct FusedAmplifier
         kneeReached = true;
         return amplifierBendLanes(y);
     }
-    TEV_PER_SAMPLE LaneQuad operator()(Avx, int, LaneQuad in) noexcept
-    {
-        const LaneQuad now = held;
-        held = on ? model(in, k, bias, knee) : in;
-        return now;
-    }
-    TEV_PER_SAMPLE LaneQuad operator()(Avx512, int t, LaneQuad in) noexcept
+    TEV_PER_SAMPLE LaneQuad operator()(int t, LaneQuad in) noexcept
     {
         if (!on) return std::exchange(pending, in);
         if ((t & 1) == 0)
@@ -750,11 +744,11 @@ struct FusedQuadChain
         ((t == firstStep(K, 1) + shift ? move<Store, K, 1>() : void()), ...);
     }
 
-    template <bool Lean, typename Arch> TEV_PER_SAMPLE void step(Arch arch, LanePair* x, int t, int count) noexcept
+    template <bool Lean> TEV_PER_SAMPLE void step(LanePair* x, int t, int count) noexcept
     {
         if (!Lean) moveAt<false>(t, count, std::make_integer_sequence<int, core>());
         const LaneQuad last = out;
-        out = amplifier(arch, t, p[7]);
+        out = amplifier(t, p[7]);
         p[7] = p[6] * gain;
         p[6] = has[4] ? lowBell.run<Lean>(p[5]) : p[5];
         p[5] = has[3] ? lowShelf.run<Lean>(p[4]) : p[4];
@@ -775,7 +769,7 @@ struct FusedQuadChain
         if (!Lean) moveAt<true>(t, count, std::make_integer_sequence<int, core>());
     }
 
-    template <typename Arch> TEV_PER_SAMPLE void run(Arch arch, LanePair* x, int count) noexcept
+    TEV_PER_SAMPLE void run(LanePair* x, int count) noexcept
     {
         for (LaneQuad& v : p)
             v = 0.0;
@@ -786,9 +780,9 @@ struct FusedQuadChain
         for (int t = 0; t < end;)
             if (t == leanFrom && t < leanTo)
                 for (; t < leanTo; ++t)
-                    step<true>(arch, x, t, count);
+                    step<true>(x, t, count);
             else
-                step<false>(arch, x, t++, count);
+                step<false>(x, t++, count);
     }
 };
 
@@ -889,8 +883,9 @@ struct Chain
                          const OroState& nextRight) noexcept;
     static void processQuads(Avx arch, OroState& left, OroState& right, OroState& nextLeft, OroState& nextRight,
                              LanePair* x, int count) noexcept;
-    // The same as processQuads, as one FusedQuadChain; false where it does not apply (a switch
-    // off, a section the kernels do not cover), with nothing done.
+    // The same as processQuads, as one FusedQuadChain, in code built for AVX-512 (the caller asks
+    // whether the processor has it); false where it does not apply (a switch off, a section the
+    // kernels do not cover, three bells in a long piece), with nothing done.
     static bool fusedQuads(OroState& left, OroState& right, OroState& nextLeft, OroState& nextRight, LanePair* x,
                            int count) noexcept;
     // f(q, n) on n lane quads packed from x[lead ..] (lanes 0, 1) and x[lag ..] (lanes 2, 3), unpacked
@@ -1106,7 +1101,10 @@ void Chain::processTwoLanePairs(OroState& left, OroState& right, OroState& nextL
                              if constexpr (std::is_same<decltype(arch), Avx>::value)
                                  if (quadable(left, right, nextLeft, nextRight))
                                  {
-                                     if (fusedQuads(left, right, nextLeft, nextRight, x + at, n)) return;
+                                     // The one pipeline needs AVX-512VL's 32 registers.
+                                     if (CpuFeatures::widestVectors() &&
+                                         fusedQuads(left, right, nextLeft, nextRight, x + at, n))
+                                         return;
                                      if (n > quadLag)
                                      {
                                          processQuads(arch, left, right, nextLeft, nextRight, x + at, n);
@@ -1249,6 +1247,9 @@ bool Chain::fusedQuads(OroState& a, OroState& b, OroState& c, OroState& d, LaneP
          !(highShelf.fits<FirstOrder>(&ShelfBand::main) && highShelf.fits<MixFirstOrder>(&ShelfBand::second))) ||
         (lowShelf.any && !(lowShelf.fits<OnePole>(&ShelfBand::main) && lowShelf.fits<MixOnePole>(&ShelfBand::second))))
         return false;
+    // In long pieces the three bells of every lane run faster in turns (the bells' memories and
+    // coefficients fill the registers of one pipeline).
+    if (count >= 1024 && highBell.any && midBell.any && lowBell.any) return false;
     if (count <= 0) return true;
     // What the ramp gives once it has ended, as the bands' settled gains do.
     for (OroState* s : m)
@@ -1258,7 +1259,7 @@ bool Chain::fusedQuads(OroState& a, OroState& b, OroState& c, OroState& d, LaneP
         s->highGain = s->highGainTarget;
         s->outputGain = s->outputGainTarget;
     }
-    const auto run = [&](auto arch)
+    const auto run = [&](Avx512)
     {
         const auto of = [&](double OroState::*v) { return Lanes<LaneQuad>::of(a.*v, b.*v, c.*v, d.*v); };
         const LaneQuad lowCut = 1.0 - of(&OroState::lowGainTarget), midCut = 1.0 - of(&OroState::midGainTarget),
@@ -1292,14 +1293,10 @@ bool Chain::fusedQuads(OroState& a, OroState& b, OroState& c, OroState& d, LaneP
             FusedAmplifier{of(&OroState::ampK), of(&OroState::ampBias), a.ampOn != 0, a.ampKneeReached},
             {},
             {}};
-        chain.run(arch, x, count);
+        chain.run(x, count);
         if (a.ampOn) a.ampKneeReached = c.ampKneeReached = chain.amplifier.reached();
     };
-    // AVX-512VL's encoding where the processor has it: 32 registers.
-    if (CpuFeatures::widestVectors())
-        BuiltFor<Avx512>::run(run);
-    else
-        BuiltFor<Avx>::run(run);
+    BuiltFor<Avx512>::run(run);
     return true;
 }
 #endif
