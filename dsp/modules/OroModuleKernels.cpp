@@ -149,7 +149,9 @@ template <typename V, typename Cut, typename Keep> struct SubtractStage
 {
     TEV_PER_SAMPLE V operator()(V b) noexcept
     {
-        const V x = input[index++];
+        // By reference: a copy of a lane quad goes through memory in two halves, which the whole
+        // load after it then waits for.
+        const V& x = input[index++];
         return keep(x, x - cut.next() * b);
     }
     const V* input;
