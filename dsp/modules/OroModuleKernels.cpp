@@ -527,7 +527,8 @@ template <typename Kernel> struct HomedKernel
         return k.section;
     }
     // A value of four lanes, those of the half from the homes (0 where none), the others from v.
-    template <int Half> TEV_PER_SAMPLE QuadValue loaded(QuadValue v, double FilterSection::*field) const noexcept
+    template <int Half>
+    TEV_PER_SAMPLE QuadValue loaded(QuadValue v, double FilterSection::*field) const noexcept
     {
         const double first = home[2 * Half] ? home[2 * Half]->*field : 0.0;
         const double second = home[2 * Half + 1] ? home[2 * Half + 1]->*field : 0.0;
@@ -581,14 +582,21 @@ template <typename... Kernels> struct QuadBandStage
     {
         return runSections<Lean>(x, std::index_sequence_for<Kernels...>());
     }
-    template <bool Lean, size_t... I> TEV_PER_SAMPLE LaneQuad runSections(LaneQuad x, std::index_sequence<I...>) noexcept
+    template <bool Lean, size_t... I>
+    TEV_PER_SAMPLE LaneQuad runSections(LaneQuad x, std::index_sequence<I...>) noexcept
     {
         LaneQuad b = x;
         ((b = std::get<I>(sections).template operator()<Lean>(b)), ...);
         return choose(keep, x - cut * b, x);
     }
-    template <int Half> TEV_PER_SAMPLE void load() noexcept { loadSections<Half>(std::index_sequence_for<Kernels...>()); }
-    template <int Half> TEV_PER_SAMPLE void store() noexcept { storeSections<Half>(std::index_sequence_for<Kernels...>()); }
+    template <int Half> TEV_PER_SAMPLE void load() noexcept
+    {
+        loadSections<Half>(std::index_sequence_for<Kernels...>());
+    }
+    template <int Half> TEV_PER_SAMPLE void store() noexcept
+    {
+        storeSections<Half>(std::index_sequence_for<Kernels...>());
+    }
     template <int Half, size_t... I> TEV_PER_SAMPLE void loadSections(std::index_sequence<I...>) noexcept
     {
         (std::get<I>(sections).template load<Half>(), ...);
@@ -598,14 +606,12 @@ template <typename... Kernels> struct QuadBandStage
         (std::get<I>(sections).template store<Half>(), ...);
     }
 };
-#endif
 
-#ifdef TEV_WIDE_REGISTERS
 // The amplifier model as a stage of FusedQuadChain: its output in step t is the model on its input
 // of step t - 2 (all it takes is the input of the step before), so that it takes two steps'
-// samples in one 512-bit register every other step. After a block that reached the limiter's knee it bends
-// every sample without a test (the limiter leaves a sample below the knee as it is), as the
-// amplifier over a whole block does; otherwise it tests each step. The same values either way.
+// samples in one 512-bit register every other step. After a block that reached the limiter's knee
+// it bends every sample without a test (the limiter leaves a sample below the knee as it is), as
+// the amplifier over a whole block does; otherwise it tests each step. The same values either way.
 struct FusedAmplifier
 {
     LaneQuad k, bias;
@@ -648,7 +654,8 @@ struct FusedAmplifier
         const LaneOct biasw(__builtin_shufflevector(bias.v, bias.v, 0, 1, 2, 3, 0, 1, 2, 3));
         OctMask above = {};
         const LaneOct y = model(both, kw, biasw, above);
-        knee |= __builtin_shufflevector(above, above, 0, 1, 2, 3) | __builtin_shufflevector(above, above, 4, 5, 6, 7);
+        knee |= __builtin_shufflevector(above, above, 0, 1, 2, 3) |
+                __builtin_shufflevector(above, above, 4, 5, 6, 7);
         held = LaneQuad(__builtin_shufflevector(y.v, y.v, 4, 5, 6, 7));
         return LaneQuad(__builtin_shufflevector(y.v, y.v, 0, 1, 2, 3));
     }
@@ -739,7 +746,8 @@ struct FusedQuadChain
     }
     // Loads (Store false) the lane halves whose first sample step t takes, or stores those whose
     // last one it took.
-    template <bool Store, int... K> TEV_PER_SAMPLE void moveAt(int t, int count, std::integer_sequence<int, K...>) noexcept
+    template <bool Store, int... K>
+    TEV_PER_SAMPLE void moveAt(int t, int count, std::integer_sequence<int, K...>) noexcept
     {
         const int shift = Store ? count - 1 : 0;
         ((t == firstStep(K, 0) + shift ? move<Store, K, 0>() : void()), ...);
@@ -760,9 +768,11 @@ struct FusedQuadChain
         // The front takes the first modules' transformer output and the second modules' input,
         // the first modules' output of the step before.
         const LaneQuad front(__builtin_shufflevector(p[0].v, last.v, 0, 1, 4, 5));
-        p[1] = rollOffSecond.operator()<Lean>(rollOffFirst.operator()<Lean>(dcBlocker.operator()<Lean>(front)));
+        p[1] =
+            rollOffSecond.operator()<Lean>(rollOffFirst.operator()<Lean>(dcBlocker.operator()<Lean>(front)));
         const PairValue now = t < count ? x[t].v : PairValue{0.0, 0.0};
-        const LaneQuad in(__builtin_shufflevector(__builtin_shufflevector(now, now, 0, 1, 0, 1), last.v, 0, 1, 6, 7));
+        const LaneQuad in(
+            __builtin_shufflevector(__builtin_shufflevector(now, now, 0, 1, 0, 1), last.v, 0, 1, 6, 7));
         const LaneQuad s = TransformerQuadStage::before() * in;
         const LaneQuad lo = transformerLow.operator()<Lean>(s);
         const LaneQuad hi = transformerHigh.operator()<Lean>(s);
@@ -808,13 +818,13 @@ template <typename Band> struct QuadBands
     }
     template <typename Kernel, typename Section> bool fits(Section Band::*s) const noexcept
     {
-        return Kernel::fits(coefficients[0]->*s, coefficients[1]->*s, coefficients[2]->*s, coefficients[3]->*s);
+        return Kernel::fits(coefficients[0]->*s, coefficients[1]->*s, coefficients[2]->*s,
+                            coefficients[3]->*s);
     }
     template <typename Kernel, typename Section> HomedKernel<Kernel> kernel(Section Band::*s) const noexcept
     {
-        HomedKernel<Kernel> k{Kernel(coefficients[0]->*s, coefficients[1]->*s, coefficients[2]->*s,
-                                     coefficients[3]->*s),
-                              {}};
+        HomedKernel<Kernel> k{
+            Kernel(coefficients[0]->*s, coefficients[1]->*s, coefficients[2]->*s, coefficients[3]->*s), {}};
         for (int lane = 0; lane < 4; ++lane)
             k.home[lane] = own[lane] ? &(own[lane]->*s) : nullptr;
         return k;
@@ -888,8 +898,8 @@ struct Chain
     // The same as processQuads, as one FusedQuadChain, in code built for AVX-512 (the caller asks
     // whether the processor has it); false where it does not apply (a switch off, a section the
     // kernels do not cover, three bells in a long piece), with nothing done.
-    static bool fusedQuads(OroState& left, OroState& right, OroState& nextLeft, OroState& nextRight, LanePair* x,
-                           int count) noexcept;
+    static bool fusedQuads(OroState& left, OroState& right, OroState& nextLeft, OroState& nextRight,
+                           LanePair* x, int count) noexcept;
     // f(q, n) on n lane quads packed from x[lead ..] (lanes 0, 1) and x[lag ..] (lanes 2, 3), unpacked
     // after.
     template <typename F> static void onQuads(LanePair* x, int lead, int lag, int n, F&& f) noexcept
@@ -1241,13 +1251,15 @@ bool Chain::fusedQuads(OroState& a, OroState& b, OroState& c, OroState& d, LaneP
     const QuadBands<BellBand> lowBell(&OroState::lowBell, BandCode::LowBell, m);
     const auto bellFits = [](const QuadBands<BellBand>& q)
     {
-        return !q.any || (q.fits<BiquadKernel<LaneQuad>>(&BellBand::bandPass) &&
-                          q.fits<MixOnePole>(&BellBand::lowPass) && q.fits<MixFirstOrder>(&BellBand::highPass));
+        return !q.any ||
+               (q.fits<BiquadKernel<LaneQuad>>(&BellBand::bandPass) &&
+                q.fits<MixOnePole>(&BellBand::lowPass) && q.fits<MixFirstOrder>(&BellBand::highPass));
     };
     if (!bellFits(highBell) || !bellFits(midBell) || !bellFits(lowBell) ||
-        (highShelf.any &&
-         !(highShelf.fits<FirstOrder>(&ShelfBand::main) && highShelf.fits<MixFirstOrder>(&ShelfBand::second))) ||
-        (lowShelf.any && !(lowShelf.fits<OnePole>(&ShelfBand::main) && lowShelf.fits<MixOnePole>(&ShelfBand::second))))
+        (highShelf.any && !(highShelf.fits<FirstOrder>(&ShelfBand::main) &&
+                            highShelf.fits<MixFirstOrder>(&ShelfBand::second))) ||
+        (lowShelf.any &&
+         !(lowShelf.fits<OnePole>(&ShelfBand::main) && lowShelf.fits<MixOnePole>(&ShelfBand::second))))
         return false;
     // In long pieces the three bells of every lane run faster in turns (the bells' memories and
     // coefficients fill the registers of one pipeline).
@@ -1264,13 +1276,14 @@ bool Chain::fusedQuads(OroState& a, OroState& b, OroState& c, OroState& d, LaneP
     const auto run = [&](Avx512)
     {
         const auto of = [&](double OroState::*v) { return Lanes<LaneQuad>::of(a.*v, b.*v, c.*v, d.*v); };
-        const LaneQuad lowCut = 1.0 - of(&OroState::lowGainTarget), midCut = 1.0 - of(&OroState::midGainTarget),
+        const LaneQuad lowCut = 1.0 - of(&OroState::lowGainTarget),
+                       midCut = 1.0 - of(&OroState::midGainTarget),
                        highCut = 1.0 - of(&OroState::highGainTarget);
         const auto output = [](const OroState& s) { return s.bandCode != 0 ? s.outputGainTarget : 1.0; };
         const auto bell = [](const QuadBands<BellBand>& q, LaneQuad cut) -> FusedQuadChain::Bell
         {
-            return {{q.kernel<BiquadKernel<LaneQuad>>(&BellBand::bandPass), q.kernel<MixOnePole>(&BellBand::lowPass),
-                     q.kernel<MixFirstOrder>(&BellBand::highPass)},
+            return {{q.kernel<BiquadKernel<LaneQuad>>(&BellBand::bandPass),
+                     q.kernel<MixOnePole>(&BellBand::lowPass), q.kernel<MixFirstOrder>(&BellBand::highPass)},
                     cut,
                     q.keep};
         };
@@ -1278,10 +1291,12 @@ bool Chain::fusedQuads(OroState& a, OroState& b, OroState& c, OroState& d, LaneP
             homedKernel<OnePole>(a.inputLowPass, b.inputLowPass, c.outputLowPass, d.outputLowPass),
             homedKernel<FirstOrder>(a.inputHighPass, b.inputHighPass, c.outputHighPass, d.outputHighPass),
             homedKernel<FirstOrder>(a.dcBlocker, b.dcBlocker, c.dcBlocker, d.dcBlocker),
-            homedKernel<MixOnePole>(a.topRollOff.first, b.topRollOff.first, c.topRollOff.first, d.topRollOff.first),
+            homedKernel<MixOnePole>(a.topRollOff.first, b.topRollOff.first, c.topRollOff.first,
+                                    d.topRollOff.first),
             homedKernel<MixOnePole>(a.topRollOff.second, b.topRollOff.second, c.topRollOff.second,
                                     d.topRollOff.second),
-            {{highShelf.kernel<FirstOrder>(&ShelfBand::main), highShelf.kernel<MixFirstOrder>(&ShelfBand::second)},
+            {{highShelf.kernel<FirstOrder>(&ShelfBand::main),
+              highShelf.kernel<MixFirstOrder>(&ShelfBand::second)},
              highCut,
              highShelf.keep},
             bell(highBell, highCut),

@@ -447,7 +447,8 @@ std::vector<const FilterSection*> sectionsOf(const OroState& m)
 // others, in blocks of every length from 1 sample.
 TEST_P(OroModuleChainPaths, TwoModulesInSeriesEqualEachModuleOnItsOwnBitForBit)
 {
-    const Settings allShelves{5, 1, 4, 2, 1, 1}, lowBellHighShelf{2, 1, 4, 2, 1, 1}, threeBells{4, 0, 4, 7, 0, 1};
+    const Settings allShelves{5, 1, 4, 2, 1, 1}, lowBellHighShelf{2, 1, 4, 2, 1, 1},
+        threeBells{4, 0, 4, 7, 0, 1};
     const Settings none{0, 0, 0, 0, 0, 1}, midOnly{0, 0, 4, 0, 0, 1}, lowShelfOnly{6, 1, 0, 0, 0, 1};
     const Settings highShelfOnly{0, 0, 0, 3, 1, 1}, shelves{5, 1, 0, 2, 1, 1}, lowest{9, 0, 8, 8, 0, 1};
     const Settings mixed{8, 1, 1, 9, 0, 1};
@@ -460,16 +461,30 @@ TEST_P(OroModuleChainPaths, TwoModulesInSeriesEqualEachModuleOnItsOwnBitForBit)
         bool settled = true;
     } cases[] = {
         {"every shelf on, the right second module's low band a bell",
-         {allShelves, allShelves}, {allShelves, lowBellHighShelf}, 0.5, 0.5},
-        {"three bells everywhere, the limiter reached, then not", {threeBells, threeBells}, {threeBells, threeBells},
-         6.0, 0.3},
+         {allShelves, allShelves},
+         {allShelves, lowBellHighShelf},
+         0.5,
+         0.5},
+        {"three bells everywhere, the limiter reached, then not",
+         {threeBells, threeBells},
+         {threeBells, threeBells},
+         6.0,
+         0.3},
         {"a band in some lanes only", {none, midOnly}, {lowShelfOnly, highShelfOnly}, 1.0, 1.0},
         {"every band mode across the lanes", {threeBells, shelves}, {lowest, mixed}, 6.0, 0.5},
         {"no band anywhere", {none, none}, {none, none}, 1.0, 1.0},
         {"amplifiers out of circuit", {allShelves, threeBells}, {mixed, allShelves}, 6.0, 0.5, 4},
-        {"levels where the denormal guards round and flush", {allShelves, threeBells}, {threeBells, mixed}, 1e-40,
+        {"levels where the denormal guards round and flush",
+         {allShelves, threeBells},
+         {threeBells, mixed},
+         1e-40,
          1e-48},
-        {"gains gliding, then settled", {allShelves, allShelves}, {allShelves, lowBellHighShelf}, 0.5, 2.0, 0,
+        {"gains gliding, then settled",
+         {allShelves, allShelves},
+         {allShelves, lowBellHighShelf},
+         0.5,
+         2.0,
+         0,
          false},
     };
     int seed = 0;
@@ -502,7 +517,8 @@ TEST_P(OroModuleChainPaths, TwoModulesInSeriesEqualEachModuleOnItsOwnBitForBit)
             n,
             [&](int at, int count)
             {
-                OroModule::processTwoLanePairs(modules[0], modules[1], modules[2], modules[3], x.data() + at, count);
+                OroModule::processTwoLanePairs(modules[0], modules[1], modules[2], modules[3], x.data() + at,
+                                               count);
                 alone[0].process(refL.data() + at, count);
                 alone[2].process(refL.data() + at, count);
                 alone[1].process(refR.data() + at, count);
