@@ -28,6 +28,14 @@ class BellBand
     {
         return highPass.processSample(lowPass.processSample(bandPass.processSample(x)));
     }
+    // The band's output for count samples of in into out (the same buffer or apart), a section at a
+    // time: what processSample gives each.
+    void processInto(const double* in, double* out, int count) noexcept
+    {
+        bandPass.processInto(in, out, count);
+        lowPass.processInto(out, out, count);
+        highPass.processInto(out, out, count);
+    }
 
     double sampleRate;
     FilterSection bandPass;

@@ -24,6 +24,13 @@ class ShelfBand
 
     // The band's output for one input sample.
     double processSample(double x) noexcept { return second.processSample(main.processSample(x)); }
+    // The band's output for count samples of in into out (the same buffer or apart), a section at a
+    // time: what processSample gives each.
+    void processInto(const double* in, double* out, int count) noexcept
+    {
+        main.processInto(in, out, count);
+        second.processInto(out, out, count);
+    }
 
     double sampleRate;
     FilterSection main;

@@ -160,12 +160,13 @@ template <typename V, typename Cut, typename Keep> struct SubtractStage
     int index = 0;
 };
 
-// A band whose sections no pipeline covers: output(x, y, n, band) writes each lane's band output,
-// which is then subtracted from the block.
-template <typename V, typename Cut, typename Keep, typename Output, typename... Band>
-void subtractPerLane(V* buffer, int count, Cut cut, Keep keep, Output&& output, Band&... bands) noexcept
+// A band whose sections no pipeline covers: each lane's band output, a section at a time, is
+// subtracted from the block.
+template <typename V, typename Cut, typename Keep, typename... Band>
+void subtractPerLane(V* buffer, int count, Cut cut, Keep keep, Band&... bands) noexcept
 {
     assert(count <= maxBlock);
+    const auto output = [](const double* x, double* y, int n, auto& band) { band.processInto(x, y, n); };
     forEachPiece(count, kFallbackPiece,
                  [&](int at, int n)
                  {
@@ -192,15 +193,7 @@ void bellBand(Arch arch, V* buffer, int count, Cut cut, Keep keep, Band&... band
         pipelineInPlace(arch, buffer, count, *bp, *lp, *hp, subtract);
         return;
     }
-    subtractPerLane(
-        buffer, count, cut, keep,
-        [](const double* x, double* y, int n, BellBand& bell)
-        {
-            bell.bandPass.processInto(x, y, n);
-            bell.lowPass.processInto(y, y, n);
-            bell.highPass.processInto(y, y, n);
-        },
-        bands...);
+    subtractPerLane(buffer, count, cut, keep, bands...);
 }
 
 // The high and mid bells in one pass of the 256-bit kernel; false where it does not apply (one
@@ -343,14 +336,7 @@ void shelfBand(Arch arch, V* buffer, int count, Cut cut, Keep keep, Band&... ban
              ? shelfPipeline<OnePoleKernel<V>>(arch, buffer, count, cut, keep, bands...)
              : shelfPipeline<FirstOrderKernel<V>>(arch, buffer, count, cut, keep, bands...)))
         return;
-    subtractPerLane(
-        buffer, count, cut, keep,
-        [](const double* x, double* y, int n, ShelfBand& shelf)
-        {
-            shelf.main.processInto(x, y, n);
-            shelf.second.processInto(y, y, n);
-        },
-        bands...);
+    subtractPerLane(buffer, count, cut, keep, bands...);
 }
 
 void clearMemory(ShelfBand& b) noexcept
