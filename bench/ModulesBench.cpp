@@ -139,6 +139,39 @@ void BM_KeloModulePair(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kBlock);
 }
 
+#ifdef TEV_LANE_PAIR
+// Both channels through both equaliser modules in series, as the processor runs them with the
+// second modules on (the first with its input transformer, the second with its output one), per
+// stereo sample, in pieces of the first argument (256 and 2048: host blocks of 64 and 512 at 4x).
+// Second argument: 3 three bells, 2 shelves around a mid bell, 4 the two shelves alone.
+void BM_OroModuleQuads(benchmark::State& state)
+{
+    const int piece = static_cast<int>(state.range(0)), bands = static_cast<int>(state.range(1));
+    OroModule m[4];
+    for (int i = 0; i < 4; ++i)
+    {
+        setBands(m[i], bands == 4 ? 2 : bands);
+        if (bands == 4) setMidFrequency(m[i], 0.0);
+        setLowGain(m[i], 0.6 + 0.05 * i);
+        setTransformers(m[i], i < 2, i >= 2);
+        m[i].prepare(kRate);
+    }
+    const std::vector<double> l = noise(piece * 16, 0.5), r = noise(piece * 17, 0.5);
+    std::vector<LanePair> source(piece * 16), x(piece);
+    for (size_t i = 0; i < source.size(); ++i)
+        source[i] = Lanes<LanePair>::of(l[i], r[i + piece]);
+    size_t at = 0;
+    for (auto _ : state)
+    {
+        std::copy(source.begin() + at, source.begin() + at + piece, x.begin());
+        OroModule::processTwoLanePairs(m[0], m[1], m[2], m[3], x.data(), piece);
+        benchmark::DoNotOptimize(x.data());
+        at = (at + piece) % source.size();
+    }
+    state.SetItemsProcessed(state.iterations() * piece);
+}
+#endif
+
 // The amplifier model per sample (per stereo sample where lane pairs exist) on noise of peak
 // argument / 10: 5 stays below the limiter's knee at 2.8, 40 sends most samples into its curve and
 // 90 many onto its straight line.
@@ -172,4 +205,7 @@ void BM_AmplifierModel(benchmark::State& state)
 BENCHMARK(BM_OroModule)->ArgName("bands")->Arg(0)->Arg(2)->Arg(3);
 BENCHMARK(BM_KeloModule);
 BENCHMARK(BM_KeloModulePair)->ArgName("gliding")->Arg(0)->Arg(1);
+#ifdef TEV_LANE_PAIR
+BENCHMARK(BM_OroModuleQuads)->ArgNames({"piece", "bands"})->ArgsProduct({{256, 2048}, {3, 2, 4}});
+#endif
 BENCHMARK(BM_AmplifierModel)->ArgName("peak_x10")->Arg(5)->Arg(40)->Arg(90);

@@ -139,9 +139,20 @@ TEV_PER_SAMPLE inline LaneOct operator/(LaneOct a, LaneOct b) noexcept
     return LaneOct(a.v / b.v);
 }
 
+// Lanes of a where the mask is set, else b.
+TEV_PER_SAMPLE inline LaneOct choose(OctMask m, LaneOct a, LaneOct b) noexcept
+{
+    return LaneOct(m ? a.v : b.v);
+}
+
 template <> struct Lanes<LaneOct>
 {
     static constexpr int width = 8;
+    static LaneOct of(double a, double b, double c, double d, double e, double f, double g, double h) noexcept
+    {
+        return LaneOct(OctValue{a, b, c, d, e, f, g, h});
+    }
+    static double get(const LaneOct& x, int lane) noexcept { return x.v[lane]; }
     TEV_PER_SAMPLE static LaneOct abs(LaneOct x) noexcept
     {
         return LaneOct((OctValue)((OctMask)x.v & kMagnitudeBits));
@@ -158,6 +169,20 @@ template <> struct Lanes<LaneOct>
     TEV_PER_SAMPLE static LaneOct selectAbove(LaneOct x, double limit, LaneOct a, LaneOct b) noexcept
     {
         return LaneOct(x.v > limit ? a.v : b.v);
+    }
+    // True when every lane is at least limit (false for NaN).
+    TEV_PER_SAMPLE static bool allAtLeast(LaneOct x, double limit) noexcept
+    {
+        const OctMask m = x.v >= limit;
+        return signsOf(__builtin_shufflevector(m, m, 0, 1, 2, 3) & __builtin_shufflevector(m, m, 4, 5, 6, 7)) ==
+               0xF;
+    }
+    // True when every lane is +0 (all bits clear).
+    TEV_PER_SAMPLE static bool allPositiveZero(LaneOct x) noexcept
+    {
+        const OctMask m = (OctMask)x.v;
+        return allBitsClear(LaneQuad((QuadValue)(__builtin_shufflevector(m, m, 0, 1, 2, 3) |
+                                                 __builtin_shufflevector(m, m, 4, 5, 6, 7))));
     }
 };
 

@@ -502,16 +502,14 @@ template <typename V> struct AmplifierStage
 // Where the memory of one section of a lane quad lives in each lane: the section of the lane's own
 // module, or none for a lane whose module does not select the band (its copy starts from silence and
 // is never stored). Lanes go in halves: 0 and 1 (the first modules), 2 and 3 (the second modules).
-template <typename Kernel> struct HomedKernel
+// Over eight lanes (V LaneOct, two stages side by side) the parts are the quarters.
+template <typename Kernel, typename V = LaneQuad> struct HomedKernel
 {
     Kernel kernel;
-    FilterSection* home[4];
+    FilterSection* home[Lanes<V>::width];
 
-    static SectionMemory<LaneQuad>& memoryOf(SectionMemory<LaneQuad>& k) noexcept { return k; }
-    template <typename S> static SectionMemory<LaneQuad>& memoryOf(MixStage<S>& k) noexcept
-    {
-        return k.section;
-    }
+    static SectionMemory<V>& memoryOf(SectionMemory<V>& k) noexcept { return k; }
+    template <typename S> static SectionMemory<V>& memoryOf(MixStage<S>& k) noexcept { return k.section; }
     // A value of four lanes, those of the half from the homes (0 where none), the others from v.
     template <int Half>
     TEV_PER_SAMPLE QuadValue loaded(QuadValue v, double FilterSection::*field) const noexcept
@@ -524,18 +522,24 @@ template <typename Kernel> struct HomedKernel
         else
             return __builtin_shufflevector(v, fresh, 0, 1, 6, 7);
     }
-    template <int Half> TEV_PER_SAMPLE void load() noexcept
+    template <int Part> TEV_PER_SAMPLE OctValue loaded(OctValue v, double FilterSection::*field) const noexcept
     {
-        SectionMemory<LaneQuad>& m = memoryOf(kernel);
-        m.x1.v = loaded<Half>(m.x1.v, &FilterSection::x1);
-        m.x2.v = loaded<Half>(m.x2.v, &FilterSection::x2);
-        m.y1.v = loaded<Half>(m.y1.v, &FilterSection::y1);
-        m.y2.v = loaded<Half>(m.y2.v, &FilterSection::y2);
+        for (int lane = 2 * Part; lane < 2 * Part + 2; ++lane)
+            v[lane] = home[lane] ? home[lane]->*field : 0.0;
+        return v;
     }
-    template <int Half> TEV_PER_SAMPLE void store() noexcept
+    template <int Part> TEV_PER_SAMPLE void load() noexcept
     {
-        const SectionMemory<LaneQuad>& m = memoryOf(kernel);
-        for (int lane = 2 * Half; lane < 2 * Half + 2; ++lane)
+        SectionMemory<V>& m = memoryOf(kernel);
+        m.x1.v = loaded<Part>(m.x1.v, &FilterSection::x1);
+        m.x2.v = loaded<Part>(m.x2.v, &FilterSection::x2);
+        m.y1.v = loaded<Part>(m.y1.v, &FilterSection::y1);
+        m.y2.v = loaded<Part>(m.y2.v, &FilterSection::y2);
+    }
+    template <int Part> TEV_PER_SAMPLE void store() noexcept
+    {
+        const SectionMemory<V>& m = memoryOf(kernel);
+        for (int lane = 2 * Part; lane < 2 * Part + 2; ++lane)
             if (FilterSection* s = home[lane])
             {
                 s->x1 = m.x1.v[lane];
@@ -544,10 +548,7 @@ template <typename Kernel> struct HomedKernel
                 s->y2 = m.y2.v[lane];
             }
     }
-    template <bool Lean> TEV_PER_SAMPLE LaneQuad operator()(LaneQuad x) noexcept
-    {
-        return pipeline_detail::step<Lean>(kernel, x);
-    }
+    template <bool Lean> TEV_PER_SAMPLE V operator()(V x) noexcept { return pipeline_detail::step<Lean>(kernel, x); }
 };
 
 template <typename Kernel, typename... S> HomedKernel<Kernel> homedKernel(S&... s) noexcept
@@ -557,41 +558,43 @@ template <typename Kernel, typename... S> HomedKernel<Kernel> homedKernel(S&... 
 
 // A band of both modules of both channels as one stage: its sections in series, then x - (1 - g) b
 // on the lanes whose modules select the band, the others keeping x. A lane that does not select it
-// runs a copy of a selecting lane's sections, from silence, that is never stored.
-template <typename... Kernels> struct QuadBandStage
+// runs a copy of a selecting lane's sections, from silence, that is never stored. Over eight lanes
+// (V LaneOct), two such bands side by side.
+template <typename V, typename... Kernels> struct BandStage
 {
-    std::tuple<HomedKernel<Kernels>...> sections;
-    LaneQuad cut;
-    QuadMask keep;
+    using Mask = std::conditional_t<std::is_same<V, LaneOct>::value, OctMask, QuadMask>;
+    std::tuple<HomedKernel<Kernels, V>...> sections;
+    V cut;
+    Mask keep;
 
-    template <bool Lean> TEV_PER_SAMPLE LaneQuad run(LaneQuad x) noexcept
+    template <bool Lean> TEV_PER_SAMPLE V run(V x) noexcept
     {
         return runSections<Lean>(x, std::index_sequence_for<Kernels...>());
     }
-    template <bool Lean, size_t... I>
-    TEV_PER_SAMPLE LaneQuad runSections(LaneQuad x, std::index_sequence<I...>) noexcept
+    template <bool Lean, size_t... I> TEV_PER_SAMPLE V runSections(V x, std::index_sequence<I...>) noexcept
     {
-        LaneQuad b = x;
+        V b = x;
         ((b = std::get<I>(sections).template operator()<Lean>(b)), ...);
         return choose(keep, x - cut * b, x);
     }
-    template <int Half> TEV_PER_SAMPLE void load() noexcept
+    template <int Part> TEV_PER_SAMPLE void load() noexcept
     {
-        loadSections<Half>(std::index_sequence_for<Kernels...>());
+        loadSections<Part>(std::index_sequence_for<Kernels...>());
     }
-    template <int Half> TEV_PER_SAMPLE void store() noexcept
+    template <int Part> TEV_PER_SAMPLE void store() noexcept
     {
-        storeSections<Half>(std::index_sequence_for<Kernels...>());
+        storeSections<Part>(std::index_sequence_for<Kernels...>());
     }
-    template <int Half, size_t... I> TEV_PER_SAMPLE void loadSections(std::index_sequence<I...>) noexcept
+    template <int Part, size_t... I> TEV_PER_SAMPLE void loadSections(std::index_sequence<I...>) noexcept
     {
-        (std::get<I>(sections).template load<Half>(), ...);
+        (std::get<I>(sections).template load<Part>(), ...);
     }
-    template <int Half, size_t... I> TEV_PER_SAMPLE void storeSections(std::index_sequence<I...>) noexcept
+    template <int Part, size_t... I> TEV_PER_SAMPLE void storeSections(std::index_sequence<I...>) noexcept
     {
-        (std::get<I>(sections).template store<Half>(), ...);
+        (std::get<I>(sections).template store<Part>(), ...);
     }
 };
+template <typename... Kernels> using QuadBandStage = BandStage<LaneQuad, Kernels...>;
 
 // The amplifier model as a stage of FusedQuadChain: its output in step t is the model on its input
 // of step t - 2 (all it takes is the input of the step before), so that it takes two steps'
@@ -660,10 +663,18 @@ struct FusedAmplifier
 // yet, or none left, compute values nobody keeps. Per lane the operations are those of the stages
 // one after the other, so the result is the same bit for bit. Run in turns, the two modules need a
 // whole piece between them; here 19 steps suffice, which keeps small blocks in the four lanes.
-struct FusedQuadChain
+// Where some lane selects each of the high and mid bells (Paired), both run as one stage of eight
+// lanes, the high bell's first: one instruction for both. The two forms are built apart, so that
+// neither's registers are laid out for the other.
+struct NoBellPair
+{
+};
+template <bool Paired> struct FusedQuadChain
 {
     using Bell = QuadBandStage<BiquadKernel<LaneQuad>, MixStage<OnePoleKernel<LaneQuad>>,
                                MixStage<FirstOrderKernel<LaneQuad>>>;
+    using BellPair = BandStage<LaneOct, BiquadKernel<LaneOct>, MixStage<OnePoleKernel<LaneOct>>,
+                               MixStage<FirstOrderKernel<LaneOct>>>;
     // Stages 0 to 6 hold memories; stage 7 is the output gain and the amplifier gives its output
     // two steps after it (span), so that it can take two steps' samples at once.
     static constexpr int core = 7, span = 9;
@@ -675,9 +686,11 @@ struct FusedQuadChain
     HomedKernel<FirstOrderKernel<LaneQuad>> dcBlocker;
     HomedKernel<MixStage<OnePoleKernel<LaneQuad>>> rollOffFirst, rollOffSecond;
     QuadBandStage<FirstOrderKernel<LaneQuad>, MixStage<FirstOrderKernel<LaneQuad>>> highShelf;
-    Bell highBell, midBell;
+    // The high and mid bells on their own, or both in one stage.
+    std::conditional_t<Paired, NoBellPair, Bell> highBell, midBell;
     QuadBandStage<OnePoleKernel<LaneQuad>, MixStage<OnePoleKernel<LaneQuad>>> lowShelf;
     Bell lowBell;
+    std::conditional_t<Paired, BellPair, NoBellPair> bells;
     // Whether some lane selects the band: high shelf, high bell, mid bell, low shelf, low bell.
     bool has[5];
     LaneQuad gain;
@@ -717,11 +730,17 @@ struct FusedQuadChain
         }
         else if constexpr (K == 3)
         {
-            if (has[1]) go<Store, Half>(highBell);
+            if constexpr (Paired)
+                go<Store, Half>(bells);
+            else if (has[1])
+                go<Store, Half>(highBell);
         }
         else if constexpr (K == 4)
         {
-            if (has[2]) go<Store, Half>(midBell);
+            if constexpr (Paired)
+                go<Store, 2 + Half>(bells);
+            else if (has[2])
+                go<Store, Half>(midBell);
         }
         else if constexpr (K == 5)
         {
@@ -748,8 +767,18 @@ struct FusedQuadChain
         p[7] = p[6] * gain;
         p[6] = has[4] ? lowBell.run<Lean>(p[5]) : p[5];
         p[5] = has[3] ? lowShelf.run<Lean>(p[4]) : p[4];
-        p[4] = has[2] ? midBell.run<Lean>(p[3]) : p[3];
-        p[3] = has[1] ? highBell.run<Lean>(p[2]) : p[2];
+        if constexpr (Paired)
+        {
+            const LaneOct y =
+                bells.template run<Lean>(LaneOct(__builtin_shufflevector(p[2].v, p[3].v, 0, 1, 2, 3, 4, 5, 6, 7)));
+            p[4] = LaneQuad(__builtin_shufflevector(y.v, y.v, 4, 5, 6, 7));
+            p[3] = LaneQuad(__builtin_shufflevector(y.v, y.v, 0, 1, 2, 3));
+        }
+        else
+        {
+            p[4] = has[2] ? midBell.template run<Lean>(p[3]) : p[3];
+            p[3] = has[1] ? highBell.template run<Lean>(p[2]) : p[2];
+        }
         p[2] = has[0] ? highShelf.run<Lean>(p[1]) : p[1];
         // The front takes the first modules' transformer output and the second modules' input,
         // the first modules' output of the step before.
@@ -813,6 +842,20 @@ template <typename Band> struct QuadBands
             Kernel(coefficients[0]->*s, coefficients[1]->*s, coefficients[2]->*s, coefficients[3]->*s), {}};
         for (int lane = 0; lane < 4; ++lane)
             k.home[lane] = own[lane] ? &(own[lane]->*s) : nullptr;
+        return k;
+    }
+    // The section of this band's lanes followed by those of next's, as one kernel of eight lanes.
+    template <typename Kernel, typename Section>
+    HomedKernel<Kernel, LaneOct> kernelBeside(const QuadBands& next, Section Band::*s) const noexcept
+    {
+        const auto at = [&](int lane) -> const Section&
+        { return lane < 4 ? coefficients[lane]->*s : next.coefficients[lane - 4]->*s; };
+        HomedKernel<Kernel, LaneOct> k{Kernel(at(0), at(1), at(2), at(3), at(4), at(5), at(6), at(7)), {}};
+        for (int lane = 0; lane < 8; ++lane)
+        {
+            Band* const home = lane < 4 ? own[lane] : next.own[lane - 4];
+            k.home[lane] = home ? &(home->*s) : nullptr;
+        }
         return k;
     }
     Band* own[4];
@@ -883,7 +926,7 @@ struct Chain
                              LanePair* x, int count) noexcept;
     // The same as processQuads, as one FusedQuadChain, in code built for AVX-512 (the caller asks
     // whether the processor has it); false where it does not apply (a switch off, a section the
-    // kernels do not cover, three bells in a long piece), with nothing done.
+    // kernels do not cover), with nothing done.
     static bool fusedQuads(OroState& left, OroState& right, OroState& nextLeft, OroState& nextRight,
                            LanePair* x, int count) noexcept;
     // f(q, n) on n lane quads packed from x[lead ..] (lanes 0, 1) and x[lag ..] (lanes 2, 3), unpacked
@@ -1247,9 +1290,6 @@ bool Chain::fusedQuads(OroState& a, OroState& b, OroState& c, OroState& d, LaneP
         (lowShelf.any &&
          !(lowShelf.fits<OnePole>(&ShelfBand::main) && lowShelf.fits<MixOnePole>(&ShelfBand::second))))
         return false;
-    // In long pieces the three bells of every lane run faster in turns (the bells' memories and
-    // coefficients fill the registers of one pipeline).
-    if (count >= 1024 && highBell.any && midBell.any && lowBell.any) return false;
     if (count <= 0) return true;
     // What the ramp gives once it has ended, as the bands' settled gains do.
     for (OroState* s : m)
@@ -1259,21 +1299,42 @@ bool Chain::fusedQuads(OroState& a, OroState& b, OroState& c, OroState& d, LaneP
         s->highGain = s->highGainTarget;
         s->outputGain = s->outputGainTarget;
     }
-    const auto run = [&](Avx512)
+    const auto run = [&](auto paired)
     {
         const auto of = [&](double OroState::*v) { return Lanes<LaneQuad>::of(a.*v, b.*v, c.*v, d.*v); };
         const LaneQuad lowCut = 1.0 - of(&OroState::lowGainTarget),
                        midCut = 1.0 - of(&OroState::midGainTarget),
                        highCut = 1.0 - of(&OroState::highGainTarget);
         const auto output = [](const OroState& s) { return s.bandCode != 0 ? s.outputGainTarget : 1.0; };
-        const auto bell = [](const QuadBands<BellBand>& q, LaneQuad cut) -> FusedQuadChain::Bell
+        using Fused = FusedQuadChain<decltype(paired)::value>;
+        const auto bell = [](const QuadBands<BellBand>& q, LaneQuad cut) -> typename Fused::Bell
         {
             return {{q.kernel<BiquadKernel<LaneQuad>>(&BellBand::bandPass),
                      q.kernel<MixOnePole>(&BellBand::lowPass), q.kernel<MixFirstOrder>(&BellBand::highPass)},
                     cut,
                     q.keep};
         };
-        FusedQuadChain chain{
+        // The high and mid bells apart, or side by side.
+        const auto single = [&](const QuadBands<BellBand>& q, LaneQuad cut)
+        {
+            if constexpr (decltype(paired)::value)
+                return NoBellPair{};
+            else
+                return bell(q, cut);
+        };
+        const auto pair = [&]
+        {
+            if constexpr (decltype(paired)::value)
+                return typename Fused::BellPair{
+                    {highBell.kernelBeside<BiquadKernel<LaneOct>>(midBell, &BellBand::bandPass),
+                     highBell.kernelBeside<MixStage<OnePoleKernel<LaneOct>>>(midBell, &BellBand::lowPass),
+                     highBell.kernelBeside<MixStage<FirstOrderKernel<LaneOct>>>(midBell, &BellBand::highPass)},
+                    LaneOct(__builtin_shufflevector(highCut.v, midCut.v, 0, 1, 2, 3, 4, 5, 6, 7)),
+                    __builtin_shufflevector(highBell.keep, midBell.keep, 0, 1, 2, 3, 4, 5, 6, 7)};
+            else
+                return NoBellPair{};
+        };
+        Fused chain{
             homedKernel<OnePole>(a.inputLowPass, b.inputLowPass, c.outputLowPass, d.outputLowPass),
             homedKernel<FirstOrder>(a.inputHighPass, b.inputHighPass, c.outputHighPass, d.outputHighPass),
             homedKernel<FirstOrder>(a.dcBlocker, b.dcBlocker, c.dcBlocker, d.dcBlocker),
@@ -1285,12 +1346,13 @@ bool Chain::fusedQuads(OroState& a, OroState& b, OroState& c, OroState& d, LaneP
               highShelf.kernel<MixFirstOrder>(&ShelfBand::second)},
              highCut,
              highShelf.keep},
-            bell(highBell, highCut),
-            bell(midBell, midCut),
+            single(highBell, highCut),
+            single(midBell, midCut),
             {{lowShelf.kernel<OnePole>(&ShelfBand::main), lowShelf.kernel<MixOnePole>(&ShelfBand::second)},
              lowCut,
              lowShelf.keep},
             bell(lowBell, lowCut),
+            pair(),
             {highShelf.any, highBell.any, midBell.any, lowShelf.any, lowBell.any},
             Lanes<LaneQuad>::of(output(a), output(b), output(c), output(d)),
             FusedAmplifier{of(&OroState::ampK), of(&OroState::ampBias), a.ampOn != 0, a.ampKneeReached},
@@ -1299,7 +1361,11 @@ bool Chain::fusedQuads(OroState& a, OroState& b, OroState& c, OroState& d, LaneP
         chain.run(x, count);
         if (a.ampOn) a.ampKneeReached = c.ampKneeReached = chain.amplifier.reached();
     };
-    BuiltFor<Avx512>::run(run);
+    // Each form in a function of its own.
+    if (highBell.any && midBell.any)
+        BuiltFor<Avx512>::run([&](Avx512) { run(std::true_type()); });
+    else
+        BuiltFor<Avx512>::run([&](Avx512) { run(std::false_type()); });
     return true;
 }
 #endif
