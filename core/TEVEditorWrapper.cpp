@@ -84,6 +84,7 @@ bool TEVEditorWrapper::open(void* window)
 void TEVEditorWrapper::close()
 {
     viewAttached = false;
+    resendIn = 0;
     parentWindow = nullptr;
     if (view)
     {
@@ -113,6 +114,8 @@ void TEVEditorWrapper::idle()
     // Values set on other threads show at the latest on this idle.
     if (auto* target = dynamic_cast<ParameterUpdateTarget*>(view)) target->applyPendingUpdates();
     VSTGUI::PlatformRunLoop::pump();
+    if (resendIn > 0 && --resendIn == 0 && viewAttached)
+        if (auto* fx = dynamic_cast<AudioEffectX*>(effect)) fx->sizeWindow(width, height);
 }
 
 bool TEVEditorWrapper::onKeyDown(VstKeyCode& key)
@@ -159,6 +162,7 @@ tresult PLUGIN_API TEVEditorWrapper::resizeView(IPlugView*, ViewRect* newSize)
     if (parentWindow) tev::NativeWindow::resize(parentWindow, w, h);
     width = w;
     height = h;
+    resendIn = kResendIdles;
     return kResultFalse;
 }
 

@@ -34,7 +34,8 @@ class TEVEditorWrapper : public AEffEditor, public Steinberg::IPlugFrame
     bool open(void* window) override;
     // effEditClose: removes and releases the view.
     void close() override;
-    // effEditIdle: the latency report, then window events, repaints and timers.
+    // effEditIdle: the latency report, then window events, repaints and timers; the eighth idle
+    // after a size request asks for the size once more.
     void idle() override;
     // effEditKeyDown / effEditKeyUp: true when the view used the key.
     bool onKeyDown(VstKeyCode& keyCode) override;
@@ -64,5 +65,10 @@ class TEVEditorWrapper : public AEffEditor, public Steinberg::IPlugFrame
     void* parentWindow = nullptr;
     int width = -1;
     int height = -1;
+    // Idles left before the size last asked for is asked once more (0: none). Ardour reads and
+    // clears its resize flag on another thread without a lock and can lose a request under load;
+    // the same size again a little later changes nothing where the first request arrived.
+    int resendIn = 0;
+    static constexpr int kResendIdles = 8;
     TemplateProcessor* processor;
 };

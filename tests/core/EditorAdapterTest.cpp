@@ -316,6 +316,37 @@ TEST_F(EditorAdapter, ResizeViewAsksTheHostOnceAndGetRectThenAnswersTheNewSize)
     EXPECT_EQ(rect->right, 894);
 }
 
+// A host can lose a size request (Ardour under load): while the editor is open, the eighth idle after
+// the last request asks once more for the size last asked for; nothing after close.
+TEST_F(EditorAdapter, AsksForTheLastSizeOnceMoreEightIdlesAfterTheLastRequest)
+{
+    auto adapter = makeAdapter(controller);
+    ASSERT_TRUE(adapter->open(reinterpret_cast<void*>(0x10)));
+    IPlugView* view = adapter->getView();
+    const auto size = [](int w) { return std::make_pair(VstInt32(w), VstIntPtr(505)); };
+    ViewRect sora(0, 0, 644, 505), both(0, 0, 894, 505);
+    adapter->resizeView(view, &sora);
+    for (int i = 0; i < 3; ++i)
+        adapter->idle();
+    adapter->resizeView(view, &both);
+    for (int i = 0; i < 7; ++i)
+        adapter->idle();
+    ASSERT_EQ(host.sizeRequests.size(), 2u) << "not before the eighth idle after the last request";
+    adapter->idle();
+    ASSERT_EQ(host.sizeRequests.size(), 3u);
+    EXPECT_EQ(host.sizeRequests[2], size(894));
+    for (int i = 0; i < 20; ++i)
+        adapter->idle();
+    EXPECT_EQ(host.sizeRequests.size(), 3u) << "once";
+
+    adapter->resizeView(view, &sora);
+    adapter->close();
+    for (int i = 0; i < 20; ++i)
+        adapter->idle();
+    ASSERT_EQ(host.sizeRequests.size(), 4u) << "closed: no request";
+    EXPECT_EQ(host.sizeRequests[3], size(644));
+}
+
 TEST_F(EditorAdapter, IdleReportsTheLatencyNineTimesAfterTheFirstRateAndOnEveryIdleAfterAChange)
 {
     auto adapter = makeAdapter(controller);
