@@ -600,11 +600,12 @@ template <typename... Kernels> using QuadBandStage = BandStage<LaneQuad, Kernels
 // of step t - 2 (all it takes is the input of the step before), so that it takes two steps'
 // samples in one 512-bit register every other step. After a block that reached the limiter's knee
 // it bends every sample without a test (the limiter leaves a sample below the knee as it is), as
-// the amplifier over a whole block does; otherwise it tests each step. The same values either way.
-struct FusedAmplifier
+// the amplifier over a whole block does (Bend); otherwise it tests each step. The same values
+// either way; each form is built on its own.
+template <bool Bend> struct FusedAmplifier
 {
     LaneQuad k, bias;
-    bool on, bendAlways;
+    bool on;
     LaneQuad held = 0.0, pending = 0.0;
     QuadMask knee = {};
     bool kneeReached = false;
@@ -621,7 +622,7 @@ struct FusedAmplifier
     template <typename V, typename Mask> TEV_PER_SAMPLE V model(V x, V kw, V biasw, Mask& above) noexcept
     {
         const V y = amplifierCompress(x, kw, biasw);
-        if (bendAlways)
+        if constexpr (Bend)
         {
             above |= (Mask)(Lanes<V>::abs(y).v > 2.8);
             return amplifierBendLanes(y);
@@ -669,7 +670,7 @@ struct FusedAmplifier
 struct NoBellPair
 {
 };
-template <bool Paired> struct FusedQuadChain
+template <bool Paired, bool Bend> struct FusedQuadChain
 {
     using Bell = QuadBandStage<BiquadKernel<LaneQuad>, MixStage<OnePoleKernel<LaneQuad>>,
                                MixStage<FirstOrderKernel<LaneQuad>>>;
@@ -694,7 +695,7 @@ template <bool Paired> struct FusedQuadChain
     // Whether some lane selects the band: high shelf, high bell, mid bell, low shelf, low bell.
     bool has[5];
     LaneQuad gain;
-    FusedAmplifier amplifier;
+    FusedAmplifier<Bend> amplifier;
     LaneQuad p[core + 1], out;
 
     // The step in which stage k takes the first sample of a lane half.
@@ -1299,14 +1300,14 @@ bool Chain::fusedQuads(OroState& a, OroState& b, OroState& c, OroState& d, LaneP
         s->highGain = s->highGainTarget;
         s->outputGain = s->outputGainTarget;
     }
-    const auto run = [&](auto paired)
+    const auto run = [&](auto paired, auto bend)
     {
         const auto of = [&](double OroState::*v) { return Lanes<LaneQuad>::of(a.*v, b.*v, c.*v, d.*v); };
         const LaneQuad lowCut = 1.0 - of(&OroState::lowGainTarget),
                        midCut = 1.0 - of(&OroState::midGainTarget),
                        highCut = 1.0 - of(&OroState::highGainTarget);
         const auto output = [](const OroState& s) { return s.bandCode != 0 ? s.outputGainTarget : 1.0; };
-        using Fused = FusedQuadChain<decltype(paired)::value>;
+        using Fused = FusedQuadChain<decltype(paired)::value, decltype(bend)::value>;
         const auto bell = [](const QuadBands<BellBand>& q, LaneQuad cut) -> typename Fused::Bell
         {
             return {{q.kernel<BiquadKernel<LaneQuad>>(&BellBand::bandPass),
@@ -1355,17 +1356,22 @@ bool Chain::fusedQuads(OroState& a, OroState& b, OroState& c, OroState& d, LaneP
             pair(),
             {highShelf.any, highBell.any, midBell.any, lowShelf.any, lowBell.any},
             Lanes<LaneQuad>::of(output(a), output(b), output(c), output(d)),
-            FusedAmplifier{of(&OroState::ampK), of(&OroState::ampBias), a.ampOn != 0, a.ampKneeReached},
+            FusedAmplifier<decltype(bend)::value>{of(&OroState::ampK), of(&OroState::ampBias), a.ampOn != 0},
             {},
             {}};
         chain.run(x, count);
         if (a.ampOn) a.ampKneeReached = c.ampKneeReached = chain.amplifier.reached();
     };
     // Each form in a function of its own.
-    if (highBell.any && midBell.any)
-        BuiltFor<Avx512>::run([&](Avx512) { run(std::true_type()); });
+    const bool paired = highBell.any && midBell.any, bend = a.ampKneeReached;
+    if (paired && bend)
+        BuiltFor<Avx512>::run([&](Avx512) { run(std::true_type(), std::true_type()); });
+    else if (paired)
+        BuiltFor<Avx512>::run([&](Avx512) { run(std::true_type(), std::false_type()); });
+    else if (bend)
+        BuiltFor<Avx512>::run([&](Avx512) { run(std::false_type(), std::true_type()); });
     else
-        BuiltFor<Avx512>::run([&](Avx512) { run(std::false_type()); });
+        BuiltFor<Avx512>::run([&](Avx512) { run(std::false_type(), std::false_type()); });
     return true;
 }
 #endif
