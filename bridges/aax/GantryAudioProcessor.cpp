@@ -385,9 +385,13 @@ void GantryAudioProcessor::coreAutomate(VstInt32 index, float value)
     automate(index, value);
 }
 
-VstIntPtr GantryAudioProcessor::coreSizeWindow(VstInt32, VstInt32)
+VstIntPtr GantryAudioProcessor::coreSizeWindow(VstInt32 width, VstInt32 height)
 {
-    if (coreInitialised.load(std::memory_order_relaxed)) editorSizeChanged = true;
+    if (!coreInitialised.load(std::memory_order_relaxed) || (width == requestedWidth && height == requestedHeight))
+        return 1;
+    requestedWidth = width;
+    requestedHeight = height;
+    editorSizeChanged = true;
     return 1;
 }
 

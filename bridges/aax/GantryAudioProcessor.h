@@ -100,6 +100,9 @@ class GantryAudioProcessor : public juce::AudioProcessor,
     const LearnedTextRow* learnedTexts(int index) const;
     // Set when the core's editor resized; the view consumes it.
     std::atomic<bool> editorSizeChanged{false};
+    // The size the core asked for last (the editor's thread only): the core asks once more for the
+    // same size a little later, for Linux hosts that can lose a request; the view has it already.
+    VstInt32 requestedWidth = -1, requestedHeight = -1;
 
     // Texts the core may write: display, label and name buffers far larger than the interface's limits
     // (8 characters), since a core that is not ours may write far more.

@@ -461,9 +461,12 @@ void CPluginWrapper::coreIdle()
     if (callbackObject != nullptr) callbackObject->idle();
 }
 
-VstIntPtr CPluginWrapper::coreSizeWindow(VstInt32, VstInt32)
+VstIntPtr CPluginWrapper::coreSizeWindow(VstInt32 width, VstInt32 height)
 {
-    if (callbackObject != nullptr) callbackObject->sizeWindow();
+    if (callbackObject == nullptr || (width == requestedWidth && height == requestedHeight)) return 0;
+    requestedWidth = width;
+    requestedHeight = height;
+    callbackObject->sizeWindow();
     return 0;
 }
 

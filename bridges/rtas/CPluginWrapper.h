@@ -148,6 +148,9 @@ class CPluginWrapper : public CPluginWrapperInterface, public tev::CoreHost, pub
     int32_t channelCount = 2;
     std::unique_ptr<std::atomic<int32_t>[]> lockedFlags;
     int32_t lockedCount = 0;
+    // The size the core asked for last: the core asks once more for the same size a little later,
+    // for Linux hosts that can lose a request; the window has it already.
+    VstInt32 requestedWidth = -1, requestedHeight = -1;
     std::atomic<int32_t> stateTransferBusy{0};
     std::mutex transferLock; // one state transfer at a time (never taken by the audio thread)
     std::atomic<int32_t> currentProgram{0};
