@@ -510,31 +510,31 @@ template <typename Kernel, typename V = LaneQuad> struct HomedKernel
 
     static SectionMemory<V>& memoryOf(SectionMemory<V>& k) noexcept { return k; }
     template <typename S> static SectionMemory<V>& memoryOf(MixStage<S>& k) noexcept { return k.section; }
-    // A value of four lanes, those of the half from the homes (0 where none), the others from v.
-    template <int Half>
-    TEV_PER_SAMPLE QuadValue loaded(QuadValue v, double FilterSection::*field) const noexcept
+    // The lanes of the part (a half, or a quarter over eight lanes) from the homes (0 where none),
+    // the others as they are. In place: no vector goes by value through a function that is not
+    // built for its instruction set.
+    template <int Half> TEV_PER_SAMPLE void loadInto(QuadValue& v, double FilterSection::*field) const noexcept
     {
         const double first = home[2 * Half] ? home[2 * Half]->*field : 0.0;
         const double second = home[2 * Half + 1] ? home[2 * Half + 1]->*field : 0.0;
         const QuadValue fresh = {first, second, first, second};
         if constexpr (Half == 0)
-            return __builtin_shufflevector(fresh, v, 0, 1, 6, 7);
+            v = __builtin_shufflevector(fresh, v, 0, 1, 6, 7);
         else
-            return __builtin_shufflevector(v, fresh, 0, 1, 6, 7);
+            v = __builtin_shufflevector(v, fresh, 0, 1, 6, 7);
     }
-    template <int Part> TEV_PER_SAMPLE OctValue loaded(OctValue v, double FilterSection::*field) const noexcept
+    template <int Part> TEV_PER_SAMPLE void loadInto(OctValue& v, double FilterSection::*field) const noexcept
     {
         for (int lane = 2 * Part; lane < 2 * Part + 2; ++lane)
             v[lane] = home[lane] ? home[lane]->*field : 0.0;
-        return v;
     }
     template <int Part> TEV_PER_SAMPLE void load() noexcept
     {
         SectionMemory<V>& m = memoryOf(kernel);
-        m.x1.v = loaded<Part>(m.x1.v, &FilterSection::x1);
-        m.x2.v = loaded<Part>(m.x2.v, &FilterSection::x2);
-        m.y1.v = loaded<Part>(m.y1.v, &FilterSection::y1);
-        m.y2.v = loaded<Part>(m.y2.v, &FilterSection::y2);
+        loadInto<Part>(m.x1.v, &FilterSection::x1);
+        loadInto<Part>(m.x2.v, &FilterSection::x2);
+        loadInto<Part>(m.y1.v, &FilterSection::y1);
+        loadInto<Part>(m.y2.v, &FilterSection::y2);
     }
     template <int Part> TEV_PER_SAMPLE void store() noexcept
     {
