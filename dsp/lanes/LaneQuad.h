@@ -111,8 +111,9 @@ template <> struct Lanes<LaneQuad>
 };
 
 
-// Eight lanes (two lane quads) for memoryless work only, such as the amplifier model over a block, in
-// code built for AVX-512 (BuiltFor<Avx512>) where all of its values stay.
+// Eight lanes (two lane quads), in code built for AVX-512 (BuiltFor<Avx512>) where all of its values
+// stay: the amplifier model over two steps' samples, and two band stages of the equaliser modules'
+// one pipeline side by side.
 struct LaneOct
 {
     LaneOct() noexcept = default;
