@@ -44,6 +44,27 @@ std::size_t characterLength(const unsigned char* text, std::size_t at, std::size
     return n;
 }
 
+// The length that the lead byte at text[at] announces when the bytes held after it (within length)
+// agree with it, or 0: a character that runs on past the bytes held still counts as one.
+std::size_t announcedLength(const unsigned char* text, std::size_t at, std::size_t length)
+{
+    const unsigned char lead = text[at];
+    const std::size_t n = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
+                        : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+    if (n == 0 || length - at >= n) return characterLength(text, at, length);
+    // Only the part held can be checked; the full check of characterLength applies to it.
+    for (std::size_t i = 1; at + i < length; ++i)
+        if (!isContinuation(text[at + i])) return 0;
+    if (length - at >= 2)
+    {
+        const unsigned char second = text[at + 1];
+        if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second > 0x9F) ||
+            (lead == 0xF0 && second < 0x90) || (lead == 0xF4 && second > 0x8F))
+            return 0;
+    }
+    return n;
+}
+
 void appendUtf8(std::string& out, std::uint32_t c)
 {
     if (c < 0x80)
@@ -112,7 +133,7 @@ std::size_t TextBytes::cutLength(const char* text, std::size_t length, std::size
     {
         const std::size_t start = maxBytes - back;
         if (isContinuation(bytes[start])) continue;
-        const std::size_t n = characterLength(bytes, start, length);
+        const std::size_t n = announcedLength(bytes, start, length);
         return n > back ? start : maxBytes;
     }
     return maxBytes;
@@ -123,8 +144,9 @@ void TextBytes::copyToField(char* field, std::size_t fieldSize, const char* text
     if (!field || fieldSize == 0) return;
     std::memset(field, 0, fieldSize);
     if (!text) return;
-    // Up to three bytes past the field: enough to see whether its last character is whole.
-    const std::size_t length = strnlen(text, fieldSize + 3);
+    // The text may fill a field of the caller's of the same size without a terminator (a host's
+    // program name): nothing past fieldSize bytes is read.
+    const std::size_t length = strnlen(text, fieldSize);
     std::memcpy(field, text, cutLength(text, length, fieldSize - 1));
 }
 

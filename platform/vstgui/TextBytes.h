@@ -25,8 +25,9 @@ class TextBytes
     // they fall, as before.
     static std::size_t cutLength(const char* text, std::size_t length, std::size_t maxBytes);
 
-    // Copies the zero-terminated text into a field of fieldSize bytes: at most fieldSize - 1 bytes,
-    // cut by cutLength, the rest of the field zero.
+    // Copies text, zero-terminated or filling fieldSize bytes, into a field of fieldSize bytes: at
+    // most fieldSize - 1 bytes, cut by cutLength, the rest of the field zero. Reads no more than
+    // fieldSize bytes of text.
     static void copyToField(char* field, std::size_t fieldSize, const char* text);
 };
 

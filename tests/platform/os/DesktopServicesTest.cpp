@@ -68,6 +68,28 @@ TEST(DocumentOpener, PassesThePathAsOneArgumentWhateverItHolds)
     EXPECT_FALSE(std::filesystem::exists(marker));
 }
 
+TEST(DocumentOpener, APathThatLooksLikeAnOptionReachesTheOpenerAsAPath)
+{
+    FakeOpener opener;
+    const struct
+    {
+        std::string path;
+        std::string argument;
+    } cases[] = {
+        {"--manual", "./--manual"},
+        {"-h", "./-h"},
+        {"-", "./-"},
+        {"/opt/-manual.pdf", "/opt/-manual.pdf"},
+        {"manual-1.pdf", "manual-1.pdf"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.path);
+        DocumentOpener::open(nullptr, c.path);
+        EXPECT_EQ(opener.arguments(), std::vector<std::string>{c.argument});
+    }
+}
+
 TEST(DocumentOpener, TellsNoApplicationFromOtherFailures)
 {
     FakeOpener opener;

@@ -2,6 +2,7 @@
 #include "platform/vstgui/TextBytes.h"
 
 #include <cstring>
+#include <memory>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -102,5 +103,33 @@ TEST(TextBytes, AFixedFieldIsCutBeforeACharacterTheCutWouldSplitAndOtherBytesWhe
         EXPECT_EQ(std::string(field), c.kept);
         for (size_t i = c.kept.size(); i < sizeof field; ++i)
             EXPECT_EQ(field[i], 0) << "byte " << i;
+    }
+}
+
+TEST(TextBytes, AHostsUnterminatedNameIsReadWithinItsField)
+{
+    // The host's 24-byte field, filled to its end with no terminator; under AddressSanitizer any read
+    // past it fails the test.
+    const struct
+    {
+        const char* name;
+        std::string bytes; // exactly 24
+        std::string kept;
+    } cases[] = {
+        {"letters", "ABCDEFGHIJKLMNOPQRSTUVWX", "ABCDEFGHIJKLMNOPQRSTUVW"},
+        {"a two-byte character at the field's end is cut whole", "ABCDEFGHIJKLMNOPQRSTUV\xC3\xBC",
+         "ABCDEFGHIJKLMNOPQRSTUV"},
+        {"a character running on past the field is cut whole", "ABCDEFGHIJKLMNOPQRSTUV\xE2\x82",
+         "ABCDEFGHIJKLMNOPQRSTUV"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(c.bytes.size(), 24u);
+        std::unique_ptr<char[]> hostField(new char[24]);
+        std::memcpy(hostField.get(), c.bytes.data(), 24);
+        char field[24];
+        TextBytes::copyToField(field, sizeof field, hostField.get());
+        EXPECT_EQ(std::string(field), c.kept);
     }
 }
