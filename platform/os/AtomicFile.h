@@ -1,6 +1,8 @@
 // Whole-file replacement that never leaves a half-written file behind.
 #pragma once
 
+#include "platform/os/FileError.h"
+
 #include <cstddef>
 #include <string>
 
@@ -13,8 +15,13 @@ namespace tev
 class AtomicFile
 {
   public:
-    // Replaces (or creates) the file at path with size bytes of data; false when it could not.
-    static bool write(const std::string& path, const void* data, std::size_t size);
+    // Replaces (or creates) the file at path with size bytes of data; false when it could not, with
+    // the reason in why when given. The temporary name is short and fixed in length, so any name the
+    // folder takes can be written.
+    static bool write(const std::string& path, const void* data, std::size_t size, FileError* why = nullptr);
+
+    // Whether something (a file, a folder) already exists at path, which write would replace or fail on.
+    static bool wouldReplace(const std::string& path);
 };
 
 } // namespace tev

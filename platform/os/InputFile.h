@@ -1,6 +1,8 @@
 // Reading a file that the user or a stored path names, without ever blocking in the open.
 #pragma once
 
+#include "platform/os/FileError.h"
+
 #include <cstddef>
 #include <string>
 
@@ -18,8 +20,8 @@ class InputFile
     InputFile& operator=(const InputFile&) = delete;
 
     // Opens path (UTF-8) for reading; false, with nothing open, when it is missing, unreadable or not
-    // a regular file.
-    bool open(const std::string& path);
+    // a regular file, with the reason in why when given.
+    bool open(const std::string& path, FileError* why = nullptr);
     // Reads up to size bytes into buffer; answers the count read, less than size only at the end of
     // the file or on an error.
     std::size_t read(void* buffer, std::size_t size);

@@ -16,6 +16,11 @@ MessageDialog::Recorder& recorderSlot()
     static MessageDialog::Recorder recorder;
     return recorder;
 }
+MessageDialog::Answerer& answererSlot()
+{
+    static MessageDialog::Answerer answerer;
+    return answerer;
+}
 } // namespace
 
 void MessageDialog::show(void* owner, const std::string& text, const std::string& caption)
@@ -29,6 +34,30 @@ void MessageDialog::show(void* owner, const std::string& text, const std::string
         recorder(owner, text, caption);
     else
         showNative(owner, text, caption);
+}
+
+bool MessageDialog::ask(void* owner, const std::string& text, const std::string& caption)
+{
+    Recorder recorder;
+    Answerer answerer;
+    {
+        std::lock_guard<std::mutex> guard(recorderLock);
+        recorder = recorderSlot();
+        answerer = answererSlot();
+    }
+    if (answerer) return answerer(owner, text, caption);
+    if (recorder)
+    {
+        recorder(owner, text, caption);
+        return false;
+    }
+    return askNative(owner, text, caption);
+}
+
+void MessageDialog::setAnswerer(Answerer answerer)
+{
+    std::lock_guard<std::mutex> guard(recorderLock);
+    answererSlot() = std::move(answerer);
 }
 
 void MessageDialog::setRecorder(Recorder recorder)

@@ -13,16 +13,22 @@ InputFile::~InputFile()
     close();
 }
 
-bool InputFile::open(const std::string& path)
+bool InputFile::open(const std::string& path, FileError* why)
 {
     close();
+    if (why) *why = FileError::none;
     // O_NONBLOCK: opening a FIFO without a writer would otherwise wait for one for ever.
     const int opened = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (opened < 0) return false;
+    if (opened < 0)
+    {
+        if (why) *why = errno == ENOENT ? FileError::fileMissing : fileErrorFromErrno(errno);
+        return false;
+    }
     struct stat info;
     if (::fstat(opened, &info) != 0 || !S_ISREG(info.st_mode))
     {
         ::close(opened);
+        if (why) *why = FileError::notAFile;
         return false;
     }
     fd = opened;

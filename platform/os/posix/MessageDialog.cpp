@@ -30,4 +30,23 @@ void MessageDialog::showNative(void*, const std::string& text, const std::string
                  text.c_str());
 }
 
+bool MessageDialog::askNative(void*, const std::string& text, const std::string& caption)
+{
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if ((display && *display) || (wayland && *wayland))
+    {
+        // Modal: the caller waits for the answer. Both tools exit with 0 for yes.
+        std::string output;
+        int status = ChildProcess::runForOutput(
+            "zenity", {"--question", "--no-markup", "--title", caption, "--text", text}, output);
+        if (status == ChildProcess::kNotStarted)
+            status = ChildProcess::runForOutput("kdialog", {"--title", caption, "--yesno", text}, output);
+        if (status != ChildProcess::kNotStarted) return status == 0;
+    }
+    std::fprintf(stderr, "%s: %s%s%s (answered no: no dialog could be shown)\n", senderName(), caption.c_str(),
+                 caption.empty() ? "" : ": ", text.c_str());
+    return false;
+}
+
 } // namespace tev

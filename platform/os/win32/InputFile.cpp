@@ -13,18 +13,30 @@ InputFile::~InputFile()
     close();
 }
 
-bool InputFile::open(const std::string& path)
+bool InputFile::open(const std::string& path, FileError* why)
 {
     close();
+    if (why) *why = FileError::none;
     // Readers and writers of others are not denied, as the files were opened before.
     HANDLE opened = CreateFileW(WideText::fromUtf8(path).c_str(), GENERIC_READ,
                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (opened == INVALID_HANDLE_VALUE) return false;
+    if (opened == INVALID_HANDLE_VALUE)
+    {
+        const DWORD error = GetLastError();
+        const DWORD attributes = GetFileAttributesW(WideText::fromUtf8(path).c_str());
+        if (why)
+            *why = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)
+                       ? FileError::notAFile
+                   : error == ERROR_PATH_NOT_FOUND ? FileError::fileMissing
+                                                   : fileErrorFromWindows(error);
+        return false;
+    }
     // Only a file on a disk: a pipe or a device in its place is refused.
     if (GetFileType(opened) != FILE_TYPE_DISK)
     {
         CloseHandle(opened);
+        if (why) *why = FileError::notAFile;
         return false;
     }
     handle = opened;
