@@ -2,6 +2,7 @@
 
 #include "platform/os/CurrentDirectory.h"
 
+#include <cctype>
 #include <cstring>
 
 bool PresetPaths::splitFilePath(const char* path, char* nameBuffer, char* folderBuffer)
@@ -11,7 +12,10 @@ bool PresetPaths::splitFilePath(const char* path, char* nameBuffer, char* folder
     if (!separator) return false;
     const std::size_t folderLength = static_cast<std::size_t>(separator - path) + 1;
     const std::size_t nameLength = std::strlen(separator + 1);
-    if (folderLength >= kBufferSize || nameLength >= kBufferSize) return false;
+    if (folderLength >= kBufferSize || nameLength >= kBufferSize ||
+        characterCount(path, folderLength) > kMaxCharacters ||
+        characterCount(separator + 1, nameLength) > kMaxCharacters)
+        return false;
     // The path may be one of the two buffers: take both parts before writing either.
     char name[kBufferSize];
     char folder[kBufferSize];
@@ -39,11 +43,32 @@ bool PresetPaths::forceFileExtension(char* path, const char* extension, std::siz
     std::memcpy(suffix + 1, extension, extensionLength);
     const std::size_t suffixLength = extensionLength + 1;
 
-    std::size_t kept = length;
-    while (kept >= suffixLength && std::memcmp(path + kept - suffixLength, suffix, suffixLength) == 0)
-        kept -= suffixLength;
-    if (kept + suffixLength >= capacity) return false;
-    std::memcpy(path + kept, suffix, suffixLength);
-    path[kept + suffixLength] = '\0';
+    // The user's own spelling of the extension, when the path ends in one.
+    char kept[16] = {};
+    std::memcpy(kept, suffix, suffixLength);
+    auto endsInSuffix = [&](std::size_t end)
+    {
+        if (end < suffixLength) return false;
+        for (std::size_t i = 0; i < suffixLength; ++i)
+            if (std::tolower(static_cast<unsigned char>(path[end - suffixLength + i])) !=
+                std::tolower(static_cast<unsigned char>(suffix[i])))
+                return false;
+        return true;
+    };
+    if (endsInSuffix(length)) std::memcpy(kept, path + length - suffixLength, suffixLength);
+    std::size_t end = length;
+    while (endsInSuffix(end))
+        end -= suffixLength;
+    if (end + suffixLength >= capacity) return false;
+    std::memcpy(path + end, kept, suffixLength);
+    path[end + suffixLength] = '\0';
     return true;
+}
+
+std::size_t PresetPaths::characterCount(const char* text, std::size_t bytes)
+{
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < bytes; ++i)
+        count += (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
+    return count;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/PresetFileResult.h"
+#include "core/PresetPaths.h"
 #include "core/ProgramRecord.h"
 
 #include "public.sdk/source/vst/vsteditcontroller.h"
@@ -17,7 +19,7 @@ class TEVPresetSystemController3 : public Steinberg::Vst::EditControllerEx1
 {
   public:
     static constexpr int kNumPrograms = 24;
-    static constexpr int kPathBufferSize = 257;
+    static constexpr int kPathBufferSize = static_cast<int>(PresetPaths::kBufferSize);
     static constexpr int kChunkBufferSize = 48625;
 
     TEVPresetSystemController3();
@@ -55,25 +57,29 @@ class TEVPresetSystemController3 : public Steinberg::Vst::EditControllerEx1
     virtual void resetProgram(Steinberg::int32 index);
     // Whether a parameter is left out of banks and presets: never in this effect.
     virtual bool isExcludedFromImage(Steinberg::int32 id);
-    // Folder of the last bank or preset file (257-byte buffer, edited in place by the program bar).
+    // Folder of the last bank or preset file (a buffer of kPathBufferSize bytes, edited in place by
+    // the program bar).
     virtual char* getCurrentDirectory();
-    // Name of the last bank file, without folder (257-byte buffer).
+    // Name of the last bank file, without folder (kPathBufferSize bytes).
     virtual char* getBankFileName();
-    // Name of the last preset file, without folder (257-byte buffer).
+    // Name of the last preset file, without folder (kPathBufferSize bytes).
     virtual char* getPresetFileName();
+    // The four file operations take a full path and answer what became of it. Each makes the file's
+    // folder the current directory and, when folder and name fit the buffers, remembers and stores
+    // them, before the file is touched. A path too long for the buffers is still loaded or saved.
     // Bank file to all programs; program 0 is current afterwards. A file that is refused changes no
     // program and selects none.
-    virtual void loadBank(const char* path, bool reversed);
-    // All programs to a bank file.
-    virtual void saveBank(const char* path);
+    virtual PresetFileResult loadBank(const char* path, bool reversed);
+    // All programs to a bank file; a failed save leaves any file at path as it was.
+    virtual PresetFileResult saveBank(const char* path);
     // Settings-store default bank: store, delete, load.
     virtual void storeDefaultBank();
     virtual void deleteDefaultBank();
     virtual void loadDefaultBank();
     // Preset file to the current program.
-    virtual void loadPreset(const char* path, bool reversed);
-    // The current program to a preset file.
-    virtual void savePreset(const char* path);
+    virtual PresetFileResult loadPreset(const char* path, bool reversed);
+    // The current program to a preset file; a failed save leaves any file at path as it was.
+    virtual PresetFileResult savePreset(const char* path);
     // Settings-store default preset: store, delete, load into the current program.
     virtual void storeDefaultPreset();
     virtual void deleteDefaultPreset();
@@ -116,6 +122,8 @@ class TEVPresetSystemController3 : public Steinberg::Vst::EditControllerEx1
     static void copyProgramName(char* field, const char* name);
     // resetProgram for a caller that already holds programTableLock (the image readers).
     void resetProgramLocked(Steinberg::int32 index);
+    // Remembers and stores the folder and name of a file path; false when path names no file.
+    bool enterFileFolder(const char* path, char* nameBuffer);
     // Copies program index under the lock; false when there is no table or the index is outside 0..23.
     bool copyProgram(Steinberg::int32 index, ProgramRecord& out);
 

@@ -21,18 +21,20 @@ namespace
 // A stored image larger than this is not ours: it is ignored rather than read into memory.
 constexpr std::size_t kMaxStoredImage = 1 << 20;
 // A stored path holds at most 256 characters; in UTF-8 that is at most 4 bytes each.
-constexpr std::size_t kMaxStoredPathBytes = 4 * (PresetPaths::kBufferSize - 1);
+constexpr std::size_t kMaxStoredPathBytes = PresetPaths::kBufferSize - 1;
 
 // An image taken from a file or a stored value: the header in machine order and the records held.
 struct LoadedImage
 {
     enum class Outcome
     {
-        nothing,   // missing, unreadable, shorter than 5 bytes or no magic
+        unreadable, // the system refused the file: see error
+        nothing,    // shorter than 5 bytes or no magic
         otherType, // an image, but not of the type asked for
         image
     };
     Outcome outcome = Outcome::nothing;
+    tev::FileError error = tev::FileError::none;
     char header[ProgramImage::kHeaderSize] = {};
     std::vector<char> records;
     bool swapped = false;
@@ -59,7 +61,12 @@ LoadedImage readImageFile(const char* path, std::uint8_t type, bool reversed)
 {
     LoadedImage image;
     tev::InputFile file;
-    if (!file.open(path)) return image; // missing, unreadable, or no regular file (a FIFO would block)
+    // Missing, unreadable, or no regular file (a FIFO would block).
+    if (!file.open(path, &image.error))
+    {
+        image.outcome = LoadedImage::Outcome::unreadable;
+        return image;
+    }
     char start[ProgramImage::kHeaderSize] = {};
     const std::size_t got = file.read(start, sizeof(start));
     image.outcome = takeHeader(image, start, got, type, reversed);
@@ -102,53 +109,99 @@ int32 heldSize(const LoadedImage& image)
 
 } // namespace
 
-// Takes the folder and name of path into the buffers and makes the folder the current directory.
-// Refuses (false, nothing changed) a path that does not name its file on its own or whose parts do
-// not fit the buffers; the file is then opened by the full path, so a change of the current
-// directory by another thread cannot redirect it.
-static bool enterFileFolder(const char* path, char* nameBuffer, char* folderBuffer)
+// Remembers the folder and name of path in the buffers, stores them as the last file paths and makes
+// the folder the current directory. Refuses (false, nothing changed) a path that does not name its
+// file on its own; a folder or name too long for the buffers leaves them as they were, but the file
+// is still read or written: it is opened by its full path, so a change of the current directory by
+// another thread cannot redirect it either.
+bool TEVPresetSystemController3::enterFileFolder(const char* path, char* nameBuffer)
 {
-    if (!path || !nameBuffer || !folderBuffer || !tev::CurrentDirectory::isAbsolute(path)) return false;
-    if (!PresetPaths::splitFilePath(path, nameBuffer, folderBuffer)) return false;
-    tev::CurrentDirectory::set(folderBuffer);
+    if (!path || !nameBuffer || !currentDirectory || !tev::CurrentDirectory::isAbsolute(path)) return false;
+    if (PresetPaths::splitFilePath(path, nameBuffer, currentDirectory))
+    {
+        tev::CurrentDirectory::set(currentDirectory);
+        // Stored at once: the controller is not terminated when the effect goes, so the next
+        // instance would otherwise never see them.
+        saveFilePaths();
+    }
+    else
+    {
+        const std::string full(path);
+        tev::CurrentDirectory::set(full.substr(0, full.rfind(tev::CurrentDirectory::kSeparator) + 1));
+    }
     return true;
 }
 
-void TEVPresetSystemController3::loadBank(const char* path, bool reversed)
+namespace
 {
-    if (!enterFileFolder(path, bankFileName, currentDirectory)) return;
+PresetFileResult resultOf(PresetFileResult::Status status, tev::FileError error = tev::FileError::none)
+{
+    PresetFileResult result;
+    result.status = status;
+    result.error = error;
+    return result;
+}
+
+PresetFileResult loadResultOf(const LoadedImage& image, bool read)
+{
+    switch (image.outcome)
+    {
+    case LoadedImage::Outcome::unreadable:
+        return resultOf(PresetFileResult::Status::cannotAccess, image.error);
+    case LoadedImage::Outcome::nothing:
+    case LoadedImage::Outcome::otherType:
+        return resultOf(PresetFileResult::Status::notThisKind);
+    case LoadedImage::Outcome::image:
+        break;
+    }
+    return resultOf(read ? PresetFileResult::Status::done : PresetFileResult::Status::refused);
+}
+
+PresetFileResult saveImage(const char* path, char* image, int32 size)
+{
+    tev::FileError error = tev::FileError::other;
+    const bool written = size > 0 && tev::AtomicFile::write(path, image, static_cast<std::size_t>(size), &error);
+    delete[] image;
+    return written ? resultOf(PresetFileResult::Status::done)
+                   : resultOf(PresetFileResult::Status::cannotAccess, error);
+}
+} // namespace
+
+PresetFileResult TEVPresetSystemController3::loadBank(const char* path, bool reversed)
+{
+    if (!enterFileFolder(path, bankFileName)) return resultOf(PresetFileResult::Status::noPath);
     LoadedImage image = readImageFile(path, ProgramImage::kBankType, reversed);
     // Program 0 follows a bank that was read; a refused file (another type, damaged) leaves the
     // current program where it was.
-    if (image.outcome == LoadedImage::Outcome::image &&
-        readBankImage(image.records.data(), heldSize(image), image.header, image.swapped))
-        selectProgram(0);
+    const bool read = image.outcome == LoadedImage::Outcome::image &&
+                      readBankImage(image.records.data(), heldSize(image), image.header, image.swapped);
+    if (read) selectProgram(0);
+    return loadResultOf(image, read);
 }
 
-void TEVPresetSystemController3::loadPreset(const char* path, bool reversed)
+PresetFileResult TEVPresetSystemController3::loadPreset(const char* path, bool reversed)
 {
-    if (!enterFileFolder(path, presetFileName, currentDirectory)) return;
+    if (!enterFileFolder(path, presetFileName)) return resultOf(PresetFileResult::Status::noPath);
     LoadedImage image = readImageFile(path, ProgramImage::kPresetType, reversed);
-    if (image.outcome == LoadedImage::Outcome::image)
-        readPresetImage(image.records.data(), heldSize(image), image.header, image.swapped);
+    const bool read = image.outcome == LoadedImage::Outcome::image &&
+                      readPresetImage(image.records.data(), heldSize(image), image.header, image.swapped);
+    return loadResultOf(image, read);
 }
 
-void TEVPresetSystemController3::saveBank(const char* path)
+PresetFileResult TEVPresetSystemController3::saveBank(const char* path)
 {
-    if (!enterFileFolder(path, bankFileName, currentDirectory)) return;
+    if (!enterFileFolder(path, bankFileName)) return resultOf(PresetFileResult::Status::noPath);
     char* image = nullptr;
     const int32 size = writeBankImage(&image);
-    if (size > 0) tev::AtomicFile::write(path, image, static_cast<std::size_t>(size));
-    delete[] image;
+    return saveImage(path, image, size);
 }
 
-void TEVPresetSystemController3::savePreset(const char* path)
+PresetFileResult TEVPresetSystemController3::savePreset(const char* path)
 {
-    if (!enterFileFolder(path, presetFileName, currentDirectory)) return;
+    if (!enterFileFolder(path, presetFileName)) return resultOf(PresetFileResult::Status::noPath);
     char* image = nullptr;
     const int32 size = writePresetImage(&image);
-    if (size > 0) tev::AtomicFile::write(path, image, static_cast<std::size_t>(size));
-    delete[] image;
+    return saveImage(path, image, size);
 }
 
 // Stores the bank image (bank) or the current program's preset image under name.
@@ -247,7 +300,8 @@ void TEVPresetSystemController3::loadFilePaths()
     {
         // A missing value empties its buffer; so does one too long for it, rather than a cut path.
         std::string text;
-        if (!store.loadText(path.name, text, kMaxStoredPathBytes) || text.size() >= PresetPaths::kBufferSize)
+        if (!store.loadText(path.name, text, kMaxStoredPathBytes) ||
+            PresetPaths::characterCount(text.data(), text.size()) > PresetPaths::kMaxCharacters)
             text.clear();
         std::memcpy(path.buffer, text.c_str(), text.size() + 1);
     }

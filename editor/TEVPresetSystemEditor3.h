@@ -22,6 +22,7 @@ class CTVRockerSwitch;
 class CSaveLoadButton;
 class CTVKickButton;
 class TEVPresetSystemController3;
+struct PresetFileResult;
 
 namespace Steinberg
 {
@@ -128,10 +129,16 @@ class TEVPresetSystemEditor3 : public VSTGUIEditor, public IParameterFinder, pub
     // Shows program k with name in the menu and the field; renameAll retitles all menu entries.
     void showProgram(int32 k, const char* name, bool renameAll);
     // Runs an open or save dialog for one file type; the chosen path, or empty for none. A save
-    // dialog first gives the stored file name the extension and suggests it, and its path takes the
-    // extension too.
+    // dialog first gives the stored file name the extension (or, with none stored, suggests the
+    // current program's name) and suggests it; its path takes the extension too, and when that makes
+    // it name another file that exists, the user is asked before it is replaced.
     std::string runFileDialog(bool save, const char* title, const char* description, const char* extension,
                               char* storedFileName);
+    // Tells the user why a load or save of path did not work; nothing when it did.
+    void reportFileResult(const PresetFileResult& result, const std::string& path, const char* title, bool bank,
+                          bool saving);
+    // The frame's native window, the owner of messages; null without a frame.
+    void* nativeWindow() const;
 };
 
 } // namespace Vst

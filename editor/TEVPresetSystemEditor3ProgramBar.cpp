@@ -13,12 +13,15 @@
 #include "editor/EditorLayout.h"
 #include "editor/ImageIds.h"
 #include "editor/ViewHelpers.h"
+#include "platform/os/AtomicFile.h"
+#include "platform/os/MessageDialog.h"
 #include "platform/vstgui/CFrame.h"
 #include "platform/vstgui/CMenuItem.h"
 #include "platform/vstgui/CNewFileSelector.h"
 #include "platform/vstgui/COptionMenu.h"
 #include "platform/vstgui/IPlatformFrame.h"
 #include "platform/vstgui/CTextLabel.h"
+#include "platform/vstgui/TextBytes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -313,9 +316,7 @@ void TEVPresetSystemEditor3::valueChanged(CControl* control)
         break;
     case kManual:
     {
-        CFrame* f = getFrame();
-        UserManual::open(f && f->getPlatformFrame() ? f->getPlatformFrame()->getPlatformRepresentation()
-                                                    : nullptr);
+        UserManual::open(nativeWindow());
         // The message box may have taken the button's release.
         if (manualButton)
         {
@@ -348,7 +349,37 @@ std::string choose(CNewFileSelector* selector)
     const char* path = selector->getSelectedFile(0);
     return path ? path : "";
 }
+
+// Where the name of a path starts: after its last separator (the dialogs give either kind on Windows).
+std::size_t nameStart(const std::string& path)
+{
+    const std::size_t separator = path.find_last_of("/\\");
+    return separator == std::string::npos ? 0 : separator + 1;
+}
+
+// A file name for a program: what file systems refuse becomes '_', with no leading dot (a hidden
+// file) or dash and no trailing dot or blank (which Windows drops).
+std::string fileNameFor(const char* programName)
+{
+    std::string name = TextBytes::forDisplay(programName);
+    for (char& ch : name)
+    {
+        const auto u = static_cast<unsigned char>(ch);
+        if (u < 0x20 || u == 0x7F || std::strchr("/\\:*?\"<>|", ch)) ch = '_';
+    }
+    const std::size_t first = name.find_first_not_of(". -");
+    name.erase(0, first == std::string::npos ? name.size() : first);
+    while (!name.empty() && (name.back() == '.' || name.back() == ' '))
+        name.pop_back();
+    return name.empty() ? "Program" : name;
+}
 } // namespace
+
+void* TEVPresetSystemEditor3::nativeWindow() const
+{
+    CFrame* f = getFrame();
+    return f && f->getPlatformFrame() ? f->getPlatformFrame()->getPlatformRepresentation() : nullptr;
+}
 
 std::string TEVPresetSystemEditor3::runFileDialog(bool save, const char* title, const char* description,
                                                   const char* extension, char* fileName)
@@ -368,21 +399,58 @@ std::string TEVPresetSystemEditor3::runFileDialog(bool save, const char* title, 
     selector->setInitialDirectory(c->getCurrentDirectory());
     if (save && fileName)
     {
+        // Without a stored name the program's own is offered, rather than a bare (hidden) extension.
+        if (!*fileName)
+        {
+            char program[ProgramRecord::kNameSize] = {};
+            c->getProgramName(program);
+            const std::string name = fileNameFor(program);
+            std::snprintf(fileName, TEVPresetSystemController3::kPathBufferSize, "%s", name.c_str());
+        }
         // The stored name takes the extension before the dialog opens, whatever the user does next.
         PresetPaths::forceFileExtension(fileName, extension, TEVPresetSystemController3::kPathBufferSize);
         selector->setDefaultSaveName(fileName);
     }
-    std::string path = choose(selector);
-    selector->forget();
-    if (save && !path.empty() && !withExtension(path, extension)) path.clear();
-    return path;
+    for (;;)
+    {
+        const std::string chosen = choose(selector);
+        std::string path = chosen;
+        if (!save || path.empty() || !withExtension(path, extension) || path == chosen ||
+            !tev::AtomicFile::wouldReplace(path))
+        {
+            selector->forget();
+            return path;
+        }
+        // The dialog asked about the name as typed; the extension made it name another file, which
+        // is replaced only when the user says so.
+        const std::string question =
+            "\"" + path.substr(nameStart(path)) + "\" already exists.\nDo you want to replace it?";
+        if (tev::MessageDialog::ask(nativeWindow(), question, title))
+        {
+            selector->forget();
+            return path;
+        }
+        // No: the dialog again, where the user was.
+        selector->setInitialDirectory(chosen.substr(0, nameStart(chosen)).c_str());
+        selector->setDefaultSaveName(chosen.substr(nameStart(chosen)).c_str());
+    }
+}
+
+void TEVPresetSystemEditor3::reportFileResult(const PresetFileResult& result, const std::string& path,
+                                              const char* title, bool bank, bool saving)
+{
+    if (result.ok()) return;
+    tev::MessageDialog::show(nativeWindow(),
+                             "\"" + path.substr(nameStart(path)) + "\" could not be " +
+                                 (saving ? "saved" : "loaded") + ".\n" + result.reason(bank, saving),
+                             title);
 }
 
 void TEVPresetSystemEditor3::loadBankDialog(bool reversed)
 {
-    const std::string path = runFileDialog(false, reversed ? "Load bank (endian-reversed)" : "Load bank",
-                                           "TEV Bank", "teb", nullptr);
-    if (!path.empty()) presetController()->loadBank(path.c_str(), reversed);
+    const char* title = reversed ? "Load bank (endian-reversed)" : "Load bank";
+    const std::string path = runFileDialog(false, title, "TEV Bank", "teb", nullptr);
+    if (!path.empty()) reportFileResult(presetController()->loadBank(path.c_str(), reversed), path, title, true, false);
 }
 
 void TEVPresetSystemEditor3::saveBankDialog()
@@ -390,14 +458,15 @@ void TEVPresetSystemEditor3::saveBankDialog()
     TEVPresetSystemController3* c = presetController();
     const std::string path =
         c ? runFileDialog(true, "Save bank", "TEV Bank", "teb", c->getBankFileName()) : "";
-    if (!path.empty()) c->saveBank(path.c_str());
+    if (!path.empty()) reportFileResult(c->saveBank(path.c_str()), path, "Save bank", true, true);
 }
 
 void TEVPresetSystemEditor3::loadPresetDialog(bool reversed)
 {
-    const std::string path = runFileDialog(false, reversed ? "Load preset (endian-reversed)" : "Load preset",
-                                           "TEV Preset", "tev", nullptr);
-    if (!path.empty()) presetController()->loadPreset(path.c_str(), reversed);
+    const char* title = reversed ? "Load preset (endian-reversed)" : "Load preset";
+    const std::string path = runFileDialog(false, title, "TEV Preset", "tev", nullptr);
+    if (!path.empty())
+        reportFileResult(presetController()->loadPreset(path.c_str(), reversed), path, title, false, false);
 }
 
 void TEVPresetSystemEditor3::savePresetDialog()
@@ -405,7 +474,7 @@ void TEVPresetSystemEditor3::savePresetDialog()
     TEVPresetSystemController3* c = presetController();
     const std::string path =
         c ? runFileDialog(true, "Save preset", "TEV Preset", "tev", c->getPresetFileName()) : "";
-    if (!path.empty()) c->savePreset(path.c_str());
+    if (!path.empty()) reportFileResult(c->savePreset(path.c_str()), path, "Save preset", false, true);
 }
 
 CView* TEVPresetSystemEditor3::barControl(int32 tag) const

@@ -30,6 +30,16 @@ TEST(PresetPaths, SplitKeepsTheSeparatorWithTheFolder)
 {
     const std::string longName(256, 'n');
     const std::string longFolder = "/" + std::string(254, 'f') + "/";
+    // Characters, not bytes, count: three bytes each in CJK, four in emoji.
+    auto repeat = [](const std::string& character, int n)
+    {
+        std::string text;
+        for (int i = 0; i < n; ++i)
+            text += character;
+        return text;
+    };
+    const std::string cjkName = repeat("\xE9\x9F\xB3", 256), emojiName = repeat("\xF0\x9F\x8E\xB8", 256);
+    const std::string cjkFolder = "/" + repeat("\xE9\x9F\xB3", 254) + "/";
     const struct
     {
         std::string path;
@@ -45,6 +55,11 @@ TEST(PresetPaths, SplitKeepsTheSeparatorWithTheFolder)
         {"/a/" + longName + "x", false, "old name", "old folder"},
         {longFolder + "Kick.tev", true, "Kick.tev", longFolder},
         {"/x" + longFolder + "Kick.tev", false, "old name", "old folder"},
+        {"/a/" + cjkName, true, cjkName, "/a/"},
+        {"/a/" + emojiName, true, emojiName, "/a/"},
+        {"/a/" + cjkName + "x", false, "old name", "old folder"},
+        {cjkFolder + "Kick.tev", true, "Kick.tev", cjkFolder},
+        {"/x" + cjkFolder + "Kick.tev", false, "old name", "old folder"},
     };
     for (const auto& c : cases)
     {
@@ -76,7 +91,9 @@ TEST(PresetPaths, ForceFileExtension)
         {"Kick", "tev", "Kick.tev"},
         {"Kick.tev", "tev", "Kick.tev"},
         {"Kick.tev.tev", "tev", "Kick.tev"},
-        {"Kick.TEV", "tev", "Kick.TEV.tev"},
+        {"Kick.TEV", "tev", "Kick.TEV"}, // typed by the user: kept as typed
+        {"Kick.TeV.tev", "tev", "Kick.tev"},
+        {"Kick.tev.TEV", "tev", "Kick.TEV"},
         {"", "tev", ".tev"},
         {".tev", "tev", ".tev"},
         {"Bank.teb", "tev", "Bank.teb.tev"},
@@ -96,21 +113,17 @@ TEST(PresetPaths, ForceFileExtension)
 
 TEST(PresetPaths, ForceFileExtensionNeverWritesPastTheBuffer)
 {
-    // 253 characters and ".tev" make 257 bytes with the terminator: one too many for the buffer.
+    // kBufferSize - 4 characters and ".tev" make kBufferSize + 1 bytes with the terminator: one too
+    // many for the buffer.
     char path[PresetPaths::kBufferSize + 4];
     std::memset(path, '#', sizeof path);
-    const std::string full(253, 'k');
+    const std::string full(PresetPaths::kBufferSize - 4, 'k');
     std::strcpy(path, full.c_str());
     EXPECT_FALSE(PresetPaths::forceFileExtension(path, "tev"));
     EXPECT_EQ(std::string(path), full);
     EXPECT_EQ(path[PresetPaths::kBufferSize], '#');
 
-    std::strcpy(path, std::string(252, 'k').c_str());
+    std::strcpy(path, std::string(PresetPaths::kBufferSize - 5, 'k').c_str());
     EXPECT_TRUE(PresetPaths::forceFileExtension(path, "tev"));
-    EXPECT_EQ(std::strlen(path), 256u);
-
-    // An extension longer than 14 characters is refused.
-    std::strcpy(path, "Kick");
-    EXPECT_FALSE(PresetPaths::forceFileExtension(path, "abcdefghijklmno"));
-    EXPECT_STREQ(path, "Kick");
+    EXPECT_EQ(std::strlen(path), PresetPaths::kBufferSize - 1);
 }

@@ -21,7 +21,10 @@
 #include <fstream>
 #include <limits>
 #include <memory>
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <thread>
 
 using namespace Steinberg;
@@ -656,9 +659,144 @@ TEST_F(PresetSystem, SaveReplacesTheFileWholeInsteadOfRewritingIt)
     EXPECT_TRUE(std::filesystem::is_directory(temp / "Bank.teb"));
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(temp.path()))
-        names.push_back(entry.path().filename().string());
+        if (entry.path().filename() != "Tevarion-soft") // the settings of this test
+            names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"Bank.teb", "Kick-old.tev", "Kick.tev"}));
+}
+
+namespace
+{
+std::string times(const char* character, int n)
+{
+    std::string text;
+    for (int i = 0; i < n; ++i)
+        text += character;
+    return text;
+}
+
+// Files may grow to limit bytes only while it lives: writing more fails as a full disk does.
+class FileSizeLimit
+{
+  public:
+    explicit FileSizeLimit(rlim_t limit)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &saved);
+        oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit lower = saved;
+        lower.rlim_cur = limit;
+        ::setrlimit(RLIMIT_FSIZE, &lower);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, oldHandler);
+    }
+
+  private:
+    rlimit saved{};
+    void (*oldHandler)(int) = nullptr;
+};
+} // namespace
+
+TEST_F(PresetSystem, NamesUpToTheFileSystemsLimitSaveAndLoadInAnyScript)
+{
+    // NAME_MAX is 255 bytes: 80 CJK characters and ".teb" take 244, 63 emoji and ".tev" 256 - 1.
+    const struct
+    {
+        std::string folder;
+        std::string name;
+    } cases[] = {
+        {"Prés", times("\xE9\x9F\xB3", 80) + ".teb"},
+        {times("\xE9\x9F\xB3", 45) + "/" + times("\xE9\x9F\xB3", 45), "x.teb"}, // 296 bytes of folders
+        {"\xF0\x9F\x8E\xB8", times("\xF0\x9F\x8E\xB8", 62) + "abc.tev"},
+        {"d", std::string(251, 'n') + ".tev"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::filesystem::create_directories(temp / c.folder);
+        const std::string path = folder() + c.folder + "/" + c.name;
+        const bool bank = c.name.back() == 'b';
+        controller->setProgramName("Far away");
+        const PresetFileResult saved = bank ? controller->saveBank(path.c_str()) : controller->savePreset(path.c_str());
+        EXPECT_TRUE(saved.ok()) << saved.reason(bank, true);
+        EXPECT_EQ(fileBytes(path), bank ? bankImage(controller) : presetImage(controller));
+        controller->setProgramName("Changed");
+        const PresetFileResult loaded =
+            bank ? controller->loadBank(path.c_str(), false) : controller->loadPreset(path.c_str(), false);
+        EXPECT_TRUE(loaded.ok()) << loaded.reason(bank, false);
+        EXPECT_STREQ(controller->program(0).name, "Far away");
+        EXPECT_STREQ(bank ? controller->getBankFileName() : controller->getPresetFileName(), c.name.c_str());
+        // Nothing else is left beside the file.
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(temp / c.folder),
+                                std::filesystem::directory_iterator()),
+                  1);
+    }
+}
+
+TEST_F(PresetSystem, FailedLoadsAndSavesSayWhyAndLeaveAnyFileWhole)
+{
+    using Status = PresetFileResult::Status;
+    using tev::FileError;
+    const Bytes old(100, 'o');
+    writeFile(folder() + "Old.teb", old);
+    std::filesystem::create_directory(temp / "Folder.teb");
+    writeFile(folder() + "Preset.tev", presetImage(controller));
+    writeFile(folder() + "Noise.teb", Bytes(500, 'n'));
+    // A folder the user may not write in: as root every folder is writable, but sysfs still refuses.
+    std::filesystem::create_directory(temp / "locked");
+    ::chmod((temp / "locked").c_str(), 0555);
+    const std::string locked = ::geteuid() == 0 ? "/sys/" : folder() + "locked/";
+
+    const struct
+    {
+        const char* name;
+        bool save;
+        std::string path;
+        Status status;
+        FileError error;
+        rlim_t sizeLimit; // 0: none
+    } cases[] = {
+        {"a name too long for the file system", true, folder() + times("\xE9\x9F\xB3", 85) + ".teb",
+         Status::cannotAccess, FileError::nameTooLong, 0},
+        {"a folder that is gone", true, folder() + "gone/x.teb", Status::cannotAccess, FileError::folderMissing, 0},
+        {"a folder in the file's place", true, folder() + "Folder.teb", Status::cannotAccess, FileError::notAFile,
+         0},
+        {"no permission", true, locked + "x.teb", Status::cannotAccess, FileError::noPermission, 0},
+        {"the disk full while writing over a file", true, folder() + "Old.teb", Status::cannotAccess,
+         FileError::diskFull, 1000},
+        {"a missing file", false, folder() + "none.teb", Status::cannotAccess, FileError::fileMissing, 0},
+        {"a folder given as the file", false, folder() + "Folder.teb", Status::cannotAccess, FileError::notAFile,
+         0},
+        {"a preset given as a bank", false, folder() + "Preset.tev", Status::notThisKind, FileError::none, 0},
+        {"no image at all", false, folder() + "Noise.teb", Status::notThisKind, FileError::none, 0},
+        {"no folder part", false, "x.teb", Status::noPath, FileError::none, 0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const State before = state(controller);
+        PresetFileResult result;
+        {
+            std::unique_ptr<FileSizeLimit> limit(c.sizeLimit ? new FileSizeLimit(c.sizeLimit) : nullptr);
+            result = c.save ? controller->saveBank(c.path.c_str()) : controller->loadBank(c.path.c_str(), false);
+        }
+        EXPECT_EQ(result.status, c.status);
+        EXPECT_EQ(result.error, c.error);
+        EXPECT_FALSE(result.ok());
+        EXPECT_STRNE(result.reason(true, c.save), "");
+        EXPECT_TRUE(state(controller) == before);
+        EXPECT_EQ(fileBytes(folder() + "Old.teb"), old);
+        EXPECT_TRUE(std::filesystem::is_directory(temp / "Folder.teb"));
+    }
+    // Nothing half-written is left behind.
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(temp.path()))
+        if (entry.path().filename() != "Tevarion-soft") names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Folder.teb", "Noise.teb", "Old.teb", "Preset.tev", "locked"}));
+    ::chmod((temp / "locked").c_str(), 0755);
 }
 
 // Another thread of the host may change the current directory at any moment; the file loaded is
@@ -789,23 +927,37 @@ TEST_F(PresetSystem, CompareMemoriesAreSharedByEveryInstance)
     EXPECT_EQ(other->getCurrentProgram(), 9);
 }
 
-TEST_F(PresetSystem, FilePathsAreStoredAtTerminateAndReadAtStartUp)
+TEST_F(PresetSystem, FilePathsAreStoredWhenAFileIsSavedOrLoadedAndReadAtStartUp)
 {
+    // The effect's destruction never terminates its controller: a new instance must see the paths
+    // while the first is still alive, as in a host.
     std::filesystem::create_directory(temp / "Bänke");
     controller->saveBank((folder() + "Bänke/My.teb").c_str());
     controller->savePreset((folder() + "Bänke/Vox.tev").c_str());
-    controller->terminate();
     NoticingController* next = start();
     EXPECT_STREQ(next->getCurrentDirectory(), (folder() + "Bänke/").c_str());
     EXPECT_STREQ(next->getBankFileName(), "My.teb");
     EXPECT_STREQ(next->getPresetFileName(), "Vox.tev");
 
-    // A stored path longer than the buffers is refused (the buffer empties), one that fits is kept.
+    // A load stores them too, and so does one that fails (the dialogs then start there).
+    std::filesystem::create_directory(temp / "音");
+    controller->loadPreset((folder() + "Bänke/My.teb").c_str(), false);
+    controller->loadBank((folder() + "音/gone.teb").c_str(), false);
+    NoticingController* third = start();
+    EXPECT_STREQ(third->getCurrentDirectory(), (folder() + "音/").c_str());
+    EXPECT_STREQ(third->getBankFileName(), "gone.teb");
+    EXPECT_STREQ(third->getPresetFileName(), "My.teb");
+
+    // A stored path longer than the buffers hold is refused (the buffer empties); 256 characters,
+    // whatever their bytes, are kept.
+    std::string cjk;
+    for (int i = 0; i < 256; ++i)
+        cjk += "\xE9\x9F\xB3";
     std::ofstream(settingsFile("CurrDir")) << "/" << std::string(256, 'd');
-    std::ofstream(settingsFile("CurrBank")) << std::string(256, 'b');
+    std::ofstream(settingsFile("CurrBank")) << cjk;
     NoticingController* last = start();
     EXPECT_STREQ(last->getCurrentDirectory(), "");
-    EXPECT_EQ(std::string(last->getBankFileName()), std::string(256, 'b'));
+    EXPECT_EQ(std::string(last->getBankFileName()), cjk);
 }
 
 TEST_F(PresetSystem, ManualOpensTheStoredPathOrSaysWhatWentWrong)

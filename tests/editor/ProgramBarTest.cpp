@@ -43,19 +43,17 @@ class BarController : public RecordingController
         std::string path;
         bool reversed;
     };
-    void loadBank(const char* path, bool reversed) override
+    PresetFileResult loadBank(const char* path, bool reversed) override
     {
-        if (recordLoads)
-            loads.push_back({"bank", path, reversed});
-        else
-            RecordingController::loadBank(path, reversed);
+        if (!recordLoads) return RecordingController::loadBank(path, reversed);
+        loads.push_back({"bank", path, reversed});
+        return {};
     }
-    void loadPreset(const char* path, bool reversed) override
+    PresetFileResult loadPreset(const char* path, bool reversed) override
     {
-        if (recordLoads)
-            loads.push_back({"preset", path, reversed});
-        else
-            RecordingController::loadPreset(path, reversed);
+        if (!recordLoads) return RecordingController::loadPreset(path, reversed);
+        loads.push_back({"preset", path, reversed});
+        return {};
     }
     bool recordLoads = false;
     std::vector<Load> loads;
@@ -500,14 +498,20 @@ TEST_F(ProgramBar, SaveDialogsGiveTheStoredFileNameItsExtensionEvenWhenCancelled
         CPoint button;
         char* (TEVPresetSystemController3::*storedName)();
         const char* before;
+        const char* program; // the current program's name
         const char* title;
         const char* after;
     } cases[] = {
-        {"preset", kSavePreset, &TEVPresetSystemController3::getPresetFileName, "Kick", "Save preset",
+        {"preset", kSavePreset, &TEVPresetSystemController3::getPresetFileName, "Kick", "Default", "Save preset",
          "Kick.tev"},
-        {"no earlier preset", kSavePreset, &TEVPresetSystemController3::getPresetFileName, "", "Save preset",
-         ".tev"},
-        {"bank", kSaveBank, &TEVPresetSystemController3::getBankFileName, "Live.teb.teb", "Save bank",
+        {"no earlier preset: the program's name", kSavePreset, &TEVPresetSystemController3::getPresetFileName, "",
+         "Default", "Save preset", "Default.tev"},
+        {"no earlier bank: the program's name, safe as a file name", kSaveBank,
+         &TEVPresetSystemController3::getBankFileName, "", " .-Kick/Snare: 2?. ", "Save bank",
+         "Kick_Snare_ 2_.teb"},
+        {"a name with nothing usable", kSavePreset, &TEVPresetSystemController3::getPresetFileName, "", "...",
+         "Save preset", "Program.tev"},
+        {"bank", kSaveBank, &TEVPresetSystemController3::getBankFileName, "Live.teb.teb", "Default", "Save bank",
          "Live.teb"},
     };
     for (const Case& c : cases)
@@ -515,6 +519,7 @@ TEST_F(ProgramBar, SaveDialogsGiveTheStoredFileNameItsExtensionEvenWhenCancelled
         SCOPED_TRACE(c.name);
         ChooserScript chooser; // answers nothing: the user cancels
         std::strcpy((controller->*c.storedName)(), c.before);
+        controller->setProgramName(c.program);
         window(editor)->click(c.button);
         EXPECT_EQ(chooser.runs, 1);
         EXPECT_EQ(chooser.style, CNewFileSelector::kSelectSaveFile);
