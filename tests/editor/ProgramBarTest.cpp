@@ -16,9 +16,12 @@
 #include "platform/vstgui/offscreen/OffscreenFrame.h"
 #include "tests/core/CoreTestSupport.h"
 #include "tests/core/SettingsSandbox.h"
+#include "tests/editor/StandInFileDialog.h"
 #include "tests/platform/vstgui/ToolkitFixtures.h"
 
+#include <algorithm>
 #include <cstring>
+#include <fstream>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <thread>
@@ -502,17 +505,17 @@ TEST_F(ProgramBar, SaveDialogsGiveTheStoredFileNameItsExtensionEvenWhenCancelled
         const char* title;
         const char* after;
     } cases[] = {
-        {"preset", kSavePreset, &TEVPresetSystemController3::getPresetFileName, "Kick", "Default", "Save preset",
-         "Kick.tev"},
-        {"no earlier preset: the program's name", kSavePreset, &TEVPresetSystemController3::getPresetFileName, "",
-         "Default", "Save preset", "Default.tev"},
+        {"preset", kSavePreset, &TEVPresetSystemController3::getPresetFileName, "Kick", "Default",
+         "Save preset", "Kick.tev"},
+        {"no earlier preset: the program's name", kSavePreset, &TEVPresetSystemController3::getPresetFileName,
+         "", "Default", "Save preset", "Default.tev"},
         {"no earlier bank: the program's name, safe as a file name", kSaveBank,
          &TEVPresetSystemController3::getBankFileName, "", " .-Kick/Snare: 2?. ", "Save bank",
          "Kick_Snare_ 2_.teb"},
         {"a name with nothing usable", kSavePreset, &TEVPresetSystemController3::getPresetFileName, "", "...",
          "Save preset", "Program.tev"},
-        {"bank", kSaveBank, &TEVPresetSystemController3::getBankFileName, "Live.teb.teb", "Default", "Save bank",
-         "Live.teb"},
+        {"bank", kSaveBank, &TEVPresetSystemController3::getBankFileName, "Live.teb.teb", "Default",
+         "Save bank", "Live.teb"},
     };
     for (const Case& c : cases)
     {
@@ -554,6 +557,195 @@ TEST_F(ProgramBar, SavedFilesTakeTheExtensionAndLoadBackThroughTheBar)
     EXPECT_EQ(programName(4), "Saved");
     EXPECT_DOUBLE_EQ(controller->getParamNormalized(14), 0.25);
     expectBarShowsController(editor, false); // a load renames the current entry only
+}
+
+namespace
+{
+std::string fileText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::vector<std::string> namesIn(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A bank name of the table as the same case has it for presets.
+std::string asKind(std::string name, bool bank)
+{
+    if (bank) return name;
+    for (const auto& [from, to] : {std::pair<std::string, std::string>{"teb", "tev"}, {"TEB", "TEV"}})
+        for (std::size_t at = name.find(from); at != std::string::npos; at = name.find(from, at))
+            name.replace(at, from.size(), to);
+    return name;
+}
+} // namespace
+
+TEST_F(ProgramBar, ASaveNeverReplacesAFileTheUserDidNotConfirm)
+{
+    using Desktop = StandInFileDialog::Desktop;
+    const std::vector<std::string> existing = {"Upper.TEB", "mybank.teb", "twice.teb"};
+    const struct
+    {
+        const char* name;
+        Desktop desktop;
+        std::vector<std::string> typed; // one per dialog shown; then Cancel
+        bool dialogYes, programYes;
+        std::string written; // empty: nothing
+        std::string asked;   // the file the program asks about; empty: no question of its own
+    } cases[] = {
+        {"no extension: the program asks, No", Desktop::zenity, {"mybank"}, false, false, "", "mybank.teb"},
+        {"no extension: the program asks, Yes",
+         Desktop::zenity,
+         {"mybank"},
+         false,
+         true,
+         "mybank.teb",
+         "mybank.teb"},
+        {"No, then another name",
+         Desktop::zenity,
+         {"mybank", "other"},
+         false,
+         false,
+         "other.teb",
+         "mybank.teb"},
+        {"the extension typed: the dialog asks, Yes",
+         Desktop::zenity,
+         {"mybank.teb"},
+         true,
+         false,
+         "mybank.teb",
+         ""},
+        {"the extension typed: the dialog asks, No", Desktop::zenity, {"mybank.teb"}, false, false, "", ""},
+        {"an extension in capitals is the user's",
+         Desktop::zenity,
+         {"Upper.TEB"},
+         true,
+         false,
+         "Upper.TEB",
+         ""},
+        {"another case is another file here", Desktop::zenity, {"upper.teb"}, false, false, "upper.teb", ""},
+        {"a doubled extension: the program asks, No",
+         Desktop::zenity,
+         {"twice.teb.teb"},
+         true,
+         false,
+         "",
+         "twice.teb"},
+        {"a doubled extension: the program asks, Yes",
+         Desktop::zenity,
+         {"twice.teb.teb"},
+         true,
+         true,
+         "twice.teb",
+         "twice.teb"},
+        {"a new name", Desktop::zenity, {"fresh"}, false, false, "fresh.teb", ""},
+        {"Cancel", Desktop::zenity, {}, true, true, "", ""},
+        {"Windows adds the extension and asks, Yes",
+         Desktop::windows,
+         {"mybank"},
+         true,
+         false,
+         "mybank.teb",
+         ""},
+        {"Windows adds the extension and asks, No", Desktop::windows, {"mybank"}, false, true, "", ""},
+        {"Windows: a doubled extension, the program asks, No",
+         Desktop::windows,
+         {"twice.teb.teb"},
+         true,
+         false,
+         "",
+         "twice.teb"},
+        {"Windows: another extension", Desktop::windows, {"mybank.bak"}, false, false, "mybank.bak.teb", ""},
+    };
+    for (const bool bank : {true, false})
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(std::string(bank ? "bank: " : "preset: ") + c.name);
+            TemporaryFolder folder;
+            for (const std::string& name : existing)
+                std::ofstream(folder / asKind(name, bank)) << "old " << name;
+            StandInFileDialog user(c.desktop, folder.path());
+            for (const std::string& name : c.typed)
+                user.typed.push_back(asKind(name, bank));
+            user.replaceWhenTheDialogAsks = c.dialogYes;
+            user.replaceWhenTheProgramAsks = c.programYes;
+            window(editor)->click(bank ? kSaveBank : kSavePreset);
+
+            const std::string written = asKind(c.written, bank);
+            const std::vector<std::string> asked =
+                c.asked.empty() ? std::vector<std::string>{}
+                                : std::vector<std::string>{"\"" + asKind(c.asked, bank) +
+                                                           "\" already exists.\nDo you want to replace it?"};
+            EXPECT_EQ(user.questions, asked);
+            std::vector<std::string> expected;
+            for (const std::string& name : existing)
+            {
+                const std::string file = asKind(name, bank);
+                expected.push_back(file);
+                if (file == written)
+                    EXPECT_EQ(fileText(folder / file).size(), bank ? 48617u : 2065u) << file;
+                else
+                    EXPECT_EQ(fileText(folder / file), "old " + name) << file;
+            }
+            if (!written.empty() && std::find(expected.begin(), expected.end(), written) == expected.end())
+            {
+                expected.push_back(written);
+                EXPECT_EQ(fileText(folder / written).size(), bank ? 48617u : 2065u);
+            }
+            std::sort(expected.begin(), expected.end());
+            EXPECT_EQ(namesIn(folder.path()), expected);
+        }
+}
+
+TEST_F(ProgramBar, AFailedLoadOrSaveTellsTheUserWhy)
+{
+    TemporaryFolder folder;
+    std::ofstream(folder / "Bank.teb") << "old";
+    std::string longName;
+    for (int i = 0; i < 85; ++i)
+        longName += "\xE9\x9F\xB3";
+    const struct
+    {
+        const char* name;
+        CPoint button;
+        std::string chosen;
+        std::string text; // empty: no message
+        const char* caption;
+    } cases[] = {
+        {"a folder that is gone", kSaveBank, folder / "gone/x",
+         "\"x.teb\" could not be saved.\nThe folder does not exist (any more).", "Save bank"},
+        {"a name too long for the file system", kSavePreset, folder / longName,
+         "\"" + longName +
+             ".tev\" could not be saved.\nThe name or the folder path is longer than the file system allows.",
+         "Save preset"},
+        {"a missing file", kLoadBank, folder / "none.teb",
+         "\"none.teb\" could not be loaded.\nThe file does not exist (any more).", "Load bank"},
+        {"no preset", kLoadPreset, folder / "Bank.teb",
+         "\"Bank.teb\" could not be loaded.\nIt is not a TEV preset file.", "Load preset"},
+        {"a save that works", kSavePreset, folder / "fine", "", ""},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ChooserScript chooser;
+        chooser.answer = {c.chosen};
+        std::vector<std::pair<std::string, std::string>> messages;
+        tev::MessageDialog::setRecorder([&](void*, const std::string& text, const std::string& caption)
+                                        { messages.emplace_back(text, caption); });
+        window(editor)->click(c.button);
+        tev::MessageDialog::setRecorder({});
+        decltype(messages) expected;
+        if (!c.text.empty()) expected.emplace_back(c.text, c.caption);
+        EXPECT_EQ(messages, expected);
+    }
+    EXPECT_EQ(fileText(folder / "Bank.teb"), "old");
 }
 
 TEST_F(ProgramBar, EveryOpenEditorShowsTheProgramChosenInAny)
