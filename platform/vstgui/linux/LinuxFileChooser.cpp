@@ -5,6 +5,8 @@
 #include "platform/vstgui/CNewFileSelector.h"
 #include "platform/vstgui/IPlatformFrame.h"
 
+#include <cctype>
+
 namespace VSTGUI
 {
 
@@ -18,6 +20,17 @@ namespace
 std::string notAnOption(const std::string& path)
 {
     return !path.empty() && path.front() == '-' ? "./" + path : path;
+}
+
+// The patterns of a file type: the extension as given and in capitals, as the save dialogs keep an
+// extension typed in either case.
+std::string patternsOf(const CFileExtension& e)
+{
+    std::string upper = e.getExtension();
+    for (char& ch : upper)
+        ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    const std::string pattern = "*." + e.getExtension();
+    return upper == e.getExtension() ? pattern : pattern + " *." + upper;
 }
 
 // The initial folder with a final slash, then the suggested name when saving.
@@ -44,7 +57,7 @@ std::vector<std::string> LinuxFileChooser::zenityArguments(const CNewFileSelecto
     const std::string start = startPath(s);
     if (!start.empty()) args.push_back("--filename=" + start);
     for (const auto& e : s.getExtensions())
-        args.push_back("--file-filter=" + e.getDescription() + " | *." + e.getExtension());
+        args.push_back("--file-filter=" + e.getDescription() + " | " + patternsOf(e));
     return args;
 }
 
@@ -78,7 +91,7 @@ std::vector<std::string> LinuxFileChooser::kdialogArguments(const CNewFileSelect
         for (const auto& e : s.getExtensions())
         {
             if (!filter.empty()) filter += '\n';
-            filter += "*." + e.getExtension() + "|" + e.getDescription();
+            filter += patternsOf(e) + "|" + e.getDescription();
         }
         args.push_back(filter);
     }

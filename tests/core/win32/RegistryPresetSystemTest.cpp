@@ -134,3 +134,55 @@ TEST_F(RegistryPresetSystem, BankFileByWindowsPathSetsFolderNameAndCurrentDirect
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
 }
+
+TEST_F(RegistryPresetSystem, LongNamesInAnyScriptSaveLoadAndReachTheNextInstanceAtOnce)
+{
+    // 45 CJK characters per folder: 121 UTF-16 units in all, but more than 256 bytes of UTF-8.
+    std::string cjk;
+    for (int i = 0; i < 45; ++i)
+        cjk += "\xE9\x9F\xB3";
+    const std::filesystem::path base =
+        std::filesystem::temp_directory_path() / ("tev-long-" + std::to_string(GetCurrentProcessId()));
+    const std::filesystem::path folder = base / std::filesystem::u8path(cjk) / std::filesystem::u8path(cjk);
+    std::filesystem::create_directories(folder);
+    const std::string dir = folder.u8string() + "\\";
+
+    RecordingController* first = start();
+    first->selectProgram(3);
+    first->setProgramName("Far away");
+    const struct
+    {
+        std::string name;
+        bool bank;
+    } cases[] = {
+        {"x.teb", true},
+        {std::string(236, 'n') + ".teb", true}, // 240 units: the temporary name must not add to it
+        {"\xF0\x9F\x8E\xB8 Vox.tev", false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir + c.name;
+        const PresetFileResult saved = c.bank ? first->saveBank(path.c_str()) : first->savePreset(path.c_str());
+        EXPECT_TRUE(saved.ok()) << saved.reason(c.bank, true);
+        // Stored at once, without the controller's terminate, which a host's close never reaches.
+        EXPECT_EQ(stored(c.bank ? L"CurrBank" : L"CurrPreset").first, DWORD(REG_SZ));
+        RecordingController* next = start();
+        EXPECT_STREQ(next->getCurrentDirectory(), dir.c_str());
+        EXPECT_STREQ(c.bank ? next->getBankFileName() : next->getPresetFileName(), c.name.c_str());
+        const PresetFileResult loaded =
+            c.bank ? next->loadBank(path.c_str(), false) : next->loadPreset(path.c_str(), false);
+        EXPECT_TRUE(loaded.ok()) << loaded.reason(c.bank, false);
+        EXPECT_STREQ(next->program(c.bank ? 3 : 0).name, "Far away");
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 3);
+
+    // A folder that is gone is said so, and nothing is written.
+    const PresetFileResult gone = first->saveBank((dir + "gone\\x.teb").c_str());
+    EXPECT_EQ(gone.status, PresetFileResult::Status::cannotAccess);
+    EXPECT_EQ(gone.error, tev::FileError::folderMissing);
+
+    tev::CurrentDirectory::set(startDirectory);
+    std::error_code ignored;
+    std::filesystem::remove_all(base, ignored);
+}

@@ -71,7 +71,7 @@ TEST(LinuxFileChooser, ZenityGetsTheDialogAsSeparateArgumentsAndItsAnswerIsTheCh
               (std::vector<std::string>{"--file-selection", "--save", "--confirm-overwrite",
                                         "--title=Save bank; $(touch pwned) 'quoted'",
                                         "--filename=/home/user/My Banks/Live set.teb",
-                                        "--file-filter=TEV Bank | *.teb"}));
+                                        "--file-filter=TEV Bank | *.teb *.TEB"}));
     EXPECT_TRUE(tools.argumentsOf("kdialog").empty()) << "zenity comes first";
     EXPECT_FALSE(std::ifstream(tools.folder / "pwned").good());
     EXPECT_FALSE(std::ifstream("pwned").good());
@@ -90,19 +90,19 @@ TEST(LinuxFileChooser, KdialogStandsInWhenZenityIsMissing)
         {"open",
          CNewFileSelector::kSelectFile,
          "/data/presets",
-         {"--title", "Load preset", "--getopenfilename", "/data/presets/", "*.tev|TEV Preset"}},
+         {"--title", "Load preset", "--getopenfilename", "/data/presets/", "*.tev *.TEV|TEV Preset"}},
         {"save",
          CNewFileSelector::kSelectSaveFile,
          "/data/presets",
-         {"--title", "Load preset", "--getsavefilename", "/data/presets/Kick.tev", "*.tev|TEV Preset"}},
+         {"--title", "Load preset", "--getsavefilename", "/data/presets/Kick.tev", "*.tev *.TEV|TEV Preset"}},
         {"a folder that reads as an option",
          CNewFileSelector::kSelectFile,
          "-rf",
-         {"--title", "Load preset", "--getopenfilename", "./-rf/", "*.tev|TEV Preset"}},
+         {"--title", "Load preset", "--getopenfilename", "./-rf/", "*.tev *.TEV|TEV Preset"}},
         {"no folder",
          CNewFileSelector::kSelectFile,
          "",
-         {"--title", "Load preset", "--getopenfilename", "./", "*.tev|TEV Preset"}},
+         {"--title", "Load preset", "--getopenfilename", "./", "*.tev *.TEV|TEV Preset"}},
     };
     for (const Case& c : cases)
     {
