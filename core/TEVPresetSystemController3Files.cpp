@@ -283,8 +283,13 @@ void TEVPresetSystemController3::saveFilePaths()
         const char* buffer;
     } paths[] = {{"CurrDir", currentDirectory}, {"CurrBank", bankFileName}, {"CurrPreset", presetFileName}};
     for (const auto& path : paths)
-        store.storeText(path.name,
-                        std::string(path.buffer, strnlen(path.buffer, PresetPaths::kBufferSize - 1)));
+    {
+        // Every load and save stores the paths: a value already as it should be is not written again.
+        const std::string text(path.buffer, strnlen(path.buffer, PresetPaths::kBufferSize - 1));
+        std::string stored;
+        if (!store.loadText(path.name, stored, kMaxStoredPathBytes) || stored != text)
+            store.storeText(path.name, text);
+    }
 }
 
 void TEVPresetSystemController3::loadFilePaths()
