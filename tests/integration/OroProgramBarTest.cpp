@@ -43,9 +43,12 @@ class OroProgramBar : public XvfbSuite
         XvfbSuite::SetUp();
         if (HasFatalFailure()) return;
         startDirectory = tev::CurrentDirectory::get();
-        // The chooser: prints the answer file's line, or cancels when it is empty.
+        // The chooser: prints the answer file's line, or cancels when it is empty. Any other dialog
+        // (a message) is noted with its arguments and closed.
         const std::string script = tools / "zenity";
-        std::ofstream(script) << "#!/bin/sh\necho run >> '" << (tools / "runs") << "'\nread answer < '"
+        std::ofstream(script) << "#!/bin/sh\n[ \"$1\" = --file-selection ] || { printf '%s ' \"$@\" >> '"
+                              << (tools / "messages") << "'; echo >> '" << (tools / "messages")
+                              << "'; exit 0; }\necho run >> '" << (tools / "runs") << "'\nread answer < '"
                               << (tools / "answer")
                               << "'\n[ -n \"$answer\" ] || exit 1\nprintf '%s\\n' \"$answer\"\n";
         ::chmod(script.c_str(), 0755);
@@ -252,4 +255,12 @@ TEST_F(OroProgramBar, APresetAndABankSavedThroughTheBarLoadBackExactlyAndDamaged
         EXPECT_EQ(chooserRuns(), runs + 1) << "the load was asked for";
         EXPECT_TRUE(snapshot() == saved);
     }
+    // The user was told, in the desktop's own message dialog, about the files that are none.
+    auto told = [&](const std::string& text)
+    {
+        std::ifstream in(tools / "messages");
+        const std::string messages((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        return messages.find("--info") != std::string::npos && messages.find(text) != std::string::npos;
+    };
+    EXPECT_TRUE(pumpUntil([&] { return told("It is not a TEV bank file.") && told("It is not a TEV preset file."); }));
 }
