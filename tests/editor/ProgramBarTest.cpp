@@ -359,6 +359,7 @@ std::vector<CColor> pixelsOf(TemplateEditor* e)
     w->renderAll();
     const CRect size = e->getFrame()->getViewSize();
     std::vector<CColor> pixels;
+    pixels.reserve(static_cast<size_t>(size.getWidth() * size.getHeight()));
     for (int y = 0; y < static_cast<int>(size.getHeight()); ++y)
         for (int x = 0; x < static_cast<int>(size.getWidth()); ++x)
             pixels.push_back(w->getPixel(x, y));
