@@ -6,11 +6,12 @@
 # Configure cases (the include is there before configuring; prints "refused" or "configured"):
 #   editor-quoted, editor-angle (editor/ includes dsp/), lanes-modules (dsp/lanes/ includes
 #   dsp/modules/), none.
-# Build cases (the tree configures and builds, then one line is appended to a source and the tree is
-# built again without configuring; prints "refused" or "built"):
-#   build-climbing (dsp/modules/ climbs out into core/), build-relative and build-root (dsp/lanes/
-#   includes dsp/modules/ beside it and from the root), build-backends (the X11 backend includes the
-#   Windows one), build-none (an include of the file's own floor).
+# CASE build: the tree configures and builds; then, one after the other, a line is appended to a
+# source and the tree is built again without configuring, and the source is put back. The build must
+# refuse an include that climbs out of dsp/ into core/ (dsp/ and dsp/modules/ both refuse it),
+# dsp/modules/ reached from dsp/lanes/ beside it and from the root, and the Windows backend reached
+# from the X11 one, naming file and include, and pass an include of the file's own floor. Prints one line per edit and "all edits as expected" or
+# "unexpected".
 cmake_minimum_required(VERSION 3.22)
 set(src ${WORK}/src)
 set(build ${WORK}/build)
@@ -61,39 +62,47 @@ function(run)
     execute_process(COMMAND ${ARGN} RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
     message("${output}")
     set(result ${result} PARENT_SCOPE)
+    set(output "${output}" PARENT_SCOPE)
 endfunction()
 
-if(CASE MATCHES "^build-")
-    if(CASE STREQUAL "build-climbing")
-        set(edit dsp/modules/Voicing.cpp "#include \"../../core/ParameterQueue.h\"")
-    elseif(CASE STREQUAL "build-relative")
-        set(edit dsp/lanes/CpuFeatures.cpp "#include \"../modules/OroModule.h\"")
-    elseif(CASE STREQUAL "build-root")
-        set(edit dsp/lanes/CpuFeatures.cpp "#include \"dsp/modules/OroModule.h\"")
-    elseif(CASE STREQUAL "build-backends")
-        set(edit platform/vstgui/x11/X11Frame.cpp "#include \"platform/vstgui/win32/GdiplusDrawContext.h\"")
-    elseif(CASE STREQUAL "build-none")
-        set(edit dsp/lanes/CpuFeatures.cpp "#include \"dsp/lanes/Lanes.h\"")
-    else()
-        message(FATAL_ERROR "unknown CASE ${CASE}")
-    endif()
+if(CASE STREQUAL "build")
     run(${CMAKE_COMMAND} -S ${src} -B ${build} -G ${GENERATOR})
     if(NOT result EQUAL 0)
         message(FATAL_ERROR "the stand-in did not configure")
     endif()
     run(${CMAKE_COMMAND} --build ${build})
     if(NOT result EQUAL 0)
-        message(FATAL_ERROR "the stand-in did not build before the edit")
+        message(FATAL_ERROR "the stand-in did not build before the edits")
     endif()
-    list(GET edit 0 file)
-    list(GET edit 1 line)
-    file(APPEND ${src}/${file} "${line}\n")
-    run(${CMAKE_COMMAND} --build ${build})
-    if(result EQUAL 0)
-        message("built")
-    else()
-        message("refused")
-    endif()
+    # file | appended include | what the refusal names (empty: the build passes)
+    set(edits
+        "dsp/modules/Voicing.cpp|../../core/ParameterQueue.h|may include only from"
+        "dsp/lanes/CpuFeatures.cpp|../modules/OroModule.h|Layer dsp/lanes may include only from dsp/lanes:"
+        "dsp/lanes/CpuFeatures.cpp|dsp/modules/OroModule.h|Layer dsp/lanes may include only from dsp/lanes:"
+        "platform/vstgui/x11/X11Frame.cpp|platform/vstgui/win32/GdiplusDrawContext.h|Layer platform/vstgui/x11 may include only from"
+        "dsp/lanes/CpuFeatures.cpp|dsp/lanes/Lanes.h|")
+    set(verdict "all edits as expected")
+    foreach(edit ${edits})
+        string(REPLACE "|" ";" edit "${edit}")
+        list(GET edit 0 file)
+        list(GET edit 1 included)
+        list(GET edit 2 layer)
+        file(READ ${src}/${file} before)
+        file(APPEND ${src}/${file} "#include \"${included}\"\n")
+        run(${CMAKE_COMMAND} --build ${build})
+        string(FIND "${output}" "${file} includes \"${included}\"" named)
+        string(FIND "${output}" "${layer}" layer_named)
+        if(layer AND NOT result EQUAL 0 AND named GREATER -1 AND layer_named GREATER -1)
+            message("${file} + \"${included}\": refused")
+        elseif(NOT layer AND result EQUAL 0)
+            message("${file} + \"${included}\": built")
+        else()
+            message("${file} + \"${included}\": unexpected (build result ${result})")
+            set(verdict "unexpected")
+        endif()
+        file(WRITE ${src}/${file} "${before}")
+    endforeach()
+    message("${verdict}")
     return()
 endif()
 
