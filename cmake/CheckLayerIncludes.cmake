@@ -1,6 +1,7 @@
 # The include check of a layer or floor (cmake/TevLayers.cmake): every source and header under FOLDER
 # may include the project's files only from FOLDER itself and from the folders it uses, whether the
-# include is written "..." or <...>. Includes of files outside the project (the standard library, the
+# include is written "..." or <...>. A use written "<folder>/*" allows the files directly in that
+# folder and none of its subfolders. Includes of files outside the project (the standard library, the
 # SDKs) are not checked.
 #
 # As a script: cmake -DROOT=<project> -DFOLDER=<folder> "-DUSES=<folder>;..." -P CheckLayerIncludes.cmake
@@ -38,7 +39,11 @@ function(tev_check_layer_includes root folder uses)
             endif()
             set(ok FALSE)
             foreach(prefix ${allowed})
-                if(relative MATCHES "^${prefix}/")
+                if(prefix MATCHES "^(.*)/\\*$")
+                    if(relative MATCHES "^${CMAKE_MATCH_1}/[^/]+$")
+                        set(ok TRUE)
+                    endif()
+                elseif(relative MATCHES "^${prefix}/")
                     set(ok TRUE)
                 endif()
             endforeach()

@@ -9,25 +9,49 @@
 # the layer's alone: linking a layer's library does not hand its folders on, so a layer that includes
 # another's headers names that folder in USES. Configuring also reads every source and header of the
 # folder and stops at an include of a folder it does not use, in either form ("..." or <...>, one
-# that climbs out with "../" included), naming the file, and at a use that closes a cycle of layers.
-# Inside a layer, tev_floor gives a subfolder its own narrower set (dsp/'s lanes, filters, circuits
-# and modules), checked the same way.
+# that climbs out with "../" included), naming the file, and at a use that closes a cycle of layers;
+# every build reads the folder again when one of its files changed, before its targets compile, and
+# fails the same way. Inside a layer, tev_floor gives a subfolder its own narrower set (dsp/'s lanes,
+# filters, circuits and modules; the toolkit's backends), checked the same way.
 #
 # Tests, benchmarks and fuzz targets are no layer: they include from the root.
 
 include_guard(GLOBAL)
-include(${CMAKE_CURRENT_LIST_DIR}/CheckLayerIncludes.cmake)
+set(TEV_CHECK_LAYER_INCLUDES ${CMAKE_CURRENT_LIST_DIR}/CheckLayerIncludes.cmake)
+include(${TEV_CHECK_LAYER_INCLUDES})
 
 # The checks of a layer or floor at its declaration: its uses are folders, its includes stay in them,
-# and they close no cycle.
-function(tev_check_folder caller folder uses)
+# and they close no cycle. The include check runs again at every build in which a file of the folder
+# changed, before the targets compile (an edit does not configure again).
+function(tev_check_folder caller folder uses targets)
+    set(folders "")
     foreach(used ${uses})
-        if(NOT IS_DIRECTORY ${PROJECT_SOURCE_DIR}/${used})
+        string(REGEX REPLACE "/\\*$" "" used_folder ${used})
+        if(NOT IS_DIRECTORY ${PROJECT_SOURCE_DIR}/${used_folder})
             message(FATAL_ERROR "${caller}: ${used} is no folder of the project")
         endif()
+        list(APPEND folders ${used_folder})
     endforeach()
     tev_check_layer_includes(${PROJECT_SOURCE_DIR} ${folder} "${uses}")
-    tev_check_layer_cycles(${folder} "${uses}")
+    tev_check_layer_cycles(${folder} "${folders}")
+
+    string(REPLACE "/" "_" name ${folder})
+    set(stamp ${CMAKE_BINARY_DIR}/layers/${name}.checked)
+    file(GLOB_RECURSE files LIST_DIRECTORIES false
+        ${PROJECT_SOURCE_DIR}/${folder}/*.h ${PROJECT_SOURCE_DIR}/${folder}/*.hpp
+        ${PROJECT_SOURCE_DIR}/${folder}/*.cpp ${PROJECT_SOURCE_DIR}/${folder}/*.c)
+    string(REPLACE ";" "$<SEMICOLON>" uses_argument "${uses}")
+    add_custom_command(OUTPUT ${stamp}
+        COMMAND ${CMAKE_COMMAND} -DROOT=${PROJECT_SOURCE_DIR} -DFOLDER=${folder} "-DUSES=${uses_argument}"
+                -P ${TEV_CHECK_LAYER_INCLUDES}
+        COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+        DEPENDS ${files} ${TEV_CHECK_LAYER_INCLUDES}
+        COMMENT "Checking the includes of ${folder}"
+        VERBATIM)
+    add_custom_target(tev_layer_check_${name} DEPENDS ${stamp})
+    foreach(target ${targets})
+        add_dependencies(${target} tev_layer_check_${name})
+    endforeach()
 endfunction()
 
 function(tev_layer)
@@ -37,7 +61,8 @@ function(tev_layer)
         message(FATAL_ERROR "tev_layer: name at least one target")
     endif()
     file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
-    tev_check_folder("tev_layer(${targets})" ${folder} "${L_USES}")
+    tev_check_folder("tev_layer(${targets})" ${folder} "${L_USES}" "${targets}")
+    set_property(DIRECTORY PROPERTY TEV_LAYER_TARGETS ${targets})
 
     string(REPLACE "/" "_" stage_name ${folder})
     set(stage ${CMAKE_BINARY_DIR}/layers/${stage_name})
@@ -72,7 +97,7 @@ function(tev_layer)
     # (a header-only library gets none at all), so each layer reaches only what it declares.
     foreach(target ${targets})
         get_target_property(type ${target} TYPE)
-        if(NOT type STREQUAL "INTERFACE_LIBRARY")
+        if(NOT type MATCHES "^(INTERFACE_LIBRARY|UTILITY)$")
             target_include_directories(${target} PRIVATE ${stage})
         endif()
     endforeach()
@@ -80,16 +105,21 @@ endfunction()
 
 # A floor: a subfolder of a layer that may include only from itself and the folders it names (floors
 # of the same layer or the layer's own uses), so that the layer's lower folders do not reach into its
-# upper ones. The sources stay in the layer's targets; configuring checks the includes as a layer's.
+# upper ones. "<layer>/*" names the files directly in the layer's folder, none of its subfolders. The
+# sources stay in the layer's targets; configuring and building check the includes as a layer's.
 #
 #     tev_floor(<subfolder> USES <folder>...)
 #
-# in the layer's CMakeLists, the subfolder written from the root ("dsp/lanes").
+# in the layer's CMakeLists after its tev_layer, the subfolder written from the root ("dsp/lanes").
 function(tev_floor floor)
     cmake_parse_arguments(F "" "" "USES" ${ARGN})
     file(RELATIVE_PATH layer ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
     if(NOT floor MATCHES "^${layer}/" OR NOT IS_DIRECTORY ${PROJECT_SOURCE_DIR}/${floor})
         message(FATAL_ERROR "tev_floor(${floor}): no folder inside ${layer}")
     endif()
-    tev_check_folder("tev_floor(${floor})" ${floor} "${F_USES}")
+    get_property(targets DIRECTORY PROPERTY TEV_LAYER_TARGETS)
+    if(NOT targets)
+        message(FATAL_ERROR "tev_floor(${floor}): declare the layer (tev_layer) first")
+    endif()
+    tev_check_folder("tev_floor(${floor})" ${floor} "${F_USES}" "${targets}")
 endfunction()

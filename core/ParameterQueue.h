@@ -4,49 +4,49 @@
 
 #include <atomic>
 #include <cmath>
+#include <limits>
 
-// The values waiting for the processor: one slot per index 0..61 (the 58 host parameters, the free
-// 58, the latency 59 and the editor tags 60 and 61), -1.0 meaning nothing pending, and a dirty flag.
-//
-// Any thread may write; the audio thread drains at the start of each block. Lock-free and
-// allocation-free: a write is one store and one release; a drain is one exchange when nothing is
-// pending, else at most 62 more. A value written before the drain takes its slot is delivered in
-// that drain, a later one in the next; of several writes to one slot between drains only the last
-// is delivered; within a drain values come in ascending index order.
-class ParameterQueue
+// Values that cross threads by number: any thread writes a value into a slot, one thread drains the
+// pending ones. Lock-free and allocation-free, so the audio thread may take either side: a write is
+// one store and one release; a drain is one exchange when nothing is pending, else one more per slot.
+// A value written before the drain takes its slot is delivered in that drain, a later one in the
+// next; of several writes to one slot between drains only the last is delivered, once; within a
+// drain values come in slot order. An empty slot holds NaN: a value that is not a number is never
+// delivered. Sized by default for ids 0..61 (the 58 host parameters, the free 58, the latency 59 and
+// the editor tags 60 and 61).
+template <class Value, int Slots = ParameterTable::kNumQueueSlots> class SlotMailbox
 {
   public:
-    static constexpr int kNumSlots = ParameterTable::kNumQueueSlots;
-    static constexpr float kEmpty = -1.0f;
+    static constexpr int kNumSlots = Slots;
 
-    // An empty queue.
-    ParameterQueue() noexcept { clear(); }
+    // An empty mailbox.
+    SlotMailbox() noexcept { clear(); }
 
-    // Empties every slot and clears the flag; not to be run while another thread writes or drains.
+    // Empties every slot and clears the flag; not while another thread drains. A write at the same
+    // time may be dropped, never left behind for a later drain.
     void clear() noexcept
     {
+        dirty.store(false, std::memory_order_relaxed);
         for (auto& slot : slots)
             slot.store(kEmpty, std::memory_order_relaxed);
-        dirty.store(false, std::memory_order_release);
     }
 
-    // Queues value for index 0..61, replacing what is pending there; other indices are ignored.
-    void write(int index, float value) noexcept
+    // Queues value for slot 0..Slots-1, replacing what is pending there; other slots are ignored.
+    void write(int slot, Value value) noexcept
     {
-        if (index < 0 || index >= kNumSlots) return;
-        slots[index].store(value, std::memory_order_relaxed);
+        if (slot < 0 || slot >= kNumSlots) return;
+        slots[slot].store(value, std::memory_order_relaxed);
         dirty.store(true, std::memory_order_release);
     }
 
-    // Hands every pending value to deliver(index, value) in index order and empties its slot;
-    // -1.0 and values that are not numbers are never delivered.
-    template <class Deliver> void drain(Deliver&& deliver) noexcept
+    // Hands every pending value to deliver(slot, value) in slot order and empties its slot.
+    template <class Deliver> void drain(Deliver&& deliver)
     {
         if (!dirty.exchange(false, std::memory_order_acquire)) return;
-        for (int index = 0; index < kNumSlots; ++index)
+        for (int slot = 0; slot < kNumSlots; ++slot)
         {
-            const float value = slots[index].exchange(kEmpty, std::memory_order_relaxed);
-            if (value != kEmpty && !std::isnan(value)) deliver(index, value);
+            const Value value = slots[slot].exchange(kEmpty, std::memory_order_relaxed);
+            if (!std::isnan(value)) deliver(slot, value);
         }
     }
 
@@ -54,9 +54,13 @@ class ParameterQueue
     bool isDirty() const noexcept { return dirty.load(std::memory_order_acquire); }
 
   private:
-    std::atomic<float> slots[kNumSlots];
+    static constexpr Value kEmpty = std::numeric_limits<Value>::quiet_NaN();
+    static_assert(std::atomic<Value>::is_always_lock_free && std::atomic<bool>::is_always_lock_free,
+                  "a mailbox the audio thread uses must not lock");
+
+    std::atomic<Value> slots[kNumSlots];
     std::atomic<bool> dirty{false};
 };
 
-static_assert(std::atomic<float>::is_always_lock_free && std::atomic<bool>::is_always_lock_free,
-              "the parameter queue must not lock");
+// The values waiting for the processor, drained by the audio thread at the start of each block.
+using ParameterQueue = SlotMailbox<float>;

@@ -13,7 +13,9 @@
 // deletes it.
 //
 // Threads: dispatcher calls, setParameter and getParameter from any host thread; process entries
-// from the host's audio thread (no lock, no allocation there); the controller guards its own state.
+// from the host's audio thread. The process entries take no lock and allocate nothing: they drain the
+// queue and process. setParameter and getParameter go through the controller, which takes its state
+// lock (setParameter also the open-editor list's), also when a host calls them on its audio thread.
 class TEVEffectWrapper : public AudioEffectX, public TemplateController3, public TemplateProcessor
 {
   public:

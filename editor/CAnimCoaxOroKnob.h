@@ -40,26 +40,14 @@ class CAnimCoaxOroKnob : public VSTGUI::CKnob
     virtual void setRadius(float r) { radius = r; }
     // Clamps the outer value to [outerMin, outerMax].
     virtual void bounceOuterValue();
-    virtual void setInnerSensitivity(float s) { innerSensitivity = s; }
-    virtual void setOuterSensitivity(float s) { outerSensitivity = s; }
-    virtual void setInnerFineFactor(float f) { innerFineFactor = f; }
-    virtual void setOuterFineFactor(float f) { outerFineFactor = f; }
     // Stores only; the caller follows with setDirty(true).
     virtual void setOuterValue(float v) { outerValue = v; }
     virtual float getOuterValue() const { return outerValue; }
-    virtual void setOuterMin(float v) { outerMin = v; }
-    virtual float getOuterMin() const { return outerMin; }
     virtual void setOuterMax(float v) { outerMax = v; }
     virtual float getOuterMax() const { return outerMax; }
-    virtual void setOuterDefault(float v) { outerDefault = v; }
     virtual float getOuterDefault() const { return outerDefault; }
     // The ring's film strip and its frame count; holds a reference on it (null for none).
     virtual void setOuterBitmap(VSTGUI::CBitmap* bitmap, VSTGUI::int32 frames);
-
-    void setInnerWheelStep(float s) { innerWheelStep = s; }
-    void setInnerWheelFineFactor(float f) { innerWheelFineFactor = f; }
-    void setOuterWheelStep(float s) { outerWheelStep = s; }
-    void setOuterWheelFineFactor(float f) { outerWheelFineFactor = f; }
 
     const VSTGUI::CRect& getSpriteRect() const { return spriteRect; }
     const VSTGUI::CPoint& getCenter() const { return center; }

@@ -19,7 +19,6 @@ class CPoweredButton : public CTEVOnOffButton, public CPoweredControl
                  const VSTGUI::CButtonState& buttons) override;
     using CTEVOnOffButton::onWheel;
 
-    bool hasThreeFrames() const { return threeFrames; }
     // The source offset of the frame to show for the current value and powered state.
     VSTGUI::CPoint frameOffset() const;
 

@@ -24,11 +24,8 @@ class StripEditorKelo : public StripEditor
     void setPower(int powered) override;
 
     CAnimDriveKnob* getDriveKnob() const { return driveKnob; }
-    CAnimFreqKnob* getHighPassKnob() const { return highPassKnob; }
-    CAnimGainKnob* getOutputKnob() const { return outputKnob; }
     CPoweredButton* getAirButton() const { return airButton; }
     CPoweredButton* getPolarityButton() const { return polarityButton; }
-    CPoweredButton* getTransformerButton() const { return transformerButton; }
     CPoweredButton* getAmplifierButton() const { return amplifierButton; }
 
   private:

@@ -27,7 +27,6 @@ class StripEditorOro : public StripEditor
     CAnimCoaxOroCustomKnob* getMidKnob() const { return midKnob; }
     CAnimCoaxOroCustomKnob* getLowKnob() const { return lowKnob; }
     CPoweredButton* getLowShelfButton() const { return lowShelfButton; }
-    CPoweredButton* getHighShelfButton() const { return highShelfButton; }
     CPoweredButton* getModuleButton() const { return moduleButton; }
     CPowerLED* getModuleLed() const { return moduleLed; }
 

@@ -125,7 +125,6 @@ class GantryAudioProcessor : public juce::AudioProcessor,
 
     // The resync countdown (-1 idle); exposed for the host callback and tests.
     std::atomic<int32_t> resyncCountdown{-1};
-    bool isCoreInitialised() const { return coreInitialised.load(std::memory_order_relaxed); }
 
   private:
     bool loadCoreLibrary();

@@ -21,12 +21,12 @@ CBitmap* indexedFilm(int width, int frameHeight, int frames)
     std::vector<CColor> colours;
     for (int i = 0; i < frames; ++i)
         colours.push_back(frameColour(i));
-    return toolkit_test::bitmapFromPng(toolkit_test::filmStripPng(width, frameHeight, colours));
+    return toolkit_test::filmStripBitmap(width, frameHeight, colours);
 }
 
 CBitmap* solidBitmap(int width, int height, const CColor& colour)
 {
-    return toolkit_test::bitmapFromPng(toolkit_test::filmStripPng(width, height, {colour}));
+    return toolkit_test::filmStripBitmap(width, height, {colour});
 }
 
 ControlFixture::ControlFixture(const CRect& size) : OffscreenFixture(size)

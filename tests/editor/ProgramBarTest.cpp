@@ -20,6 +20,8 @@
 #include "tests/platform/vstgui/ToolkitFixtures.h"
 
 #include <algorithm>
+#include <cairo.h>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <filesystem>
@@ -352,23 +354,28 @@ TEST_F(ProgramBar, ATypedNameIsKeptAs23CharactersInTheProgramTheMenuAndTheField)
 
 namespace
 {
-// Every pixel of an editor's window, drawn afresh.
-std::vector<CColor> pixelsOf(TemplateEditor* e)
+// Every pixel of an editor's window, drawn afresh: the surface's words, row by row.
+using Pixels = std::vector<uint32_t>;
+Pixels pixelsOf(TemplateEditor* e)
 {
     e->applyPendingUpdates(); // a layout a program asks for comes at the next idle
     auto* w = static_cast<OffscreenFrame*>(e->getFrame()->getPlatformFrame());
     w->renderAll();
+    cairo_surface_t* surface = w->getSurface();
+    cairo_surface_flush(surface);
     const CRect size = e->getFrame()->getViewSize();
-    std::vector<CColor> pixels;
-    for (int y = 0; y < static_cast<int>(size.getHeight()); ++y)
-        for (int x = 0; x < static_cast<int>(size.getWidth()); ++x)
-            pixels.push_back(w->getPixel(x, y));
+    const int width = std::min(static_cast<int>(size.getWidth()), cairo_image_surface_get_width(surface));
+    const int height = std::min(static_cast<int>(size.getHeight()), cairo_image_surface_get_height(surface));
+    Pixels pixels(static_cast<size_t>(width) * static_cast<size_t>(height));
+    for (int y = 0; y < height; ++y)
+        std::memcpy(pixels.data() + static_cast<size_t>(y) * width,
+                    cairo_image_surface_get_data(surface) + y * cairo_image_surface_get_stride(surface),
+                    sizeof(uint32_t) * static_cast<size_t>(width));
     return pixels;
 }
 
 // How many pixels differ, and how many of those lie outside the name field.
-std::pair<size_t, size_t> differences(TemplateEditor* e, const std::vector<CColor>& a,
-                                      const std::vector<CColor>& b)
+std::pair<size_t, size_t> differences(TemplateEditor* e, const Pixels& a, const Pixels& b)
 {
     const int width = static_cast<int>(e->getFrame()->getViewSize().getWidth());
     const CRect field(139, 488, 255, 504);
@@ -415,15 +422,15 @@ TEST_F(ProgramBar, NamesFromOtherSystemsLeaveTheEditorWholeAndShowAsTheCodePageR
         SCOPED_TRACE(c.name);
         // The reference: the bar shows the UTF-8 text in place of the name.
         restore("Plain");
-        const std::vector<CColor> plain = pixelsOf(editor);
+        const Pixels plain = pixelsOf(editor);
         field(editor)->setText(c.shownAs);
         menu(editor)->getEntry(5)->setTitle(c.shownAs);
-        const std::vector<CColor> want = pixelsOf(editor);
+        const Pixels want = pixelsOf(editor);
         EXPECT_EQ(differences(editor, plain, want).second, 0u) << "the reference draws whole";
         EXPECT_GT(differences(editor, plain, want).first, 0u) << "the field shows the name";
         window(editor)->click(CPoint(264, 494));
         ASSERT_TRUE(menu(editor)->isPoppedUp());
-        const std::vector<CColor> wantMenu = pixelsOf(editor);
+        const Pixels wantMenu = pixelsOf(editor);
         window(editor)->click(CPoint(5, 5));
 
         restore(c.bytes);
@@ -440,7 +447,7 @@ TEST_F(ProgramBar, NamesFromOtherSystemsLeaveTheEditorWholeAndShowAsTheCodePageR
         editor->close();
         ASSERT_TRUE(editor->open(nullptr, kOffscreen));
         controller->editorAttached(editor);
-        const std::vector<CColor> reopened = pixelsOf(editor);
+        const Pixels reopened = pixelsOf(editor);
         EXPECT_EQ(differences(editor, want, reopened).first, 0u) << "reopened";
         EXPECT_EQ(programName(5), c.bytes);
     }
@@ -463,7 +470,7 @@ TEST_F(ProgramBar, ATypedNameWithAccentsIsCutOnACharacterBoundaryAndDrawsWhole)
     window(editor)->keyDown(enter);
     EXPECT_EQ(programName(2), "ABCDEFGHIJKLMNOPQRSTUV");
     expectBarShowsController(editor);
-    const std::vector<CColor> typed = pixelsOf(editor);
+    const Pixels typed = pixelsOf(editor);
 
     controller->setProgramName("ABCDEFGHIJKLMNOPQRSTUV");
     controller->setParamNormalized(1000, field(editor)->getValue());

@@ -1,6 +1,6 @@
 // The window a command-line host opens a plug-in's editor or view in, and the host's timer loop
 // around it. Written once per window system: X11 (HostWindow.cpp) and Win32 (win32/HostWindow.cpp),
-// shared by plughost and aaxhost.
+// shared by plughost, aaxhost and rtashost.
 #pragma once
 
 #include <functional>

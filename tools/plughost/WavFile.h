@@ -1,4 +1,4 @@
-// WAV files through libsndfile: any readable format in, 32-bit float WAV out.
+// WAV files: integer and float encodings in, 32-bit float WAV out (WavFile.cpp, no library).
 #pragma once
 
 #include <string>

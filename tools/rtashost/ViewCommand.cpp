@@ -1,15 +1,11 @@
-// rtashost view: the bridge's editor in a host window of its own (X11), idled as a host does, with a
-// screenshot of the host window and the editor's rectangle.
+// rtashost view: the bridge's editor in the hosts' window (tools/hostwindow), idled as a host does,
+// with a screenshot of the host window and the editor's rectangle.
 #include "tools/plughost/CommandLine.h"
-#include "tools/hostwindow/X11Screenshot.h"
+#include "tools/hostwindow/HostWindow.h"
 #include "tools/rtashost/Session.h"
 
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <chrono>
 #include <cstdio>
 #include <iostream>
-#include <thread>
 
 namespace rtashost
 {
@@ -34,18 +30,15 @@ int runView(const std::vector<std::string>& args)
     plughost::CommandLine::toDouble(line.value("seconds", "1"), seconds);
     plughost::CommandLine::toInt(line.value("width", "0"), width);
     plughost::CommandLine::toInt(line.value("height", "0"), height);
-    Display* display = XOpenDisplay(nullptr);
-    if (display == nullptr)
+    hostwindow::HostWindow host;
+    std::string problem;
+    if (!host.connect(problem))
     {
-        complain("no X display (set DISPLAY, or run through xvfb-run)");
+        complain(problem);
         return exitFailed;
     }
     Session session;
-    if (!session.open(line.positional()[0], type, 44100, 1024))
-    {
-        XCloseDisplay(display);
-        return exitFailed;
-    }
+    if (!session.open(line.positional()[0], type, 44100, 1024)) return exitFailed;
     IRtasProcess& process = session.process();
     Rect16 rect{};
     process.viewRect(&rect);
@@ -53,27 +46,24 @@ int runView(const std::vector<std::string>& args)
     // The host's window: as large as asked, else the editor's rectangle with a 32-pixel margin below.
     if (width <= 0) width = rect.right > 0 ? rect.right : 320;
     if (height <= 0) height = (rect.bottom > 0 ? rect.bottom : 200) + 32;
-    const Window window =
-        XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, static_cast<unsigned>(width),
-                            static_cast<unsigned>(height), 0, 0, WhitePixel(display, DefaultScreen(display)));
-    XStoreName(display, window, "rtashost");
-    XMapWindow(display, window);
-    XSync(display, False);
-    RtasViewPort port{reinterpret_cast<void*>(static_cast<uintptr_t>(window))};
-    process.viewPort(&port);
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (std::chrono::steady_clock::now() < end)
+    if (!host.create("rtashost", static_cast<int>(width), static_cast<int>(height)))
     {
-        process.idle();
-        process.viewDraw();
-        XSync(display, False);
-        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        complain("could not create the host window");
+        return exitFailed;
     }
+    RtasViewPort port{host.parent()};
+    process.viewPort(&port);
+    host.runTimer(seconds, 30,
+                  [&]
+                  {
+                      process.idle();
+                      process.viewDraw();
+                      return true;
+                  });
     int status = exitOk;
     if (line.has("screenshot"))
     {
-        if (hostwindow::writeScreenshot(display, window, static_cast<int>(width), static_cast<int>(height),
-                                      line.value("screenshot")))
+        if (host.screenshot(static_cast<int>(width), static_cast<int>(height), line.value("screenshot")))
             std::printf("wrote %s (%ld x %ld)\n", line.value("screenshot").c_str(), width, height);
         else
         {
@@ -82,8 +72,7 @@ int runView(const std::vector<std::string>& args)
         }
     }
     process.viewPort(nullptr);
-    XDestroyWindow(display, window);
-    XCloseDisplay(display);
+    host.handleMessages();
     return status;
 }
 

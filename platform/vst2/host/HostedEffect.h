@@ -76,7 +76,6 @@ class HostedEffect
     // effMainsChanged 1 and 0: the effect may process only while resumed.
     void resume();
     void suspend();
-    bool isResumed() const { return resumed; }
 
     // effStartProcess and effStopProcess, around a run of process calls.
     void startProcess();

@@ -1,4 +1,5 @@
 #include "tests/platform/vstgui/ToolkitFixtures.h"
+#include "platform/vstgui/linux/CairoBitmap.h"
 #include <cairo.h>
 
 namespace toolkit_test
@@ -14,8 +15,10 @@ cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned in
 }
 } // namespace
 
-std::vector<unsigned char> filmStripPng(int width, int frameHeight, const std::vector<VSTGUI::CColor>& frames,
-                                        bool withAlpha)
+namespace
+{
+cairo_surface_t* filmStripSurface(int width, int frameHeight, const std::vector<VSTGUI::CColor>& frames,
+                                  bool withAlpha)
 {
     const int h = frameHeight * static_cast<int>(frames.size());
     cairo_surface_t* s =
@@ -30,6 +33,15 @@ std::vector<unsigned char> filmStripPng(int width, int frameHeight, const std::v
         cairo_fill(cr);
     }
     cairo_destroy(cr);
+    cairo_surface_flush(s);
+    return s;
+}
+} // namespace
+
+std::vector<unsigned char> filmStripPng(int width, int frameHeight, const std::vector<VSTGUI::CColor>& frames,
+                                        bool withAlpha)
+{
+    cairo_surface_t* s = filmStripSurface(width, frameHeight, frames, withAlpha);
     std::vector<unsigned char> png;
     cairo_surface_write_to_png_stream(s, appendBytes, &png);
     cairo_surface_destroy(s);
@@ -44,6 +56,15 @@ VSTGUI::CBitmap* bitmapFromPng(const std::vector<unsigned char>& png)
         bitmap->setPlatformBitmap(pb);
         pb->forget();
     }
+    return bitmap;
+}
+
+VSTGUI::CBitmap* filmStripBitmap(int width, int frameHeight, const std::vector<VSTGUI::CColor>& frames)
+{
+    auto* bitmap = new VSTGUI::CBitmap(VSTGUI::CResourceDescription(0));
+    auto* pb = new VSTGUI::CairoBitmap(filmStripSurface(width, frameHeight, frames, true));
+    bitmap->setPlatformBitmap(pb);
+    pb->forget();
     return bitmap;
 }
 

@@ -17,6 +17,9 @@ std::vector<unsigned char> filmStripPng(int width, int frameHeight, const std::v
                                         bool withAlpha = true);
 // A CBitmap (one reference, the caller's) decoded from PNG bytes.
 VSTGUI::CBitmap* bitmapFromPng(const std::vector<unsigned char>& png);
+// The same film strip drawn straight into a bitmap, without the PNG round trip (opaque colours come
+// out alike; a test of the loader uses the two above).
+VSTGUI::CBitmap* filmStripBitmap(int width, int frameHeight, const std::vector<VSTGUI::CColor>& frames);
 
 // Replaces the timers' clock for the lifetime of the object.
 class ManualClock

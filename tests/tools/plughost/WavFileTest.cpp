@@ -1,5 +1,5 @@
-// plughost's own WAV reader and writer (the Windows build has no libsndfile), checked against
-// libsndfile on Linux: each reads what the other writes, and damaged files are refused.
+// The hosts' WAV reader and writer, checked against libsndfile: each reads what the other writes, and
+// damaged files are refused.
 #include "tools/plughost/WavFile.h"
 #include "tests/platform/os/TemporaryFolder.h"
 
@@ -40,7 +40,7 @@ void writeWithSndfile(const std::string& path, int format, const Audio& audio)
 
 } // namespace
 
-TEST(RiffWavFile, WritesFloatFilesThatLibsndfileReadsExactly)
+TEST(WavFile, WritesFloatFilesThatLibsndfileReadsExactly)
 {
     TemporaryFolder temp;
     const Audio audio = testAudio();
@@ -63,7 +63,7 @@ TEST(RiffWavFile, WritesFloatFilesThatLibsndfileReadsExactly)
     }
 }
 
-TEST(RiffWavFile, ReadsWhatLibsndfileWritesInEachEncoding)
+TEST(WavFile, ReadsWhatLibsndfileWritesInEachEncoding)
 {
     TemporaryFolder temp;
     const Audio audio = testAudio();
@@ -74,7 +74,7 @@ TEST(RiffWavFile, ReadsWhatLibsndfileWritesInEachEncoding)
         int format;
         float tolerance;
     } cases[] = {
-        {SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2.0f / 32768},  {SF_FORMAT_WAV | SF_FORMAT_PCM_24, 2.0f / 8388608},
+        {SF_FORMAT_WAV | SF_FORMAT_PCM_U8, 2.0f / 128},    {SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2.0f / 32768},  {SF_FORMAT_WAV | SF_FORMAT_PCM_24, 2.0f / 8388608},
         {SF_FORMAT_WAV | SF_FORMAT_PCM_32, 2.4e-7f},       {SF_FORMAT_WAV | SF_FORMAT_FLOAT, 0.0f},
         {SF_FORMAT_WAV | SF_FORMAT_DOUBLE, 0.0f},          {SF_FORMAT_WAVEX | SF_FORMAT_PCM_24, 2.0f / 8388608},
     };
@@ -95,7 +95,7 @@ TEST(RiffWavFile, ReadsWhatLibsndfileWritesInEachEncoding)
     }
 }
 
-TEST(RiffWavFile, RefusesDamagedFilesAndKeepsWhatACutDataChunkHolds)
+TEST(WavFile, RefusesDamagedFilesAndKeepsWhatACutDataChunkHolds)
 {
     TemporaryFolder temp;
     std::string error;
