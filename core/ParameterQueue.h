@@ -11,10 +11,23 @@
 // one store and one release; a drain is one exchange when nothing is pending, else one more per slot.
 // A value written before the drain takes its slot is delivered in that drain, a later one in the
 // next; of several writes to one slot between drains only the last is delivered, once; within a
-// drain values come in slot order. An empty slot holds NaN: a value that is not a number is never
-// delivered. Sized by default for ids 0..61 (the 58 host parameters, the free 58, the latency 59 and
-// the editor tags 60 and 61).
-template <class Value, int Slots = ParameterTable::kNumQueueSlots> class SlotMailbox
+// drain values come in slot order. An empty slot holds Empty::value, which is never delivered. Sized
+// by default for ids 0..61 (the 58 host parameters, the free 58, the latency 59 and the editor tags 60
+// and 61).
+struct EmptyIsNaN
+{
+    template <class Value> static constexpr Value value() { return std::numeric_limits<Value>::quiet_NaN(); }
+    template <class Value> static bool holds(Value v) { return std::isnan(v); }
+};
+// The processor's queue: its values are never negative (host values are held to 0..1, the latency is
+// in seconds), so -1 marks an empty slot.
+struct EmptyIsMinusOne
+{
+    template <class Value> static constexpr Value value() { return Value(-1); }
+    template <class Value> static bool holds(Value v) { return v == Value(-1); }
+};
+
+template <class Value, int Slots = ParameterTable::kNumQueueSlots, class Empty = EmptyIsNaN> class SlotMailbox
 {
   public:
     static constexpr int kNumSlots = Slots;
@@ -46,7 +59,7 @@ template <class Value, int Slots = ParameterTable::kNumQueueSlots> class SlotMai
         for (int slot = 0; slot < kNumSlots; ++slot)
         {
             const Value value = slots[slot].exchange(kEmpty, std::memory_order_relaxed);
-            if (!std::isnan(value)) deliver(slot, value);
+            if (!Empty::holds(value)) deliver(slot, value);
         }
     }
 
@@ -54,7 +67,7 @@ template <class Value, int Slots = ParameterTable::kNumQueueSlots> class SlotMai
     bool isDirty() const noexcept { return dirty.load(std::memory_order_acquire); }
 
   private:
-    static constexpr Value kEmpty = std::numeric_limits<Value>::quiet_NaN();
+    static constexpr Value kEmpty = Empty::template value<Value>();
     static_assert(std::atomic<Value>::is_always_lock_free && std::atomic<bool>::is_always_lock_free,
                   "a mailbox the audio thread uses must not lock");
 
@@ -63,4 +76,4 @@ template <class Value, int Slots = ParameterTable::kNumQueueSlots> class SlotMai
 };
 
 // The values waiting for the processor, drained by the audio thread at the start of each block.
-using ParameterQueue = SlotMailbox<float>;
+using ParameterQueue = SlotMailbox<float, ParameterTable::kNumQueueSlots, EmptyIsMinusOne>;

@@ -25,12 +25,12 @@ TEST(SlotMailbox, DeliversTheLastValueOfEachSlotOnceInSlotOrder)
     queue.write(61, 0.25f);
     queue.write(3, 0.5f);
     queue.write(3, 0.75f);
-    queue.write(0, -1.0f);
-    queue.write(7, NAN);       // no number: never delivered
+    queue.write(0, 0.0f);
+    queue.write(7, -1.0f);     // the empty mark: never delivered
     queue.write(-1, 0.5f);     // no slot
     queue.write(62, 0.5f);     // no slot
     EXPECT_TRUE(queue.isDirty());
-    EXPECT_EQ(drained(queue), (std::vector<std::pair<int, double>>{{0, -1.0}, {3, 0.75}, {61, 0.25}}));
+    EXPECT_EQ(drained(queue), (std::vector<std::pair<int, double>>{{0, 0.0}, {3, 0.75}, {61, 0.25}}));
     EXPECT_FALSE(queue.isDirty());
     EXPECT_TRUE(drained(queue).empty());
 
@@ -40,5 +40,7 @@ TEST(SlotMailbox, DeliversTheLastValueOfEachSlotOnceInSlotOrder)
     doubles.clear();
     EXPECT_TRUE(drained(doubles).empty()) << "cleared";
     doubles.write(1, 1e-300);
-    EXPECT_EQ(drained(doubles), (std::vector<std::pair<int, double>>{{1, 1e-300}})) << "doubles kept whole";
+    doubles.write(0, -1.0);
+    doubles.write(3, NAN); // no number: never delivered
+    EXPECT_EQ(drained(doubles), (std::vector<std::pair<int, double>>{{0, -1.0}, {1, 1e-300}})) << "doubles kept whole";
 }
