@@ -3,7 +3,6 @@
 #include "dsp/circuits/CircuitModels.h"
 #include "dsp/lanes/CpuFeatures.h"
 #include "dsp/lanes/LanePair.h"
-#include "dsp/lanes/LaneQuad.h"
 
 #include <cstring>
 #include <utility>

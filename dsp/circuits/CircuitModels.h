@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "dsp/lanes/LanePair.h"
-#include "dsp/lanes/LaneQuad.h"
 
 // Per-sample nonlinear curves of the equaliser module's circuit models, over a lane type (double,
 // or LanePair for both channels at once; each lane gets the scalar result bit for bit). Pure,
