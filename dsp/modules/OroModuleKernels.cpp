@@ -439,13 +439,7 @@ struct TransformerQuadStage
 // The amplifier model as a pipeline stage, noting whether a sample reached the limiter's knee.
 template <typename V> struct AmplifierStage
 {
-    TEV_PER_SAMPLE V operator()(V x) noexcept
-    {
-        const V y = amplifierCompress(x, k, bias);
-        if (!Lanes<V>::anyAbove(Lanes<V>::abs(y), 2.8)) return y;
-        kneeReached = true;
-        return amplifierBend(y);
-    }
+    TEV_PER_SAMPLE V operator()(V x) noexcept { return amplifierModel(x, k, bias, kneeReached); }
     V k, bias;
     bool kneeReached = false;
 };
@@ -562,26 +556,15 @@ template <bool Bend> struct FusedAmplifier
     QuadMask knee = {};
     bool kneeReached = false;
 
-    TEV_PER_SAMPLE static bool anyAboveKnee(LaneQuad y) noexcept
-    {
-        return Lanes<LaneQuad>::anyAbove(Lanes<LaneQuad>::abs(y), 2.8);
-    }
-    TEV_PER_SAMPLE static bool anyAboveKnee(LaneOct y) noexcept
-    {
-        return anyAboveKnee(LaneQuad(__builtin_shufflevector(y.v, y.v, 0, 1, 2, 3))) ||
-               anyAboveKnee(LaneQuad(__builtin_shufflevector(y.v, y.v, 4, 5, 6, 7)));
-    }
     template <typename V, typename Mask> TEV_PER_SAMPLE V model(V x, V kw, V biasw, Mask& above) noexcept
     {
-        const V y = amplifierCompress(x, kw, biasw);
         if constexpr (Bend)
         {
-            above |= (Mask)(Lanes<V>::abs(y).v > 2.8);
-            return amplifierBendLanes(y);
+            const V y = amplifierCompress(x, kw, biasw);
+            amplifierMarkKnee(y, above);
+            return amplifierBend(y);
         }
-        if (!anyAboveKnee(y)) return y;
-        kneeReached = true;
-        return amplifierBendLanes(y);
+        return amplifierModel(x, kw, biasw, kneeReached);
     }
     TEV_PER_SAMPLE LaneQuad operator()(int t, LaneQuad in) noexcept
     {
