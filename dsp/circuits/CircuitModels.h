@@ -91,7 +91,8 @@ template <typename V> inline V amplifierBend(V y) noexcept
     // Above the knee the bent magnitude is above the knee: only the sign needs setting.
     return Lanes<V>::selectAbove(m, kAmplifierKnee, Lanes<V>::withSign(bent, y), y);
 }
-static_assert(0x1.cp+2 == kAmplifierJoint && kAmplifierJoint - kAmplifierKnee == 4.2, "the joint's constants");
+static_assert(0x1.cp+2 == kAmplifierJoint && kAmplifierJoint - kAmplifierKnee == 4.2,
+              "the joint's constants");
 
 // The soft limiter, noting in kneeReached whether some lane reached the knee; at mix levels no lane
 // reaches it and the curve is skipped.

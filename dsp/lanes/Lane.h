@@ -39,7 +39,10 @@ template <> struct Lanes<double>
         return x <= limit ? a : b;
     }
     // a where x > limit, else b (b for NaN).
-    static double selectAbove(double x, double limit, double a, double b) noexcept { return x > limit ? a : b; }
+    static double selectAbove(double x, double limit, double a, double b) noexcept
+    {
+        return x > limit ? a : b;
+    }
     // True when every lane is at least limit (false for NaN).
     static bool allAtLeast(double x, double limit) noexcept { return x >= limit; }
     // True when every lane is +0 (all bits clear).
@@ -103,19 +106,21 @@ template <> struct LaneRegister<8>
     using Mask = OctMask;
     TEV_PER_SAMPLE static bool allSet(const Mask& m) noexcept
     {
-        const QuadMask both = __builtin_shufflevector(m, m, 0, 1, 2, 3) & __builtin_shufflevector(m, m, 4, 5, 6, 7);
+        const QuadMask both =
+            __builtin_shufflevector(m, m, 0, 1, 2, 3) & __builtin_shufflevector(m, m, 4, 5, 6, 7);
         return LaneRegister<4>::allSet(both);
     }
     TEV_PER_SAMPLE static bool anySet(const Mask& m) noexcept
     {
-        const QuadMask either = __builtin_shufflevector(m, m, 0, 1, 2, 3) | __builtin_shufflevector(m, m, 4, 5, 6, 7);
+        const QuadMask either =
+            __builtin_shufflevector(m, m, 0, 1, 2, 3) | __builtin_shufflevector(m, m, 4, 5, 6, 7);
         return LaneRegister<4>::anySet(either);
     }
     TEV_PER_SAMPLE static bool allClear(const Value& x) noexcept
     {
         const Mask m = (Mask)x;
-        const QuadValue either =
-            (QuadValue)(__builtin_shufflevector(m, m, 0, 1, 2, 3) | __builtin_shufflevector(m, m, 4, 5, 6, 7));
+        const QuadValue either = (QuadValue)(__builtin_shufflevector(m, m, 0, 1, 2, 3) |
+                                             __builtin_shufflevector(m, m, 4, 5, 6, 7));
         return LaneRegister<4>::allClear(either);
     }
 };
@@ -184,9 +189,15 @@ template <int N> struct Lanes<Lane<N>>
     {
         return L((Value)((Mask)magnitude.v | ((Mask)sign.v & ~kMagnitudeBits)));
     }
-    TEV_PER_SAMPLE static L selectAtMost(L x, double limit, L a, L b) noexcept { return choose(x.v <= limit, a, b); }
+    TEV_PER_SAMPLE static L selectAtMost(L x, double limit, L a, L b) noexcept
+    {
+        return choose(x.v <= limit, a, b);
+    }
     // a where x > limit, else b (b for NaN).
-    TEV_PER_SAMPLE static L selectAbove(L x, double limit, L a, L b) noexcept { return choose(x.v > limit, a, b); }
+    TEV_PER_SAMPLE static L selectAbove(L x, double limit, L a, L b) noexcept
+    {
+        return choose(x.v > limit, a, b);
+    }
     // True when every lane is at least limit (false for NaN).
     TEV_PER_SAMPLE static bool allAtLeast(L x, double limit) noexcept
     {
