@@ -1,15 +1,18 @@
 // The engine's 256-bit paths: chosen wherever the processor has AVX (the Windows x64 build as on
 // Linux), and safe whatever the stack's alignment when a host calls in.
 #include "dsp/lanes/CpuFeatures.h"
+#include "dsp/lanes/Lane.h"
 #include "dsp/lanes/VectorValues.h"
 #include "tests/dsp/ProcessorTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <type_traits>
@@ -111,6 +114,35 @@ TEST(WidePath, TheSwitchForcesTheNarrowChoiceAndGivesItBack)
     EXPECT_EQ(CpuFeatures::wideVectors(), wide);
     EXPECT_EQ(chosenAvx(), wide);
 }
+
+#ifdef TEV_WIDE_REGISTERS
+// Lanes are aligned to their whole register wherever they live, so that code built for AVX or
+// AVX-512 may use aligned moves on them: in a member of an object on the heap, in a heap array,
+// on the stack.
+TEST(WidePath, LanesAreAlignedToTheirWholeRegisterWhereverTheyLive)
+{
+    struct Holder
+    {
+        double before;
+        LaneQuad quad;
+        LaneOct oct;
+    };
+    const auto offBy = [](const void* p, std::size_t alignment)
+    { return reinterpret_cast<std::uintptr_t>(p) % alignment; };
+    for (int i = 0; i < 8; ++i)
+    {
+        const auto held = std::make_unique<Holder>();
+        EXPECT_EQ(offBy(&held->quad, 32), 0u);
+        EXPECT_EQ(offBy(&held->oct, 64), 0u);
+        std::vector<LaneQuad> quads(3 + i);
+        std::vector<LaneOct> octs(3 + i);
+        EXPECT_EQ(offBy(quads.data() + 1, 32), 0u);
+        EXPECT_EQ(offBy(octs.data() + 1, 64), 0u);
+        LanePair pairs[3];
+        EXPECT_EQ(offBy(&pairs[1], 16), 0u);
+    }
+}
+#endif
 
 // Calls fn with the stack moved down by pad bytes, rounded up to 16 by the compiler.
 __attribute__((noinline)) void belowPad(int pad, const std::function<void()>& fn)
