@@ -8,11 +8,11 @@
 // about 45.35 ms at any rate.
 constexpr double kGainSmoothingRate = 22.0500010473188;
 
-// One step of a smoothed gain s toward its target t with the coefficient k; adding and removing
-// kDenormalFlush leaves no denormal remainder once the gain has arrived.
+// One step of a smoothed gain s toward its target t with the coefficient k; the flush leaves no
+// denormal remainder once the gain has arrived.
 template <typename V> inline V smoothingStep(V s, V t, V k) noexcept
 {
-    return ((t - s) * k + s + kDenormalFlush) - kDenormalFlush;
+    return flushRemainder((t - s) * k + s);
 }
 
 // Everything a drive module holds while it runs: its gains and their smoothing, the drive's

@@ -267,7 +267,7 @@ TEST(MixFilterSection, ClampedRateKeepsTheRequestedFrequency)
 // as (y + 1e-36) - 1e-36 gives it, bit for bit, alone and in either lane of a pair.
 TEST(FilterSection, SkippedFlushEqualsTheFullFlushBitForBit)
 {
-    auto flushed = [](double y) { return (y + 1e-36) - 1e-36; };
+    auto flushed = [](double y) { return (y + kSectionFlush) - kSectionFlush; };
     auto bits = [](double v)
     {
         uint64_t u;
