@@ -3,6 +3,17 @@ function(tev_warnings target)
     target_compile_options(${target} PRIVATE -Wall -Wextra)
 endfunction()
 
+# For targets built from the engine's kernels (dsp/lanes/Lane.h). Its four- and eight-lane types
+# are aligned to their whole register, 32 and 64 bytes, and pass by value between the kernels'
+# helpers, which code built for AVX inlines. In every file built for the baseline, GCC then notes
+# once that the stack alignment of such a parameter differs from GCC before 4.6 (-Wpsabi); both
+# sides of every such call are built here by one compiler, so the note is silenced for them alone.
+function(tev_lane_code target)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        target_compile_options(${target} PRIVATE -Wno-psabi)
+    endif()
+endfunction()
+
 # A test binary (gtest), registered with CTest under its target name (scripts/test builds the TSan
 # stage by those names) and the given labels: unit (also run under ASan+UBSan), integration, tsan.
 # Usage: tev_add_test(NAME name SOURCES ... LIBS ... [LABELS unit integration ...])

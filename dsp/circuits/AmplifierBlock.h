@@ -3,7 +3,6 @@
 #include "dsp/circuits/CircuitModels.h"
 #include "dsp/lanes/CpuFeatures.h"
 #include "dsp/lanes/LanePair.h"
-#include "dsp/lanes/LaneQuad.h"
 
 #include <cstring>
 #include <utility>
@@ -44,14 +43,14 @@ struct AmplifierTwoAtOnce<Wide, V, std::index_sequence<Lane...>>
         double* const d = reinterpret_cast<double*>(x);
         const Wide kw(__builtin_shufflevector(k.v, k.v, (Lane % width)...));
         const Wide biasw(__builtin_shufflevector(bias.v, bias.v, (Lane % width)...));
-        decltype(Wide{}.v > 2.8) knee = {};
+        typename Wide::Mask knee = {};
         for (int i = 0; i < wides; ++i)
         {
             Wide y;
             std::memcpy(&y.v, d + lanes * i, sizeof y.v);
             y = amplifierCompress(y, kw, biasw);
             std::memcpy(d + lanes * i, &y.v, sizeof y.v);
-            knee |= Lanes<Wide>::abs(y).v > 2.8;
+            amplifierMarkKnee(y, knee);
         }
         bool reached = ((knee[Lane] != 0) || ...);
         if (count % 2 != 0) reached = amplifyBlock(x + count - 1, 1, k, bias) || reached;
@@ -60,7 +59,7 @@ struct AmplifierTwoAtOnce<Wide, V, std::index_sequence<Lane...>>
         {
             Wide y;
             std::memcpy(&y.v, d + lanes * i, sizeof y.v);
-            y = amplifierBendLanes(y);
+            y = amplifierBend(y);
             std::memcpy(d + lanes * i, &y.v, sizeof y.v);
         }
         return true;

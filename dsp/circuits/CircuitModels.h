@@ -3,11 +3,10 @@
 #include <cmath>
 
 #include "dsp/lanes/LanePair.h"
-#include "dsp/lanes/LaneQuad.h"
 
 // Per-sample nonlinear curves of the equaliser module's circuit models, over a lane type (double,
-// or LanePair for both channels at once; each lane gets the scalar result bit for bit). Pure,
-// noexcept.
+// or Lane<N> for several channels or modules at once; each lane gets the scalar result bit for bit).
+// Pure, noexcept.
 
 // Odd soft saturation of the transformer models: a cubic up to 20.37 (its maximum,
 // 13.65177389...), then a straight line of slope 0.00333.
@@ -52,30 +51,10 @@ template <typename V> inline V pointEightPower(V t) noexcept
     return scaleHigh + (scaleHigh * s + scaleLow);
 }
 
-// The two pieces of the amplifier's soft limiter, over t = m - 2.8 for a magnitude m above 2.8:
-// the curve below 7, and from 7 on the line 2.8 + 0.8^4.2 t through the curve's end point.
-template <typename V> inline V amplifierCurve(V t) noexcept
-{
-    return 2.8 + pointEightPower(t) * t;
-}
-template <typename V> inline V amplifierLine(V t) noexcept
-{
-    return 2.8 + std::pow(0.8, 4.2) * t;
-}
-
-// The soft limiter of the amplifier model: bends magnitudes above 2.8 and turns into a straight
-// line from 7 on.
-inline double amplifierLimit(double y) noexcept
-{
-    double m = std::fabs(y);
-    if (m > 2.8)
-    {
-        const double t = m - 2.8;
-        m = m < 7.0 ? amplifierCurve(t) : amplifierLine(t);
-        y = y < 0.0 ? -m : m;
-    }
-    return y;
-}
+// The amplifier's soft limiter bends magnitudes above its knee, along a curve up to the joint and a
+// straight line from there on.
+constexpr double kAmplifierKnee = 2.8;
+constexpr double kAmplifierJoint = 7.0;
 
 // The amplifier's asymmetric compression, x / (|x + bias| k + 1).
 template <typename V> inline V amplifierCompress(V x, V k, V bias) noexcept
@@ -83,58 +62,61 @@ template <typename V> inline V amplifierCompress(V x, V k, V bias) noexcept
     return x / (Lanes<V>::abs(x + bias) * k + 1.0);
 }
 
-// Amplifier model: the compression, then the soft limiter.
-inline double amplifierModel(double x, double k, double bias) noexcept
+// True when some lane is above the limiter's knee.
+template <typename V> TEV_PER_SAMPLE inline bool amplifierAboveKnee(V y) noexcept
 {
-    return amplifierLimit(amplifierCompress(x, k, bias));
+    return Lanes<V>::anyAbove(Lanes<V>::abs(y), kAmplifierKnee);
 }
 
-// The limiter with no test for the knee first (on one lane the test is the limiter's own).
-inline double amplifierBend(double y) noexcept
+// Sets in knee the lanes above the limiter's knee (a lane mask), for one test after a block.
+template <typename V, typename Mask> TEV_PER_SAMPLE inline void amplifierMarkKnee(V y, Mask& knee) noexcept
 {
-    return amplifierLimit(y);
+    knee |= (Mask)(Lanes<V>::abs(y).v > kAmplifierKnee);
 }
 
-// The soft limiter on several lanes without a branch per lane: both pieces are computed and each
-// lane takes its own; a lane not above 2.8 (or not a number) passes through unchanged, as on one
-// lane.
-template <typename V> inline V amplifierBendLanes(V y) noexcept
+// The soft limiter with no test for the knee first: a lane not above the knee (or not a number)
+// passes through unchanged. Over t = m - knee for a magnitude m above the knee, the curve
+// knee + 0.8^t t below the joint, and from the joint on the line knee + 0.8^4.2 t through the curve's
+// end point. Both pieces are computed and each lane takes its own, without a branch per lane; one
+// lane branches on the knee instead, as the test is its own.
+template <typename V> inline V amplifierBend(V y) noexcept
 {
     const V m = Lanes<V>::abs(y);
-    const V t = m - 2.8;
-    // Both pieces are 2.8 + f t: the factor is chosen first (m < 7 is m <= the double just below 7).
+    if constexpr (Lanes<V>::width == 1)
+        if (!(m > kAmplifierKnee)) return y;
+    const V t = m - kAmplifierKnee;
+    // Both pieces are knee + f t: the factor is chosen first (m < joint is m <= the double below it).
     const V factor = Lanes<V>::selectAtMost(m, 0x1.bffffffffffffp+2, pointEightPower(t), std::pow(0.8, 4.2));
-    const V bent = 2.8 + factor * t;
-    // Above the knee the bent magnitude is above 2.8: only the sign needs setting.
-    return Lanes<V>::selectAbove(m, 2.8, Lanes<V>::withSign(bent, y), y);
+    const V bent = kAmplifierKnee + factor * t;
+    // Above the knee the bent magnitude is above the knee: only the sign needs setting.
+    return Lanes<V>::selectAbove(m, kAmplifierKnee, Lanes<V>::withSign(bent, y), y);
 }
+static_assert(0x1.cp+2 == kAmplifierJoint && kAmplifierJoint - kAmplifierKnee == 4.2,
+              "the joint's constants");
 
-#ifdef TEV_LANE_PAIR
-inline LanePair amplifierBend(LanePair y) noexcept
+// The soft limiter, noting in kneeReached whether some lane reached the knee; at mix levels no lane
+// reaches it and the curve is skipped.
+template <typename V> TEV_PER_SAMPLE inline V amplifierLimit(V y, bool& kneeReached) noexcept
 {
-    return amplifierBendLanes(y);
-}
-
-// The soft limiter on both lanes; at mix levels neither lane reaches the knee and the curve is skipped.
-inline LanePair amplifierLimit(LanePair y) noexcept
-{
-    if (!Lanes<LanePair>::anyAbove(Lanes<LanePair>::abs(y), 2.8)) return y;
+    if (!amplifierAboveKnee(y)) return y;
+    kneeReached = true;
     return amplifierBend(y);
 }
+template <typename V> inline V amplifierLimit(V y) noexcept
+{
+    bool kneeReached = false;
+    return amplifierLimit(y, kneeReached);
+}
 
-// The amplifier model on both lanes.
-inline LanePair amplifierModel(LanePair x, LanePair k, LanePair bias) noexcept
+// The amplifier model: the compression, then the soft limiter.
+template <typename V> TEV_PER_SAMPLE inline V amplifierModel(V x, V k, V bias, bool& kneeReached) noexcept
+{
+    return amplifierLimit(amplifierCompress(x, k, bias), kneeReached);
+}
+template <typename V> inline V amplifierModel(V x, V k, V bias) noexcept
 {
     return amplifierLimit(amplifierCompress(x, k, bias));
 }
-#endif
-
-#ifdef TEV_WIDE_REGISTERS
-inline LaneQuad amplifierBend(LaneQuad y) noexcept
-{
-    return amplifierBendLanes(y);
-}
-#endif
 
 // The amplifier model over a block in place, the same per sample as amplifierModel: the compression
 // on every sample, then the limiter over the block only if some sample reaches the knee. One test
@@ -146,7 +128,7 @@ template <typename V> inline bool amplifyBlock(V* x, int count, V k, V bias) noe
     for (int i = 0; i < count; ++i)
     {
         x[i] = amplifierCompress(x[i], k, bias);
-        knee = knee | Lanes<V>::anyAbove(Lanes<V>::abs(x[i]), 2.8);
+        knee = knee | amplifierAboveKnee(x[i]);
     }
     if (knee)
         for (int i = 0; i < count; ++i)

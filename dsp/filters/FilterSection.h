@@ -11,6 +11,10 @@ enum class FilterType : unsigned
     OnePoleLowPass = 9,      // -3 dB at the frequency
 };
 
+// Added to each section output and taken away again: a value below about 1e-52 becomes exactly +0, so
+// a decaying recursion leaves no denormal in its memory to slow every later sample down.
+constexpr double kSectionFlush = 1e-36;
+
 // Second-order recursive section in double precision, designed from a FilterType, a frequency in
 // Hz and a q at the section's own sample rate (20000 to 400000 Hz).
 // A coefficient change takes effect at the next sample; the section never interpolates.
@@ -59,7 +63,7 @@ class FilterSection
     double tick(double x) noexcept
     {
         double y = b2 * x2 + b0 * x + b1 * x1 - a1 * y1 - a2 * y2;
-        y = (y + 1e-36) - 1e-36;
+        y = (y + kSectionFlush) - kSectionFlush;
         x2 = x1;
         x1 = x;
         y2 = y1;

@@ -22,7 +22,7 @@
 // lane, given left then right) with the same operations per lane. The double kernels go by the
 // names without "Kernel".
 
-// The denormal flush of a section's output, (y + 1e-36) - 1e-36. From 2^-64 up, 1e-36 is less
+// The denormal flush of a section's output, (y + kSectionFlush) - kSectionFlush. From 2^-64 up, the flush is less
 // than half a unit in the last place of y, so both additions give y back exactly: there the flush
 // is skipped. The test sits beside the recursion instead of on it, which shortens each section's
 // loop-carried path by two additions; the result is the same bit for bit (NaN takes the additions).
@@ -34,7 +34,7 @@ template <typename V> TEV_PER_SAMPLE inline V flushTiny(V y) noexcept
 {
     if (Lanes<V>::allAtLeast(Lanes<V>::abs(y), 0x1p-64)) return y;
     if (Lanes<V>::allPositiveZero(y)) return y;
-    return (y + 1e-36) - 1e-36;
+    return (y + kSectionFlush) - kSectionFlush;
 }
 
 // The section's memory, shifted once per sample.

@@ -120,7 +120,7 @@ void KeloModule::prepare(double rate) noexcept
     outputGainSmoothed = outputGain;
     driveGainSmoothed = driveGain;
     makeUpSmoothed = makeUp;
-    smoothing = 22.0500010473188 / sampleRate;
+    smoothing = kGainSmoothingRate / sampleRate;
     for (double& c : compensation)
         c = 1.0 / driveGain;
     if (polarityFlipPending)
@@ -319,14 +319,12 @@ void KeloModule::driveLanes(LanePair* x, const double* l, const double* r, int c
     const LanePair target = L::of(left.driveGain, right.driveGain);
     const LanePair makeTarget = L::of(left.makeUp, right.makeUp);
     const LanePair k = L::of(left.smoothing, right.smoothing);
-    auto smoothLanes = [k](LanePair s, LanePair t)
-    { return ((t - s) * k + s + kDenormalFlush) - kDenormalFlush; };
     for (int i = 0; i < count; ++i)
     {
-        drive = smoothLanes(drive, target);
+        drive = smoothingStep(drive, target, k);
         x[i] = L::of(l[i], r[i]) * drive;
         LanePair c = LanePair(1.0) / drive;
-        make = smoothLanes(make, makeTarget);
+        make = smoothingStep(make, makeTarget, k);
         c = c * make;
         left.compensation[i] = L::get(c, 0);
         right.compensation[i] = L::get(c, 1);
@@ -507,7 +505,7 @@ void KeloModule::postLanesPiece(KeloModule& left, KeloModule& right, const LaneP
     for (int i = 0; i < count; ++i)
     {
         LanePair y = x[i] * L::of(left.compensation[i], right.compensation[i]);
-        out = ((target - out) * k + out + kDenormalFlush) - kDenormalFlush;
+        out = smoothingStep(out, target, k);
         y = y * out;
         l[i] = L::get(y, 0);
         r[i] = L::get(y, 1);

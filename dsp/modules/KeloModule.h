@@ -121,6 +121,6 @@ class KeloModule : private KeloState
     static void filterLanes(V* buffer, int count, Module&... m) noexcept;
     double smooth(double s, double t) const noexcept
     {
-        return ((t - s) * smoothing + s + kDenormalFlush) - kDenormalFlush;
+        return smoothingStep(s, t, smoothing);
     }
 };

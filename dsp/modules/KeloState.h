@@ -1,7 +1,19 @@
 #pragma once
 
 #include "dsp/filters/FilterSection.h"
+#include "dsp/filters/Quantise.h"
 #include "dsp/lanes/LanePair.h"
+
+// The gains' one-pole smoothing: its coefficient is this over the sample rate, a time constant of
+// about 45.35 ms at any rate.
+constexpr double kGainSmoothingRate = 22.0500010473188;
+
+// One step of a smoothed gain s toward its target t with the coefficient k; the flush leaves no
+// denormal remainder once the gain has arrived.
+template <typename V> inline V smoothingStep(V s, V t, V k) noexcept
+{
+    return flushRemainder((t - s) * k + s);
+}
 
 // Everything a drive module holds while it runs: its gains and their smoothing, the drive's
 // per-sample compensation factors, the high-pass and air sections with their memories, the
@@ -17,7 +29,7 @@ struct KeloState
     double makeUp = 1.0;
     double makeUpSmoothed = 1.0;
     double compensation[kMaxLaneBlock];
-    double smoothing = 22.0500010473188 / 44100.0;
+    double smoothing = kGainSmoothingRate / 44100.0;
     FilterSection airBand{44100.0, FilterType::BandPass, 1000.0};
     int airOn = 0;
     double airBoost = 1.0;

@@ -165,10 +165,10 @@ void OroModule::updateCoefficients() noexcept
 
     const double length = static_cast<double>(rampLength);
     rampCount = rampLength;
-    lowStep = ((lowGainTarget - lowGain) / length + kDenormalFlush) - kDenormalFlush;
-    midStep = ((midGainTarget - midGain) / length + kDenormalFlush) - kDenormalFlush;
-    highStep = ((highGainTarget - highGain) / length + kDenormalFlush) - kDenormalFlush;
-    outputStep = ((outputGainTarget - outputGain) / length + kDenormalFlush) - kDenormalFlush;
+    lowStep = flushRemainder((lowGainTarget - lowGain) / length);
+    midStep = flushRemainder((midGainTarget - midGain) / length);
+    highStep = flushRemainder((highGainTarget - highGain) / length);
+    outputStep = flushRemainder((outputGainTarget - outputGain) / length);
 }
 
 void OroModule::process(double* buffer, int count) noexcept

@@ -13,7 +13,7 @@
 #include "dsp/circuits/AmplifierBlock.h"
 #include "dsp/modules/BandPlan.h"
 #include "dsp/circuits/CircuitModels.h"
-#include "dsp/lanes/LaneQuad.h"
+#include "dsp/lanes/LanePair.h"
 #include "dsp/lanes/ScopedKernel.h"
 #include "dsp/filters/SectionPipeline.h"
 
@@ -38,32 +38,6 @@ template <typename M, typename... Rest> M& firstOf(M& first, Rest&...) noexcept
 {
     return first;
 }
-
-#ifdef TEV_WIDE_REGISTERS
-// Runs f(in, out, count, module) on each of the four lanes' samples with its own module: the
-// fallback where a kernel does not fit a section.
-template <typename F, typename Module>
-void eachLane(const LaneQuad* in, LaneQuad* out, int count, F&& f, Module& a, Module& b, Module& c,
-              Module& d) noexcept
-{
-    assert(count <= maxBlock);
-    Module* modules[4] = {&a, &b, &c, &d};
-    forEachPiece(count, kFallbackPiece,
-                 [&](int at, int n)
-                 {
-                     double lanes[4][kFallbackPiece];
-                     for (int lane = 0; lane < 4; ++lane)
-                     {
-                         for (int i = 0; i < n; ++i)
-                             lanes[lane][i] = in[at + i].v[lane];
-                         f(lanes[lane], lanes[lane], n, *modules[lane]);
-                     }
-                     for (int i = 0; i < n; ++i)
-                         for (int lane = 0; lane < 4; ++lane)
-                             out[at + i].v[lane] = lanes[lane][i];
-                 });
-}
-#endif
 
 // Stages as one pipeline over the block in place, built for the instruction set (on lane pairs
 // with Avx: the same 128-bit operations in AVX's three-operand encoding, fewer register copies and
@@ -110,28 +84,6 @@ struct AllLanes
     template <typename V> TEV_PER_SAMPLE V operator()(V, V y) const noexcept { return y; }
 };
 
-template <typename V> struct MaskOf;
-#ifdef TEV_LANE_PAIR
-template <> struct MaskOf<LanePair>
-{
-    using Type = PairMask;
-};
-TEV_PER_SAMPLE inline LanePair laneChoose(PairMask m, LanePair a, LanePair b) noexcept
-{
-    return Lanes<LanePair>::choose(m, a, b);
-}
-#endif
-#ifdef TEV_WIDE_REGISTERS
-template <> struct MaskOf<LaneQuad>
-{
-    using Type = QuadMask;
-};
-TEV_PER_SAMPLE inline LaneQuad laneChoose(QuadMask m, LaneQuad a, LaneQuad b) noexcept
-{
-    return choose(m, a, b);
-}
-#endif
-
 template <typename V> struct SomeLanes
 {
     // Whether each lane takes the result.
@@ -139,8 +91,8 @@ template <typename V> struct SomeLanes
     explicit SomeLanes(Taken... taken) noexcept : mask{(taken ? -1LL : 0LL)...}
     {
     }
-    TEV_PER_SAMPLE V operator()(V x, V y) const noexcept { return laneChoose(mask, y, x); }
-    typename MaskOf<V>::Type mask;
+    TEV_PER_SAMPLE V operator()(V x, V y) const noexcept { return choose(mask, y, x); }
+    typename V::Mask mask;
 };
 
 // The last step of a band: y = x - (1 - g) b, with x the band's input sample, read from the
@@ -487,13 +439,7 @@ struct TransformerQuadStage
 // The amplifier model as a pipeline stage, noting whether a sample reached the limiter's knee.
 template <typename V> struct AmplifierStage
 {
-    TEV_PER_SAMPLE V operator()(V x) noexcept
-    {
-        const V y = amplifierCompress(x, k, bias);
-        if (!Lanes<V>::anyAbove(Lanes<V>::abs(y), 2.8)) return y;
-        kneeReached = true;
-        return amplifierBend(y);
-    }
+    TEV_PER_SAMPLE V operator()(V x) noexcept { return amplifierModel(x, k, bias, kneeReached); }
     V k, bias;
     bool kneeReached = false;
 };
@@ -610,26 +556,15 @@ template <bool Bend> struct FusedAmplifier
     QuadMask knee = {};
     bool kneeReached = false;
 
-    TEV_PER_SAMPLE static bool anyAboveKnee(LaneQuad y) noexcept
-    {
-        return Lanes<LaneQuad>::anyAbove(Lanes<LaneQuad>::abs(y), 2.8);
-    }
-    TEV_PER_SAMPLE static bool anyAboveKnee(LaneOct y) noexcept
-    {
-        return anyAboveKnee(LaneQuad(__builtin_shufflevector(y.v, y.v, 0, 1, 2, 3))) ||
-               anyAboveKnee(LaneQuad(__builtin_shufflevector(y.v, y.v, 4, 5, 6, 7)));
-    }
     template <typename V, typename Mask> TEV_PER_SAMPLE V model(V x, V kw, V biasw, Mask& above) noexcept
     {
-        const V y = amplifierCompress(x, kw, biasw);
         if constexpr (Bend)
         {
-            above |= (Mask)(Lanes<V>::abs(y).v > 2.8);
-            return amplifierBendLanes(y);
+            const V y = amplifierCompress(x, kw, biasw);
+            amplifierMarkKnee(y, above);
+            return amplifierBend(y);
         }
-        if (!anyAboveKnee(y)) return y;
-        kneeReached = true;
-        return amplifierBendLanes(y);
+        return amplifierModel(x, kw, biasw, kneeReached);
     }
     TEV_PER_SAMPLE LaneQuad operator()(int t, LaneQuad in) noexcept
     {

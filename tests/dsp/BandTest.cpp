@@ -267,8 +267,8 @@ TEST(CircuitModels, AmplifierLimitFollowsThePowCurveAndKeepsTheLineExact)
     }
     EXPECT_EQ(amplifierLimit(2.8), 2.8);
     EXPECT_LE(ulpsApart(amplifierLimit(std::nextafter(7.0, 0.0)), amplifierLimit(7.0)), 2);
-    EXPECT_EQ(amplifierLimit(INFINITY), INFINITY);
-    EXPECT_EQ(amplifierLimit(-INFINITY), -INFINITY);
+    EXPECT_EQ(amplifierLimit(HUGE_VAL), HUGE_VAL);
+    EXPECT_EQ(amplifierLimit(-HUGE_VAL), -HUGE_VAL);
     EXPECT_TRUE(std::isnan(amplifierLimit(std::nan(""))));
 }
 

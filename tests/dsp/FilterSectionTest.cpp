@@ -113,28 +113,16 @@ TEST(FilterSection, FrequencySetterClamps)
     EXPECT_EQ(s.frequency, 440.0);
 }
 
-// Block processing follows y = b2 x2 + b0 x + b1 x1 - a1 y1 - a2 y2 bit for bit, whatever the
-// block size, and the single-sample path agrees with it.
-TEST(FilterSection, ProcessMatchesTheDifferenceEquation)
+// Block processing gives the same samples bit for bit whatever the block size, and the
+// single-sample path agrees with it.
+TEST(FilterSection, ProcessIsTheSameInBlocksOfAnyLength)
 {
     for (FilterType type : {secondOrderHighPass, firstOrderHighPass, bandPass, onePoleLowPass})
     {
         FilterSection whole = designed(96000.0, type, 700.0, 0.7);
         FilterSection pieces = whole;
         FilterSection single = whole;
-        std::vector<double> x = noise(300, static_cast<unsigned>(type));
-        std::vector<double> expected(x.size());
-        double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
-        for (size_t i = 0; i < x.size(); ++i)
-        {
-            double y = whole.b2 * x2 + whole.b0 * x[i] + whole.b1 * x1 - whole.a1 * y1 - whole.a2 * y2;
-            y = (y + 1e-36) - 1e-36;
-            expected[i] = y;
-            x2 = x1;
-            x1 = x[i];
-            y2 = y1;
-            y1 = y;
-        }
+        const std::vector<double> x = noise(300, static_cast<unsigned>(type));
         std::vector<double> a = x, b = x, c = x;
         whole.process(a.data(), static_cast<int>(a.size()));
         for (size_t at = 0, n = 1; at < b.size(); at += n, n = n % 64 + 7)
@@ -143,11 +131,38 @@ TEST(FilterSection, ProcessMatchesTheDifferenceEquation)
             v = single.processSample(v);
         for (size_t i = 0; i < x.size(); ++i)
         {
-            ASSERT_EQ(a[i], expected[i]) << "type " << static_cast<unsigned>(type) << " at " << i;
-            ASSERT_EQ(b[i], expected[i]) << "type " << static_cast<unsigned>(type) << " at " << i;
-            ASSERT_EQ(c[i], expected[i]) << "type " << static_cast<unsigned>(type) << " at " << i;
+            ASSERT_EQ(b[i], a[i]) << "type " << static_cast<unsigned>(type) << " at " << i;
+            ASSERT_EQ(c[i], a[i]) << "type " << static_cast<unsigned>(type) << " at " << i;
         }
+        EXPECT_NE(a, x) << "type " << static_cast<unsigned>(type);
     }
+}
+
+// The recursion realises the designed transfer function: a steady sine comes out with the gain
+// and phase of the coefficients' response at its frequency.
+TEST(FilterSection, SineComesOutWithTheDesignedGainAndPhase)
+{
+    const double rate = 96000.0;
+    for (FilterType type : {secondOrderHighPass, firstOrderHighPass, bandPass, onePoleLowPass})
+        for (double f : {100.0, 750.0, 6000.0, 30000.0})
+        {
+            FilterSection s = designed(rate, type, 700.0, 0.7);
+            // A whole number of periods after the section has settled.
+            const int settle = 96000, length = 9600;
+            std::vector<double> x(settle + length);
+            for (size_t i = 0; i < x.size(); ++i)
+                x[i] = std::sin(2.0 * pi * f * static_cast<double>(i) / rate);
+            s.process(x.data(), static_cast<int>(x.size()));
+            std::complex<double> measured = 0.0;
+            for (int i = 0; i < length; ++i)
+                measured += x[settle + i] * std::polar(2.0 / length, -2.0 * pi * f * (settle + i) / rate);
+            // sin is the imaginary part of the phasor: the input's own phasor is -i.
+            const std::complex<double> want = response(s, f) * std::complex<double>(0.0, -1.0);
+            EXPECT_NEAR(measured.real(), want.real(), 1e-6)
+                << "type " << static_cast<unsigned>(type) << " f " << f;
+            EXPECT_NEAR(measured.imag(), want.imag(), 1e-6)
+                << "type " << static_cast<unsigned>(type) << " f " << f;
+        }
 }
 
 TEST(FilterSection, DisabledSectionPassesAndForgets)
@@ -252,7 +267,7 @@ TEST(MixFilterSection, ClampedRateKeepsTheRequestedFrequency)
 // as (y + 1e-36) - 1e-36 gives it, bit for bit, alone and in either lane of a pair.
 TEST(FilterSection, SkippedFlushEqualsTheFullFlushBitForBit)
 {
-    auto flushed = [](double y) { return (y + 1e-36) - 1e-36; };
+    auto flushed = [](double y) { return (y + kSectionFlush) - kSectionFlush; };
     auto bits = [](double v)
     {
         uint64_t u;

@@ -192,54 +192,90 @@ TEST(KeloModule, AirSwitchKeepsItsMemory)
 }
 
 // The output stage removes exactly the drive gain that the input stage applied, sample by
-// sample, also while the drive moves; what remains is the make-up and the output gain.
+// sample, also while the drive moves; what remains is the make-up and the output gain. The same
+// module on noise and on a constant 1: the gain left after both stages is the same for any input,
+// and it is the make-up gliding from 1 to its target (+16 x 0.0155 dB), never the drive's +16 dB.
 TEST(KeloModule, OutputStageUndoesTheDriveWhileItMoves)
 {
-    KeloModule m;
-    m.prepare(176400.0);
-    setDrive(m, 1.0); // +16 dB, now gliding from 0 dB
-    const std::vector<double> x = noise(4096, 11);
-    std::vector<double> y = x;
-    double makeUp = 1.0;
-    const double smoothing = 22.0500010473188 / 176400.0;
+    KeloModule m, unit;
+    for (KeloModule* k : {&m, &unit})
+    {
+        k->prepare(176400.0);
+        setDrive(*k, 1.0); // +16 dB, now gliding from 0 dB
+    }
     const double makeUpTarget = std::pow(10.0, 16.0 * 0.0015500000000000002);
+    EXPECT_DOUBLE_EQ(m.state().makeUp, makeUpTarget);
+    const std::vector<double> x = noise(4096, 11);
+    std::vector<double> y = x, gain(x.size(), 1.0);
+    double previous = 1.0;
     for (size_t at = 0; at < y.size(); at += 64)
     {
         m.processPre(y.data() + at, 64);
+        unit.processPre(gain.data() + at, 64);
         // Between the stages the signal carries the moving drive gain.
         if (at == 0)
         {
             EXPECT_GT(std::fabs(y[63] / x[63]), 1.0 + 1e-3);
         }
         m.processPost(y.data() + at, 64);
+        unit.processPost(gain.data() + at, 64);
         for (size_t i = at; i < at + 64; ++i)
         {
-            makeUp = ((makeUpTarget - makeUp) * smoothing + makeUp + 1e-14) - 1e-14;
-            ASSERT_NEAR(y[i] / x[i], makeUp, 1e-12) << i;
+            ASSERT_NEAR(y[i] / x[i], gain[i], 1e-12) << i;
+            ASSERT_GE(gain[i], previous - 1e-15) << i;
+            ASSERT_LE(gain[i], makeUpTarget + 1e-15) << i;
+            previous = gain[i];
         }
     }
+    EXPECT_GT(gain.back() - 1.0, 0.3 * (makeUpTarget - 1.0)); // 23 ms into the glide
 }
 
-// One-pole smoothing with a time constant of about 45.35 ms at any rate.
+// One-pole smoothing with a time constant of about 45.35 ms at any rate: each gain covers 63.2% of
+// a step in that time and 99% in ln(100) times it.
 TEST(KeloModule, GainSmoothingTimeConstant)
 {
-    for (double rate : {44100.0, 176400.0, 384000.0})
+    const struct
     {
-        KeloModule m;
-        m.prepare(rate);
-        setOutputDb(m, toDb(2.0));
-        const int tau = static_cast<int>(std::lround(0.04535 * rate));
-        std::vector<double> x(tau, 1.0);
-        throughBothStages(m, x);
-        EXPECT_NEAR(m.state().outputGainSmoothed, 2.0 - std::exp(-1.0), 2e-3) << rate;
-        // A rate change makes the gains jump to their targets.
-        setDrive(m, 0.0);
-        m.prepare(rate);
-        EXPECT_EQ(m.state().outputGainSmoothed, m.state().outputGain);
-        EXPECT_EQ(m.state().driveGainSmoothed, m.state().driveGain);
-        EXPECT_EQ(m.state().compensation[0], 1.0 / m.state().driveGain);
-        EXPECT_EQ(m.state().compensation[KeloModule::maxBlock - 1], 1.0 / m.state().driveGain);
-    }
+        const char* name;
+        void (*set)(KeloModule&);
+        double KeloState::*target;
+        double KeloState::*smoothed;
+    } gains[] = {
+        {"output", [](KeloModule& m) { setOutputDb(m, toDb(2.0)); }, &KeloState::outputGain,
+         &KeloState::outputGainSmoothed},
+        {"drive", [](KeloModule& m) { setDrive(m, 1.0); }, &KeloState::driveGain,
+         &KeloState::driveGainSmoothed},
+        {"make-up", [](KeloModule& m) { setDrive(m, 1.0); }, &KeloState::makeUp, &KeloState::makeUpSmoothed},
+    };
+    for (double rate : {44100.0, 176400.0, 384000.0})
+        for (const auto& g : gains)
+        {
+            SCOPED_TRACE(testing::Message() << g.name << " at " << rate);
+            KeloModule m;
+            m.prepare(rate);
+            const double start = m.state().*g.smoothed;
+            g.set(m);
+            const double step = m.state().*g.target - start;
+            ASSERT_GT(std::fabs(step), 0.05);
+            const auto covered = [&] { return (m.state().*g.smoothed - start) / step; };
+            const double tau = 0.04535 * rate;
+            std::vector<double> x(static_cast<size_t>(std::lround(tau)), 1.0);
+            throughBothStages(m, x);
+            EXPECT_NEAR(covered(), 1.0 - std::exp(-1.0), 2e-3);
+            x.assign(static_cast<size_t>(std::lround(tau * std::log(100.0))) - x.size(), 1.0);
+            throughBothStages(m, x);
+            EXPECT_NEAR(covered(), 0.99, 1e-3);
+        }
+    // A rate change makes the gains jump to their targets.
+    KeloModule m;
+    m.prepare(96000.0);
+    setOutputDb(m, toDb(2.0));
+    setDrive(m, 0.0);
+    m.prepare(96000.0);
+    EXPECT_EQ(m.state().outputGainSmoothed, m.state().outputGain);
+    EXPECT_EQ(m.state().driveGainSmoothed, m.state().driveGain);
+    EXPECT_EQ(m.state().compensation[0], 1.0 / m.state().driveGain);
+    EXPECT_EQ(m.state().compensation[KeloModule::maxBlock - 1], 1.0 / m.state().driveGain);
 }
 
 TEST(KeloModule, RateChangeCarriesOutAPendingPolaritySwitch)
@@ -339,9 +375,10 @@ TEST(KeloModule, StagesMatchTheSampleArithmeticBitForBit)
             setOutputDb(m, toDb(0.7));
             if (settled) m.prepare(176400.0);
             FilterSection hp = m.state().highPass, air = m.state().airBand;
-            double drive = m.state().driveGainSmoothed, makeUp = m.state().makeUpSmoothed, out = m.state().outputGainSmoothed;
-            const double s = m.state().smoothing;
-            auto smooth = [s](double v, double t) { return ((t - v) * s + v + 1e-14) - 1e-14; };
+            double drive = m.state().driveGainSmoothed, makeUp = m.state().makeUpSmoothed,
+                   out = m.state().outputGainSmoothed;
+            // The smoothing step the module documents (its time constant is tested above).
+            const auto smooth = [&m](double v, double t) { return smoothingStep(v, t, m.state().smoothing); };
 
             const std::vector<double> x = noise(3000, 17);
             std::vector<double> y = x;

@@ -94,12 +94,17 @@ TEST(Voicing, SingleBands)
         const OroModule m = oneBand(c.band, c.step, c.d);
         ASSERT_EQ(m.state().bandCode, c.bandCode);
         const Voiced v = voiced(m, c.band);
-        if (!std::isnan(c.frequency)) EXPECT_NEAR(v.frequency, c.frequency, 0.005);
-        if (!std::isnan(c.gainDb)) EXPECT_NEAR(20.0 * std::log10(v.gain), c.gainDb, 1e-9);
-        if (!std::isnan(c.q)) EXPECT_NEAR(v.q, c.q, 1e-12);
-        if (!std::isnan(c.outputGainDb))
-            EXPECT_NEAR(20.0 * std::log10(m.state().outputGainTarget), c.outputGainDb, 1e-9);
-        if (!std::isnan(c.rollOff)) EXPECT_NEAR(m.state().topRollOffAmount, c.rollOff, 1e-12);
+        // A field given as none is not checked.
+        const auto expectNear = [](const char* field, double got, double want, double tolerance)
+        {
+            if (std::isnan(want)) return;
+            EXPECT_NEAR(got, want, tolerance) << field;
+        };
+        expectNear("frequency", v.frequency, c.frequency, 0.005);
+        expectNear("gain", 20.0 * std::log10(v.gain), c.gainDb, 1e-9);
+        expectNear("q", v.q, c.q, 1e-12);
+        expectNear("output gain", 20.0 * std::log10(m.state().outputGainTarget), c.outputGainDb, 1e-9);
+        expectNear("roll-off", m.state().topRollOffAmount, c.rollOff, 1e-12);
         // A lone band has neutral shapes.
         EXPECT_EQ(m.state().lowShelfBand.mix + m.state().highShelfBand.mix, 0.0);
         EXPECT_EQ(m.state().midBell.highPassMix + m.state().midBell.lowPassMix, 0.0);
