@@ -241,10 +241,48 @@ TEST(StockControls, TextEditCommitsAChangedTextOnceOnEnterOrAClickElsewhere)
     EXPECT_EQ(listener.reports.size(), 6u);
 }
 
+namespace
+{
+// The key codes of a key script: text is typed as is; "<X>" is a named key: B Backspace, D Delete,
+// L Left, R Right, H Home, E End, S+ Shift held for the next key, C+ Ctrl held for the next key,
+// T Tab, N Enter, X Escape.
+std::vector<VstKeyCode> keyCodesOf(const std::string& keys)
+{
+    std::vector<VstKeyCode> codes;
+    unsigned char modifier = 0;
+    for (size_t i = 0; i < keys.size();)
+    {
+        VstKeyCode k;
+        if (keys[i] == '<')
+        {
+            const size_t end = keys.find('>', i);
+            const std::string name = keys.substr(i + 1, end - i - 1);
+            i = end + 1;
+            if (name == "S+" || name == "C+")
+            {
+                modifier = name == "S+" ? MODIFIER_SHIFT : MODIFIER_CONTROL;
+                continue;
+            }
+            static const std::pair<char, unsigned char> named[] = {
+                {'B', VKEY_BACK},  {'D', VKEY_DELETE}, {'L', VKEY_LEFT}, {'R', VKEY_RIGHT},
+                {'H', VKEY_HOME},  {'E', VKEY_END},    {'T', VKEY_TAB},  {'N', VKEY_RETURN}};
+            k.virt = VKEY_ESCAPE;
+            for (const auto& entry : named)
+                if (entry.first == name[0]) k.virt = entry.second;
+        }
+        else
+            k.character = nextCodePoint(keys, i);
+        k.modifier = modifier;
+        modifier = 0;
+        codes.push_back(k);
+    }
+    return codes;
+}
+} // namespace
+
 TEST(StockControls, TheInFrameEntryEditsLikeASingleLineNativeEntry)
 {
-    // Keys: text is typed as is; "<X>" is a named key: B Backspace, D Delete, L Left, R Right, H Home,
-    // E End, S+ Shift held for the next key, C+ Ctrl held for the next key, T Tab, N Enter, X Escape.
+    // Keys: see keyCodesOf.
     struct Case
     {
         const char* name;
@@ -283,39 +321,8 @@ TEST(StockControls, TheInFrameEntryEditsLikeASingleLineNativeEntry)
         fx.frame->addView(edit);
         fx.window->click(CPoint(20, 15));
         ASSERT_TRUE(edit->isEditingText());
-        unsigned char modifier = 0;
-        const std::string keys = c.keys;
-        for (size_t i = 0; i < keys.size();)
-        {
-            VstKeyCode k;
-            k.modifier = 0;
-            if (keys[i] == '<')
-            {
-                const size_t end = keys.find('>', i);
-                const std::string name = keys.substr(i + 1, end - i - 1);
-                i = end + 1;
-                if (name == "S+" || name == "C+")
-                {
-                    modifier = name == "S+" ? MODIFIER_SHIFT : MODIFIER_CONTROL;
-                    continue;
-                }
-                const char n = name[0];
-                k.virt = n == 'B'   ? VKEY_BACK
-                         : n == 'D' ? VKEY_DELETE
-                         : n == 'L' ? VKEY_LEFT
-                         : n == 'R' ? VKEY_RIGHT
-                         : n == 'H' ? VKEY_HOME
-                         : n == 'E' ? VKEY_END
-                         : n == 'T' ? VKEY_TAB
-                         : n == 'N' ? VKEY_RETURN
-                                    : VKEY_ESCAPE;
-            }
-            else
-                k.character = nextCodePoint(keys, i);
-            k.modifier = modifier;
-            modifier = 0;
+        for (const VstKeyCode& k : keyCodesOf(c.keys))
             fx.window->keyDown(k);
-        }
         EXPECT_FALSE(edit->isEditingText());
         EXPECT_EQ(std::string(edit->getText()), std::string(c.committed));
         EXPECT_EQ(listener.reports.size(), c.reports) << listener.sequence();
