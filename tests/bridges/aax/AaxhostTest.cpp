@@ -253,14 +253,15 @@ TEST(Aaxhost, ChangingBlockLengthsRenderWhatOneLengthRenders)
 
 TEST(Aaxhost, LinkedChannelsEndWithAHostThatAnswersEveryValue)
 {
-    // Link is on in a fresh core: each left value is mirrored to the right and reported. A host that
-    // answers every report with an update hears each value once, and the audio is as without answers.
+    // Link is on in a fresh core, yet a value the host sets moves its own channel only: each is
+    // posted once, a host that answers every post hears nothing more, and the audio is as without
+    // answers.
     TemporaryFolder temp;
     const std::string settings = " --signal noise --param 8=0.8 --param 12=0.3 --param 28=0.9 --out ";
     const ProcessResult answered =
         run(AAXHOST, "render " + shellQuoted(AAX_BRIDGE) + " --answer" + settings + shellQuoted(temp / "answered.wav"));
     ASSERT_EQ(answered.status, 0) << answered.output;
-    EXPECT_NE(answered.output.find("host answered 6 values in 1 rounds"), std::string::npos) << answered.output;
+    EXPECT_NE(answered.output.find("host answered 3 values in 1 rounds"), std::string::npos) << answered.output;
     const ProcessResult quiet = run(AAXHOST, "render " + shellQuoted(AAX_BRIDGE) + settings + shellQuoted(temp / "quiet.wav"));
     ASSERT_EQ(quiet.status, 0) << quiet.output;
     EXPECT_TRUE(samples(temp / "answered.wav") == samples(temp / "quiet.wav"));
