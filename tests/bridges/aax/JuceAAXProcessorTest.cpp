@@ -349,6 +349,22 @@ TEST(JuceAAXProcessor, AHostValueOfALinkedPairIsItsOwnAndPostsNothing)
     instance->answerSetRequests(false);
 }
 
+TEST(JuceAAXProcessor, ARepeatedAnswerLeavesTheCoreAtTheHostsLastWord)
+{
+    auto instance = insert(configStereo);
+    AAX_IEffectParameters& p = instance->parameters();
+    FakeCoreState* core = fakeCore();
+    for (const float value : {0.3f, 0.4f})
+    {
+        core->params[0][0] = value;
+        coreAsks(audioMasterAutomate, 0, 0, value);
+    }
+    // The host answers with the values posted, the first one twice.
+    for (const float answer : {0.3f, 0.3f, 0.4f}) p.UpdateParameterNormalizedValue("0", answer, AAX_eUpdateSource_Parameter);
+    EXPECT_EQ(core->params[0][0], 0.4f);
+    EXPECT_EQ(hostText(p, "0"), display(p, "0", 0.4));
+}
+
 TEST(JuceAAXProcessor, ASwitchAtExactlyHalfIsPostedOnAsTheEnginePlaysIt)
 {
     auto instance = insert(configStereo);

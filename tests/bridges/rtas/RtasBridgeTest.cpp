@@ -570,6 +570,22 @@ TEST_F(ProcessTest, CoreAutomationBecomesHostAutomationAndComesBackOnce)
     EXPECT_EQ(p->takePlugInChanges(index, value, 4), 0);
 }
 
+TEST_F(ProcessTest, ARepeatedAnswerLeavesTheCoreAtTheHostsLastWord)
+{
+    auto* p = create<CWrapperRTASProcess>(2);
+    AEffect* record = p->getCoreHost()->core();
+    for (const float value : {0.3f, 0.4f})
+    {
+        core->params[0] = value;
+        core->host(record, audioMasterAutomate, 0, 0, nullptr, value);
+    }
+    // The host answers with the values posted, the first one twice.
+    for (const float answer : {0.3f, 0.3f, 0.4f})
+        p->hostSetControlValue(2, CPluginControl::controlFromRange(answer, 0.0, 1.0));
+    EXPECT_NEAR(core->params[0], 0.4f, 1e-6f);
+    EXPECT_EQ(p->GetControlValue(2), CPluginControl::controlFromRange(0.4f, 0.0, 1.0));
+}
+
 TEST_F(ProcessTest, CoreRequestsWaitForTheControlsAndReachTheHost)
 {
     core->automateOnSet = true; // the probes' writes come back as automation: ignored while building
