@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
+#include <thread>
+#include <tuple>
 #include <vector>
 
 namespace hosthabits
@@ -58,6 +61,21 @@ inline std::vector<float> drag()
     std::vector<float> values;
     for (int k = 30; k <= 50; ++k) values.push_back(static_cast<float>(k) / 100.0f);
     return values;
+}
+
+// Rounds of answers, each from a host thread of its own, until none is owed; how many. deliver(round)
+// delivers one round and answers how many it delivered.
+template <typename Deliver> int settle(Deliver deliver, int limit = 50)
+{
+    int rounds = 0;
+    size_t delivered = 1;
+    while (delivered > 0 && rounds < limit)
+    {
+        std::thread host([&] { delivered = deliver(static_cast<uint32_t>(rounds)); });
+        host.join();
+        ++rounds;
+    }
+    return rounds;
 }
 
 } // namespace hosthabits

@@ -263,17 +263,6 @@ int runAudioSuite(const std::vector<std::string>& args)
     if (!session.open(line.positional()[0], type, static_cast<int32_t>(input.rate), 1024)) return exitFailed;
     IRtasProcess& process = session.process();
     if (!session.setParameters(line)) return exitUsage;
-    if (line.has("answer-habit") || line.has("answer-rounding"))
-    {
-        tev::AnsweringHabit habit;
-        if (!tev::AnsweringHabit::parseKind(line.value("answer-habit", "every"), habit) ||
-            !tev::AnsweringHabit::parseRounding(line.value("answer-rounding", "none"), habit) || habit.declaredSteps)
-        {
-            complain("--answer-habit or --answer-rounding is not one the host knows (see --help)");
-            return exitUsage;
-        }
-        if (!answerPosts(process, habit)) return exitFailed;
-    }
     if (line.has("bypass")) setBypass(process, true);
     int32_t latency = 0;
     process.delaySamples(&latency);

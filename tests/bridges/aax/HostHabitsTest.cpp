@@ -55,21 +55,10 @@ void userEdits(FakeCoreState* core, int index, float value)
     coreAsks(audioMasterAutomate, index, 0, value);
 }
 
-// Rounds of answers from a host thread of its own, parameters in a shuffled order, until none is
-// owed; how many.
-int settle(tev::AAXHostInstance& instance, int limit = 50)
+// Rounds of answers until none is owed, parameters in a shuffled order; how many.
+int settle(tev::AAXHostInstance& instance)
 {
-    int rounds = 0;
-    size_t delivered = 1;
-    while (delivered > 0 && rounds < limit)
-    {
-        std::thread host([&] {
-            delivered = instance.deliverAnswers(tev::AnswerOrder::shuffled, SIZE_MAX, static_cast<uint32_t>(rounds));
-        });
-        host.join();
-        ++rounds;
-    }
-    return rounds;
+    return hosthabits::settle([&](uint32_t round) { return instance.deliverAnswers(tev::AnswerOrder::shuffled, SIZE_MAX, round); });
 }
 
 void expectAtRest(tev::AAXHostInstance& instance, FakeCoreState* core, const std::string& what)

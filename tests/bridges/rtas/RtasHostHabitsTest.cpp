@@ -62,21 +62,10 @@ class RtasHostHabits : public ScriptedCoreTest, public testing::WithParamInterfa
         core->host(record, audioMasterAutomate, index, 0, nullptr, value);
     }
 
-    // Rounds of answers from a host thread of its own, controls in a shuffled order, until none is
-    // owed; how many.
-    static int settle(RtasHostLanes& lanes, int limit = 50)
+    // Rounds of answers until none is owed, controls in a shuffled order; how many.
+    static int settle(RtasHostLanes& lanes)
     {
-        int rounds = 0;
-        size_t delivered = 1;
-        while (delivered > 0 && rounds < limit)
-        {
-            std::thread host([&] {
-                delivered = lanes.deliver(tev::AnswerOrder::shuffled, SIZE_MAX, static_cast<uint32_t>(rounds));
-            });
-            host.join();
-            ++rounds;
-        }
-        return rounds;
+        return hosthabits::settle([&](uint32_t round) { return lanes.deliver(tev::AnswerOrder::shuffled, SIZE_MAX, round); });
     }
 
     void expectAtRest(CWrapperRTASProcess* p, RtasHostLanes& lanes, const std::string& what)
