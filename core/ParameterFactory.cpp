@@ -19,11 +19,22 @@ using namespace Steinberg::Vst;
 namespace
 {
 
+// A switch reads "On" wherever the engine plays it on: from exactly 0.5 up (the engine rounds).
+class SwitchParameter : public Parameter
+{
+  public:
+    using Parameter::Parameter;
+    void toString(ParamValue value, String128 text) const override
+    {
+        widenAscii(truncToInt(value + 0.5) != 0 ? "On" : "Off", text);
+    }
+};
+
 Parameter* makeSwitch(int id)
 {
     String128 name;
     widenAscii(title(id), name);
-    return new Parameter(name, static_cast<ParamID>(id), nullptr, defaultValue(id), stepCount(id),
+    return new SwitchParameter(name, static_cast<ParamID>(id), nullptr, defaultValue(id), stepCount(id),
                          ParameterInfo::kCanAutomate);
 }
 

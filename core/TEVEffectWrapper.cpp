@@ -141,7 +141,7 @@ void TEVEffectWrapper::setParameter(VstInt32 index, float value)
     // The processor works with the value the host reads back: a host parameter's value is held to
     // 0..1 before either side takes it, and NaN changes neither.
     if (index >= 0 && index < kNumParameters && !hostParameterValue(value)) return;
-    TemplateController3::setParamNormalized(static_cast<ParamID>(index), value);
+    TemplateController3::setHostValue(static_cast<ParamID>(index), value);
     parameterQueue.write(index, value);
 }
 
@@ -374,10 +374,18 @@ void TEVEffectWrapper::selectProgram(int32 index)
 tresult PLUGIN_API TEVEffectWrapper::setParamNormalized(ParamID id, ParamValue value)
 {
     // Only the host's parameters are automation: the latency and the program-bar notices are ours.
-    if (id < static_cast<ParamID>(kNumParameters))
-        setParameterAutomated(static_cast<VstInt32>(id), static_cast<float>(value));
-    else
-        setParameter(static_cast<VstInt32>(id), static_cast<float>(value));
-    setParameter(static_cast<VstInt32>(id), static_cast<float>(value));
+    float held = static_cast<float>(value);
+    if (id >= static_cast<ParamID>(kNumParameters))
+    {
+        setParameter(static_cast<VstInt32>(id), held);
+        return kResultOk;
+    }
+    if (!hostParameterValue(held)) return kResultOk;
+    // The user's change: stored and mirrored to a linked partner (which is queued and reported),
+    // queued, then reported. Reported last, so that a host answering at once with the value it keeps
+    // (rounded, say) has the last word.
+    TemplateController3::setParamNormalized(id, held);
+    parameterQueue.write(static_cast<int>(id), held);
+    callHost(audioMasterAutomate, static_cast<VstInt32>(id), 0, nullptr, held);
     return kResultOk;
 }

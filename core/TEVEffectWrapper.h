@@ -35,7 +35,8 @@ class TEVEffectWrapper : public AudioEffectX, public TemplateController3, public
     void processReplacing(float** inputs, float** outputs, VstInt32 sampleFrames) override;
     // Drains the queue, then processes a 64-bit block.
     void processDoubleReplacing(double** inputs, double** outputs, VstInt32 sampleFrames) override;
-    // The controller takes the value (any index), then the queue (indices 0..61).
+    // The host's value: the controller stores it without mirroring it to a linked partner (any
+    // index), then the queue takes it (indices 0..61).
     void setParameter(VstInt32 index, float value) override;
     // The controller's value of parameter id index; 0 when there is none.
     float getParameter(VstInt32 index) override;
@@ -83,7 +84,8 @@ class TEVEffectWrapper : public AudioEffectX, public TemplateController3, public
     Steinberg::tresult endEdit(Steinberg::Vst::ParamID id) override;
     // The controller's selection, then a begin-edit and end-edit request for index 0.
     void selectProgram(Steinberg::int32 index) override;
-    // The editor's change: setParameterAutomated, then setParameter once more.
+    // The editor's change: stored and mirrored to a linked partner, queued, and reported to the host
+    // (both channels when linked). Ids from 58 on go to setParameter.
     Steinberg::tresult PLUGIN_API setParamNormalized(Steinberg::Vst::ParamID id,
                                                      Steinberg::Vst::ParamValue value) override;
 

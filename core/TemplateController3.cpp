@@ -94,11 +94,6 @@ tresult PLUGIN_API TemplateController3::setParamNormalized(ParamID id, ParamValu
     {
         performEdit(mirror.partner, mirror.value);
         updateOpenEditors(mirror.partner, mirror.value);
-        if (mirror.guarding)
-        {
-            std::lock_guard<std::mutex> guard(stateLock);
-            mirroringThread[mirror.pair] = std::thread::id();
-        }
     }
     else if (mirror.kind == Mirror::Unchanged)
     {
@@ -106,6 +101,16 @@ tresult PLUGIN_API TemplateController3::setParamNormalized(ParamID id, ParamValu
     }
     updateOpenEditors(id, value);
     return result;
+}
+
+void TemplateController3::setHostValue(ParamID id, ParamValue value)
+{
+    {
+        std::lock_guard<std::mutex> guard(stateLock);
+        TEVPresetSystemController3::setParamNormalized(id, value);
+        if (id == static_cast<ParamID>(ParameterTable::kLink)) captureLinkLocked(value);
+    }
+    updateOpenEditors(id, value);
 }
 
 void TemplateController3::passUnchangedPartner(ParamID, ParamValue) {}
@@ -121,30 +126,20 @@ TemplateController3::Mirror TemplateController3::linkLocked(ParamID id, ParamVal
     Mirror mirror;
     if (id == static_cast<ParamID>(ParameterTable::kLink))
     {
-        linkState = ParameterTable::truncToInt(value + 0.5);
-        for (int pair = 0; pair < ParameterTable::kNumLinkPairs; ++pair)
-        {
-            if (!ParameterTable::isContinuousPair(pair)) continue;
-            const int left = ParameterTable::leftOfPair(pair);
-            linkOffsets[pair] = TEVPresetSystemController3::getParamNormalized(left) -
-                                TEVPresetSystemController3::getParamNormalized(left + 1);
-        }
+        captureLinkLocked(value);
         return mirror;
     }
     const int pair = ParameterTable::linkPairOf(static_cast<int>(id));
     if (linkState == 0 || pair < 0) return mirror;
-    // The host answering our request for the partner: the value is kept, the pair is not mirrored back.
-    if (mirroringThread[pair] == std::this_thread::get_id()) return mirror;
 
     const bool isLeft = static_cast<int>(id) == ParameterTable::leftOfPair(pair);
     double partnerValue = value;
     if (ParameterTable::isContinuousPair(pair))
         partnerValue = isLeft ? value - linkOffsets[pair] : value + linkOffsets[pair];
     const int partner = ParameterTable::linkPartner(static_cast<int>(id));
-    mirror.pair = pair;
     mirror.partner = static_cast<ParamID>(partner);
     mirror.value = ParameterTable::clampNormalised(partnerValue);
-    // Hosts carry floats: a value that comes back as the partner already holds it ends the mirror.
+    // The partner already holds it (at the host's float precision): nothing to report.
     if (static_cast<float>(mirror.value) ==
         static_cast<float>(TEVPresetSystemController3::getParamNormalized(mirror.partner)))
     {
@@ -152,11 +147,20 @@ TemplateController3::Mirror TemplateController3::linkLocked(ParamID id, ParamVal
         return mirror;
     }
     mirror.kind = Mirror::Changed;
-    // Another thread mirroring the same pair keeps its mark; this thread's echo then ends as unchanged.
-    mirror.guarding = mirroringThread[pair] == std::thread::id();
-    if (mirror.guarding) mirroringThread[pair] = std::this_thread::get_id();
     TEVPresetSystemController3::setParamNormalized(mirror.partner, mirror.value);
     return mirror;
+}
+
+void TemplateController3::captureLinkLocked(ParamValue link)
+{
+    linkState = ParameterTable::truncToInt(link + 0.5);
+    for (int pair = 0; pair < ParameterTable::kNumLinkPairs; ++pair)
+    {
+        if (!ParameterTable::isContinuousPair(pair)) continue;
+        const int left = ParameterTable::leftOfPair(pair);
+        linkOffsets[pair] = TEVPresetSystemController3::getParamNormalized(left) -
+                            TEVPresetSystemController3::getParamNormalized(left + 1);
+    }
 }
 
 void TemplateController3::updateOpenEditors(ParamID id, ParamValue value)

@@ -4,7 +4,6 @@
 #include "params/ParameterTable.h"
 
 #include <mutex>
-#include <thread>
 #include <vector>
 
 class ParameterUpdateTarget;
@@ -30,12 +29,16 @@ class TemplateController3 : public TEVPresetSystemController3
     Steinberg::tresult PLUGIN_API initialize(Steinberg::FUnknown* context) override;
     // Empties the open-editor list, then the preset system's terminate.
     Steinberg::tresult PLUGIN_API terminate() override;
-    // Stores the value (ids 0..57), mirrors it to the linked channel, then updates every open editor.
-    // The host and the editors hear of the partner only when its value changes, and a set that comes
-    // back while this thread mirrors that pair (a host answering the automation request) is stored
-    // without being mirrored again: the link settles under a host that answers back.
+    // The user's change (the editor, the program bar): stores the value (ids 0..57), mirrors it to
+    // the linked channel, then updates every open editor. The host and the editors hear of the
+    // partner only when its value changes.
     Steinberg::tresult PLUGIN_API setParamNormalized(Steinberg::Vst::ParamID id,
                                                      Steinberg::Vst::ParamValue value) override;
+    // A value the host sets (its automation, its own controls, its answer to a request): stored as it
+    // is and shown by every open editor, never mirrored to the partner. The host holds a lane for
+    // each channel; mirroring its values would fight the partner's lane. Setting Link still captures
+    // the offsets.
+    void setHostValue(Steinberg::Vst::ParamID id, Steinberg::Vst::ParamValue value);
     // The parameter's normalised value (0 for no parameter), read consistently with writers.
     Steinberg::Vst::ParamValue PLUGIN_API getParamNormalized(Steinberg::Vst::ParamID id) override;
     // A new editor view for exactly "editor", made by the installed view factory; null for any other
@@ -89,25 +92,22 @@ class TemplateController3 : public TEVPresetSystemController3
     {
         enum Kind
         {
-            None,      // no partner, Link off, or this thread is already mirroring the pair
+            None,      // no partner, or Link off
             Unchanged, // the partner already holds the value (at the host's float precision)
             Changed    // the partner took a new value: host and editors are told
         } kind = None;
-        int pair = -1;
-        bool guarding = false; // this thread marked the pair as being mirrored
         Steinberg::Vst::ParamID partner = 0;
         double value = 0.0;
     };
 
     // Under stateLock: stores the partner's value, or captures the offsets for Link.
     Mirror linkLocked(Steinberg::Vst::ParamID id, Steinberg::Vst::ParamValue value);
+    // Under stateLock: Link's state and the offsets from the values now held.
+    void captureLinkLocked(Steinberg::Vst::ParamValue link);
 
     std::mutex stateLock;
     int linkState = 0;
     double linkOffsets[ParameterTable::kNumLinkPairs] = {}; // left minus right; 0 for switch pairs
-    // The thread that is telling the host and editors of a pair's mirrored value, per pair: a host
-    // that answers the automation request by setting the partner at once must not start another.
-    std::thread::id mirroringThread[ParameterTable::kNumLinkPairs];
 
     // Gives back the references of removed editors that no thread is updating; user-interface thread.
     void releaseRetiredEditors();

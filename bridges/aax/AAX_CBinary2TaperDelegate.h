@@ -1,4 +1,4 @@
-// The taper of a core parameter with two learned texts: on strictly above 0.5.
+// The taper of a core parameter with two learned texts: on from 0.5 up, as the engine rounds.
 #pragma once
 
 #include "platform/aax/AAX_ITaperDelegate.h"
@@ -10,6 +10,6 @@ template <typename T> class AAX_CBinary2TaperDelegate : public AAX_ITaperDelegat
     T GetMaximumValue() const override { return true; }
     T GetMinimumValue() const override { return false; }
     T ConstrainRealValue(T value) const override { return value; }
-    T NormalizedToReal(double normalizedValue) const override { return normalizedValue > 0.5; }
+    T NormalizedToReal(double normalizedValue) const override { return normalizedValue >= 0.5; }
     double RealToNormalized(T realValue) const override { return realValue ? 1.0 : 0.0; }
 };

@@ -41,9 +41,15 @@ class Reporting
 
 GantryAudioProcessor::GantryAudioProcessor()
 {
+    for (auto& ring : bypassRings)
+    {
+        ring = std::make_unique<float[]>(bypassRingLength);
+        std::fill(ring.get(), ring.get() + bypassRingLength, 0.0f);
+    }
     if (!loadCoreLibrary()) return;
 
     setLatencySamples(core.effect()->initialDelay);
+    refreshLatency();
     learnedTextTable.resize(static_cast<size_t>(std::max(core.numParameters(), 0)));
     for (LearnedTextRow& row : learnedTextTable)
         for (LearnedText& text : row) std::memcpy(text.data(), "---", 4);
@@ -126,6 +132,7 @@ void GantryAudioProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::
     }
 
     if (buffer.getNumChannels() == 0) return;
+    runBypassDelay(buffer, false);
     float* channel0 = buffer.getWritePointer(0);
     float* channel1 = buffer.getNumChannels() >= 2 ? buffer.getWritePointer(1) : channel0;
     float* inputs[2] = {channel0, numIn >= 2 ? channel1 : channel0};
@@ -371,6 +378,34 @@ void GantryAudioProcessor::refreshLatency()
 {
     if (core.effect() != nullptr && core.effect()->initialDelay != getLatencySamples())
         setLatencySamples(core.effect()->initialDelay);
+    // A core that is not ours may report anything: the bypass delays by what the line holds.
+    const int latency = std::clamp(getLatencySamples(), 0, static_cast<int>(bypassRingLength) - 1);
+    bypassLatency.store(latency, std::memory_order_release);
+}
+
+void GantryAudioProcessor::processBlockBypassed(juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    runBypassDelay(buffer, true);
+}
+
+void GantryAudioProcessor::runBypassDelay(juce::AudioBuffer<float>& buffer, bool play) noexcept
+{
+    const int frames = buffer.getNumSamples();
+    const int channels = std::min(buffer.getNumChannels(), bypassChannels);
+    const auto latency = static_cast<uint32_t>(bypassLatency.load(std::memory_order_acquire));
+    constexpr uint32_t mask = bypassRingLength - 1;
+    for (int c = 0; c < channels; ++c)
+    {
+        float* samples = buffer.getWritePointer(c);
+        float* ring = bypassRings[c].get();
+        uint32_t write = bypassWrite;
+        for (int i = 0; i < frames; ++i, ++write)
+        {
+            ring[write & mask] = samples[i];
+            if (play) samples[i] = ring[(write - latency) & mask];
+        }
+    }
+    bypassWrite += static_cast<uint32_t>(frames);
 }
 
 void GantryAudioProcessor::automate(int index, float value)

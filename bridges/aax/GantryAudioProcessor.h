@@ -12,6 +12,7 @@
 
 #include <array>
 #include <atomic>
+#include <memory>
 #include <vector>
 
 namespace tev
@@ -36,7 +37,9 @@ class GantryAudioProcessor : public juce::AudioProcessor,
     void prepareToPlay(double sampleRate, int blockSize) override;
     void releaseResources() override {}
     void processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
-    void processBlockBypassed(juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
+    // The input delayed by the latency the host compensates, so that switching the bypass neither
+    // jumps nor combs against parallel tracks.
+    void processBlockBypassed(juce::AudioBuffer<float>& buffer, juce::MidiBuffer&) override;
     const juce::String getInputChannelName(int index) const override;
     const juce::String getOutputChannelName(int index) const override;
     bool isInputChannelStereoPair(int) const override { return true; }
@@ -135,6 +138,15 @@ class GantryAudioProcessor : public juce::AudioProcessor,
     std::atomic<bool> stateLoadActive{false};
     std::atomic<bool> coreInitialised{false};
     std::vector<LearnedTextRow> learnedTextTable;
+    // The bypass's delay line: every block's input goes in, bypassed blocks play it back the
+    // reported latency later. Allocated once; the audio thread only reads and writes it.
+    static constexpr uint32_t bypassRingLength = 8192; // a power of two above every latency a core reports
+    static constexpr int bypassChannels = 2;
+    std::unique_ptr<float[]> bypassRings[bypassChannels];
+    uint32_t bypassWrite = 0; // audio thread only
+    std::atomic<int32_t> bypassLatency{0};
+    // Feeds the delay line with the block's input; with play, the block becomes the delayed input.
+    void runBypassDelay(juce::AudioBuffer<float>& buffer, bool play) noexcept;
     static constexpr int maxEvents = 65536;
     CoreEventList coreEvents{maxEvents}; // filled on the audio thread, allocated here
 };

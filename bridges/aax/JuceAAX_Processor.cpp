@@ -61,19 +61,6 @@ AAX_IEffectParameters* JuceAAX_Processor::Create()
     return new JuceAAX_Processor();
 }
 
-AAX_Result JuceAAX_Processor::Initialize(AAX_IController* controller, AAX_IAutomationDelegate* automation)
-{
-    postedValues.forwardTo(automation);
-    return AAX_CEffectParameters::Initialize(controller, automation != nullptr ? &postedValues : nullptr);
-}
-
-AAX_Result JuceAAX_Processor::Uninitialize()
-{
-    const AAX_Result result = AAX_CEffectParameters::Uninitialize();
-    postedValues.forwardTo(nullptr);
-    return result;
-}
-
 AAX_Result JuceAAX_Processor::EffectInit()
 {
     if (AAX_IController* controller = Controller()) controller->GetSampleRate(&sampleRate);
@@ -270,20 +257,8 @@ AAX_Result JuceAAX_Processor::UpdateParameterNormalizedValue(AAX_CParamID id, do
 {
     if (std::isnan(value))
         return mParameterManager.GetParameterByID(id) != nullptr ? AAX_SUCCESS : AAX_ERROR_NULL_OBJECT;
-    // The host's answer to a value posted here acknowledges it: the core has that value, or a later
-    // one that a stale answer must not set back.
-    if (source != AAX_eUpdateSource_Chunk)
-    {
-        switch (postedValues.take(id, value))
-        {
-        case tev::UnansweredPosts::Answer::stale:
-            return AAX_SUCCESS;
-        case tev::UnansweredPosts::Answer::latest:
-            return AAX_CEffectParameters::UpdateParameterNormalizedValue(id, value, source);
-        case tev::UnansweredPosts::Answer::none:
-            break;
-        }
-    }
+    // The host holds the automation: whatever it sets (its answer to a post, automation, its own
+    // controls) reaches the core as it is, in the order it comes.
     const AAX_Result result = AAX_CEffectParameters::UpdateParameterNormalizedValue(id, value, source);
     const int index = coreIndexOf(id);
     if (index >= 0 && restoringHostCopies != this) pluginInstance->setParameter(index, static_cast<float>(value));

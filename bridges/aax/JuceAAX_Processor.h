@@ -4,7 +4,6 @@
 #pragma once
 
 #include "bridges/aax/GantryAudioProcessor.h"
-#include "bridges/aax/PostedValues.h"
 #include "platform/aax/AAX_CEffectParameters.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -49,9 +48,6 @@ class JuceAAX_Processor : public AAX_CEffectParameters, public juce::AudioPlayHe
 
     tev::GantryAudioProcessor& getPluginInstance() { return *pluginInstance; }
 
-    // The host's automation delegate is reached through the record of posted values.
-    AAX_Result Initialize(AAX_IController* controller, AAX_IAutomationDelegate* automation) override;
-    AAX_Result Uninitialize() override;
     AAX_Result GetNumberOfChunks(int32_t* count) const override;
     AAX_Result GetChunkIDFromIndex(int32_t index, AAX_CTypeID* chunkID) const override;
     AAX_Result GetChunkSize(AAX_CTypeID chunkID, uint32_t* size) override;
@@ -95,8 +91,6 @@ class JuceAAX_Processor : public AAX_CEffectParameters, public juce::AudioPlayHe
     // Set once a chunk 'All ' of a known form reached the core: the host's chunk of parameter values no
     // longer sets the core.
     bool coreStateRestored = false;
-    // Between the parameters and the host's automation delegate: what was posted and is unanswered.
-    tev::PostedValues postedValues{mParameterManager};
     // Frames of the host's block already run before the piece now running (audio thread only).
     int64_t pieceOffset = 0;
     std::vector<float*> channelList;

@@ -23,9 +23,6 @@ namespace
 constexpr int32_t fallbackQuantum = 32;
 constexpr int32_t masterBypassID = 1;
 
-// The process restoring the library's chunk of control values on this thread.
-thread_local const CWrapperProcess* restoringControls = nullptr;
-
 // A display text cut two characters after its first '.' (12.345 becomes 12.34).
 std::string cutAfterDecimals(const char* text)
 {
@@ -299,26 +296,11 @@ ComponentResult CWrapperProcess::GetChunk(OSType id, SFicPlugInChunk* chunk)
 
 ComponentResult CWrapperProcess::SetChunk(OSType id, SFicPlugInChunk* chunk)
 {
-    if (id != completeStateChunk)
-    {
-        // The library restores its chunk of control values through the host's set: no answers.
-        const CWrapperProcess* outer = restoringControls;
-        restoringControls = this;
-        const ComponentResult result = CEffectProcessMIDI::SetChunk(id, chunk);
-        restoringControls = outer;
-        return result;
-    }
+    if (id != completeStateChunk) return CEffectProcessMIDI::SetChunk(id, chunk);
     if (chunk == nullptr || coreHost == nullptr) return rtasErrUnsupported;
     const int32_t size = chunk->fSize >= kChunkHeaderSize ? chunk->fSize - kChunkHeaderSize : 0;
     coreHost->setStateInformation(chunk->fData, size);
     return noErr;
-}
-
-void CWrapperProcess::hostSetControlValue(int32_t index, int32_t value)
-{
-    if (restoringControls != this && unansweredChanges.take(index, value) != tev::UnansweredPosts::Answer::none)
-        return;
-    CEffectProcessMIDI::hostSetControlValue(index, value);
 }
 
 void CWrapperProcess::createMidiNode()
@@ -351,10 +333,7 @@ void CWrapperProcess::automate(int index, float value)
 
 void CWrapperProcess::postControlValue(int32_t index, float value)
 {
-    const int32_t control = CPluginControl::controlFromRange(value, 0.0, 1.0);
-    // Recorded before the host can take the change: its answer may come at once, on any thread.
-    unansweredChanges.record(index, control);
-    SetControlValue(index, control);
+    SetControlValue(index, CPluginControl::controlFromRange(value, 0.0, 1.0));
 }
 
 void CWrapperProcess::updateDisplay()

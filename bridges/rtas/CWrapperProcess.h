@@ -4,7 +4,6 @@
 // variants add the audio path.
 #pragma once
 
-#include "bridges/common/UnansweredPosts.h"
 #include "bridges/rtas/CPluginWrapperCallback.h"
 #include "bridges/rtas/CPluginWrapperInterface.h"
 #include "bridges/rtas/MidiParse.h"
@@ -42,9 +41,6 @@ class CWrapperProcess : public CEffectProcessMIDI, public MidiParse, public CPlu
     ComponentResult getLatency(int32_t* samples) override;
     ComponentResult GetChunk(OSType id, SFicPlugInChunk* chunk) override;
     ComponentResult SetChunk(OSType id, SFicPlugInChunk* chunk) override;
-    // The host's answer to a change the plug-in posted acknowledges it and changes nothing; any other
-    // value of the host's goes to the control and the core.
-    void hostSetControlValue(int32_t index, int32_t value) override;
     void createMidiNode() override;
 
     // CPluginWrapperCallback
@@ -112,10 +108,9 @@ class CWrapperProcess : public CEffectProcessMIDI, public MidiParse, public CPlu
         uint16_t readIndex = 0;
         int32_t latency = 0; // the delay between the two indices (render thread only)
     } bypassDelayLine;
-    tev::UnansweredPosts unansweredChanges; // control indexes and values posted to the host
 
   private:
-    // A change of the plug-in's side for the host (which answers it): recorded, then set.
+    // A change of the plug-in's side for the host (which may answer it, in its own way).
     void postControlValue(int32_t index, float value);
     void addCoreControl(int32_t index);
     CPluginControl* probeParameterKind(int32_t index, const std::string& name);

@@ -150,10 +150,13 @@ TEST(EffectQueue, EditorEditsAndTheLinkPartnerAreQueued)
     fx.performEdit(61, 0.5);
     fx.performEdit(62, 0.5);
     EXPECT_TRUE(probe.host->requests().empty());
-    probe.host->setParameter(28, 0.75f); // Link is on: 29 follows through performEdit
+    fx.setParamNormalized(28, 0.75); // the editor with Link on: 29 follows through performEdit
     EXPECT_EQ(fx.drainQueue(), (Delivered{{28, 0.75f}, {29, 0.75f}, {60, 0.25f}, {61, 0.5f}}));
-    EXPECT_EQ(requestsOf(*probe.host),
-              (std::vector<std::pair<VstInt32, VstInt32>>{{audioMasterAutomate, 29}}));
+    EXPECT_EQ(requestsOf(*probe.host), (std::vector<std::pair<VstInt32, VstInt32>>{
+                                           {audioMasterAutomate, 29}, {audioMasterAutomate, 28}}));
+    probe.host->setParameter(28, 0.25f); // the host's value: its own channel only
+    EXPECT_EQ(fx.drainQueue(), (Delivered{{28, 0.25f}}));
+    EXPECT_EQ(requestsOf(*probe.host).size(), 2u);
 }
 
 TEST(EffectRequests, EditorChangesGestureAndProgramNotices)

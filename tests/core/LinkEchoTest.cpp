@@ -1,6 +1,7 @@
-// The channel link against a host that answers every automation request by setting that parameter at
-// once, from inside the request (Audacity does): each change settles, both values are held, and the
-// host hears exactly what a host that does not answer hears.
+// The channel link: the host's values reach their own channel only; the editor's change moves both
+// channels and reports both, and against a host that answers every automation request by setting that
+// parameter at once, from inside the request (Audacity does), it settles, both values are held, and
+// the host hears exactly what a host that does not answer hears.
 #include "EffectTestSupport.h"
 
 #include <cmath>
@@ -89,9 +90,42 @@ struct EchoPair
     HostedProbe answering;
 };
 
+// What the editor does for a knob turn or a click.
+void editorSets(HostedProbe& p, int id, double value)
+{
+    p.effect->setParamNormalized(static_cast<Steinberg::Vst::ParamID>(id), value);
+    p.effect->performEdit(static_cast<Steinberg::Vst::ParamID>(id), value);
+}
+
 } // namespace
 
-TEST(LinkEcho, HostAndEditorChangesSettleOnEveryKindOfPair)
+TEST(LinkEcho, TheHostsValuesReachTheirOwnChannelOnly)
+{
+    // The host holds a lane per channel: with Link on, automation of both channels with values that
+    // disagree with the offset plays each lane on its own channel, and nothing goes back to the host.
+    for (const LinkedPair& pair : kPairs)
+    {
+        SCOPED_TRACE(pair.name);
+        HostedProbe p;
+        linkWithOffset(*p.host, pair);
+        ASSERT_EQ(p.effect->getLinkState(), 1);
+        p.effect->drainQueue();
+        p.host->clearRequests();
+        const float left = isSwitch(pair) ? 1.0f : 0.27f;
+        const float right = isSwitch(pair) ? 0.0f : 0.83f;
+        for (int cycle = 0; cycle < 3; ++cycle)
+        {
+            p.host->setParameter(pair.left, left);
+            p.host->setParameter(pair.left + 1, right);
+        }
+        EXPECT_EQ(p.host->getParameter(pair.left), left);
+        EXPECT_EQ(p.host->getParameter(pair.left + 1), right);
+        EXPECT_TRUE(p.host->requestsOf(audioMasterAutomate).empty());
+        EXPECT_EQ(p.effect->drainQueue(), (std::vector<std::pair<int, float>>{{pair.left, left}, {pair.left + 1, right}}));
+    }
+}
+
+TEST(LinkEcho, EditorChangesMoveBothChannelsAndSettleOnEveryKindOfPair)
 {
     for (const LinkedPair& pair : kPairs)
     {
@@ -100,24 +134,21 @@ TEST(LinkEcho, HostAndEditorChangesSettleOnEveryKindOfPair)
         struct Change
         {
             const char* source;
-            bool fromEditor;
             int id;
             double value;
             double left, right; // expected afterwards
         };
         const Change changes[] = {
             // A switch partner takes the same value; a continuous one keeps the offset.
-            {"host sets the left", false, pair.left, isSwitch(pair) ? 1.0 : 0.73, isSwitch(pair) ? 1.0 : 0.73,
-             isSwitch(pair) ? 1.0 : 0.73 - offset},
-            {"host sets the right", false, right, isSwitch(pair) ? 0.0 : 0.41,
-             isSwitch(pair) ? 0.0 : 0.41 + offset, isSwitch(pair) ? 0.0 : 0.41},
-            {"editor sets the left", true, pair.left, isSwitch(pair) ? 1.0 : 0.35,
-             isSwitch(pair) ? 1.0 : 0.35, isSwitch(pair) ? 1.0 : 0.35 - offset},
-            // The partner comes out clamped; its echo must not move the value that was set.
-            {"host sets the left to the edge", false, pair.left, isSwitch(pair) ? 0.0 : 0.05,
-             isSwitch(pair) ? 0.0 : 0.05, isSwitch(pair) ? 0.0 : (offset > 0.05 ? 0.0 : 0.05 - offset)},
-            {"editor sets the right to the edge", true, right, isSwitch(pair) ? 1.0 : 0.98,
-             isSwitch(pair) ? 1.0 : (0.98 + offset > 1.0 ? 1.0 : 0.98 + offset), isSwitch(pair) ? 1.0 : 0.98},
+            {"editor sets the left", pair.left, isSwitch(pair) ? 1.0 : 0.35, isSwitch(pair) ? 1.0 : 0.35,
+             isSwitch(pair) ? 1.0 : 0.35 - offset},
+            {"editor sets the right", right, isSwitch(pair) ? 0.0 : 0.41, isSwitch(pair) ? 0.0 : 0.41 + offset,
+             isSwitch(pair) ? 0.0 : 0.41},
+            // The partner comes out clamped; the host's answer must not move the value that was set.
+            {"editor sets the left to the edge", pair.left, isSwitch(pair) ? 1.0 : 0.05, isSwitch(pair) ? 1.0 : 0.05,
+             isSwitch(pair) ? 1.0 : (offset > 0.05 ? 0.0 : 0.05 - offset)},
+            {"editor sets the right to the edge", right, isSwitch(pair) ? 0.0 : 0.98,
+             isSwitch(pair) ? 0.0 : (0.98 + offset > 1.0 ? 1.0 : 0.98 + offset), isSwitch(pair) ? 0.0 : 0.98},
         };
         EchoPair echo;
         echo.run([&](HostedProbe& p) { linkWithOffset(*p.host, pair); });
@@ -125,28 +156,15 @@ TEST(LinkEcho, HostAndEditorChangesSettleOnEveryKindOfPair)
         for (const Change& c : changes)
         {
             const std::string what = std::string(pair.name) + ": " + c.source;
-            echo.run(
-                [&](HostedProbe& p)
-                {
-                    if (c.fromEditor)
-                    {
-                        // What the editor does for a knob turn or a click.
-                        p.effect->setParamNormalized(static_cast<Steinberg::Vst::ParamID>(c.id), c.value);
-                        p.effect->performEdit(static_cast<Steinberg::Vst::ParamID>(c.id), c.value);
-                    }
-                    else
-                    {
-                        p.host->setParameter(c.id, static_cast<float>(c.value));
-                    }
-                });
+            echo.run([&](HostedProbe& p) { editorSets(p, c.id, c.value); });
             echo.expectSettledAlike(what);
             EXPECT_NEAR(echo.answering.host->getParameter(pair.left), c.left, 1e-6) << what;
             EXPECT_NEAR(echo.answering.host->getParameter(right), c.right, 1e-6) << what;
-            // The partner's change is reported once; the value set is reported by the editor only,
-            // twice (its setParamNormalized and its performEdit).
+            // Both channels are reported: the partner once, the value set twice (the editor's
+            // setParamNormalized and its performEdit).
             const int partner = c.id == pair.left ? right : pair.left;
             EXPECT_EQ(echo.automations(partner), 1) << what;
-            EXPECT_EQ(echo.automations(c.id), c.fromEditor ? 2 : 0) << what;
+            EXPECT_EQ(echo.automations(c.id), 2) << what;
         }
     }
 }
@@ -155,14 +173,14 @@ TEST(LinkEcho, AValueThatComesBackUnchangedEndsTheMirror)
 {
     EchoPair echo;
     echo.run([&](HostedProbe& p) { linkWithOffset(*p.host, kPairs[0]); });
-    echo.run([&](HostedProbe& p) { p.host->setParameter(8, 0.8f); });
+    echo.run([&](HostedProbe& p) { editorSets(p, 8, 0.8); });
     echo.expectSettledAlike("first set");
-    // The same value again: the partner already holds its value, so the host hears nothing, and the
-    // processor still receives both.
-    echo.run([&](HostedProbe& p) { p.host->setParameter(8, 0.8f); });
+    // The same value again: the partner already holds its value, so only the value set is reported,
+    // and the processor still receives both.
+    echo.run([&](HostedProbe& p) { editorSets(p, 8, 0.8); });
     echo.expectSettledAlike("same value again");
-    EXPECT_TRUE(echo.answering.host->requests().empty());
-    echo.run([&](HostedProbe& p) { p.host->setParameter(8, 0.8f); });
+    EXPECT_EQ(echo.automations(9), 0);
+    echo.run([&](HostedProbe& p) { p.effect->setParamNormalized(8, 0.8); });
     EXPECT_EQ(echo.answering.effect->drainQueue(),
               (std::vector<std::pair<int, float>>{{8, 0.8f}, {9, static_cast<float>(0.8 - 0.1)}}));
 }
@@ -203,7 +221,7 @@ TEST(LinkEcho, ProgramAndChunkLoadsSettleAndKeepTheLoadedOffsets)
 
         // The loaded offset holds for the next change.
         const float set = isSwitch(pair) ? 1.0f : 0.9f;
-        echo.run([&](HostedProbe& p) { p.host->setParameter(pair.left, set); });
+        echo.run([&](HostedProbe& p) { editorSets(p, pair.left, set); });
         echo.expectSettledAlike(std::string(pair.name) + ": set after the load");
         EXPECT_NEAR(echo.answering.host->getParameter(pair.left + 1),
                     isSwitch(pair) ? 1.0 : set - (pair.leftValue - pair.rightValue), 1e-6);

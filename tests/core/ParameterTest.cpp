@@ -58,7 +58,7 @@ TEST(ParameterDisplay, TextsAtTheValuesThatMatter)
         {3, 0.0, "Middle"},      {3, 1.0, "Side"},
         {3, 0.75, "Right"},      {3, 2.0, ""},
         {4, 0.49, "Stereo"},     {4, 0.5, "MidSide"},
-        {0, 0.5, "Off"},         {0, 0.51, "On"},
+        {0, 0.49, "Off"},        {0, 0.5, "On"},
         {53, 1.0, "On"},         {59, 0.0027210884, "2.72"},
         {59, 0.0, "0.00"},
     };

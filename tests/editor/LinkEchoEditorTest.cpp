@@ -1,6 +1,6 @@
 // The editor of an effect whose host answers every automation request by setting that parameter at
 // once (Audacity does): knob drags, wheels and clicks on linked controls settle, both channels hold
-// their values, and the host hears of each change of the partner once.
+// their values, and the host hears of both channels, of the partner once.
 #include "tests/core/EffectTestSupport.h"
 #include "tests/editor/EditorTestSupport.h"
 
@@ -105,11 +105,15 @@ TEST_F(LinkEchoEditor, LinkedControlsSettleUnderAHostThatAnswersAutomation)
         EXPECT_LE(host.deepestSetParameterNesting(), 2);
         EXPECT_NEAR(host.getParameter(c.left), c.expectedLeft, 1e-6);
         EXPECT_NEAR(host.getParameter(c.left + 1), c.expectedRight, 1e-6);
-        // The partner's change reaches the host once, with the value it holds.
+        // Both channels reach the host, so that it writes a lane for each: the partner's change
+        // once, the value set last with the value it holds.
         std::vector<float> partner;
+        std::vector<float> own;
         for (const HostRequest& r : host.requestsOf(audioMasterAutomate))
-            if (r.index == c.left + 1) partner.push_back(r.opt);
+            (r.index == c.left + 1 ? partner : own).push_back(r.opt);
         ASSERT_EQ(partner.size(), 1u);
         EXPECT_EQ(partner[0], host.getParameter(c.left + 1));
+        ASSERT_FALSE(own.empty());
+        EXPECT_EQ(own.back(), host.getParameter(c.left));
     }
 }

@@ -297,28 +297,25 @@ TEST(OroPlugin, ProgramNamesAndRename)
     EXPECT_TRUE(host->requestsOf(audioMasterAutomate).empty());
 }
 
-TEST(OroPlugin, SetParameterSendsOnlyTheLinkedPartnersAutomation)
+TEST(OroPlugin, AHostsValueMovesItsOwnChannelAndReportsNothing)
 {
+    // Link is on in a fresh instance; the host holds a lane for each channel.
     auto host = loadOro();
     ASSERT_NE(host, nullptr);
+    ASSERT_EQ(host->getParameter(7), 1.0f);
     host->clearRequests();
-    host->setParameter(5, 1.0f); // no pair: nothing to report
-    EXPECT_TRUE(host->requests().empty());
+    host->setParameter(5, 1.0f);
     host->setParameter(28, 0.75f);
     host->setParameter(17, 1.0f);
-    const std::vector<HostRequest> requests = host->requests();
-    ASSERT_EQ(requests.size(), 2u);
-    EXPECT_EQ(requests[0].opcode, audioMasterAutomate);
-    EXPECT_EQ(requests[0].index, 29);
-    EXPECT_EQ(requests[0].opt, 0.75f);
-    EXPECT_EQ(requests[1].index, 16);
-    EXPECT_EQ(requests[1].opt, 1.0f);
-    EXPECT_EQ(host->getParameter(29), 0.75f);
-    EXPECT_FALSE(requests[0].duringEntry);
+    EXPECT_TRUE(host->requests().empty());
+    EXPECT_EQ(host->getParameter(28), 0.75f);
+    EXPECT_EQ(host->getParameter(29), 0.5f);
+    EXPECT_EQ(host->getParameter(17), 1.0f);
+    EXPECT_EQ(host->getParameter(16), 0.0f);
 }
 
-// Audacity answers every automation request by setting that parameter at once: the linked partner's
-// echo must end there, for every kind of pair, from a set and from a chunk load.
+// Audacity answers every automation request by setting that parameter at once: a set of either
+// channel of every kind of pair, and a chunk load, settle there.
 TEST(OroPlugin, LinkSettlesUnderAHostThatAnswersAutomation)
 {
     auto host = loadOro();
@@ -341,16 +338,14 @@ TEST(OroPlugin, LinkSettlesUnderAHostThatAnswersAutomation)
             SCOPED_TRACE(std::string(pair.name) + (id == pair.left ? " left" : " right"));
             const VstInt32 partner = id ^ 1;
             const float value = id == pair.left ? pair.value : 1.0f - pair.value;
+            const float partnerBefore = host->getParameter(partner);
             host->clearRequests();
             host->setParameter(id, value);
             EXPECT_EQ(host->refusedAnswers(), 0);
             EXPECT_LE(host->deepestSetParameterNesting(), 2);
             EXPECT_EQ(host->getParameter(id), value);
-            EXPECT_EQ(host->getParameter(partner), value);
-            const std::vector<HostRequest> requests = host->requestsOf(audioMasterAutomate);
-            ASSERT_EQ(requests.size(), 1u);
-            EXPECT_EQ(requests[0].index, partner);
-            EXPECT_EQ(requests[0].opt, value);
+            EXPECT_EQ(host->getParameter(partner), partnerBefore);
+            EXPECT_TRUE(host->requestsOf(audioMasterAutomate).empty());
         }
     }
 

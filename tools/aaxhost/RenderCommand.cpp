@@ -37,10 +37,16 @@ const char* const renderUsage =
     "  --config C             mono, mono-stereo or stereo (default: by the input's channels)\n"
     "  --param ID=VALUE       set core parameter ID to a normalised VALUE from 0 to 1 (repeatable)\n"
     "  --bypass               switch the master bypass on\n"
-    "  --answer               answer every value the plug-in posts with an update, later and from\n"
-    "                         another thread, as hosts do once their automation took it\n"
-    "  --answer-order ORDER   the order of each round of answers: posted (default), reversed or\n"
-    "                         shuffled\n"
+    "  --answer               answer the values the plug-in posts with updates, later and from\n"
+    "                         another thread, as hosts do once their automation took them\n"
+    "  --answer-order ORDER   the order in which parameters take turns in each round of answers:\n"
+    "                         posted (default), reversed or shuffled (each parameter's own answers\n"
+    "                         keep their order)\n"
+    "  --answer-habit HABIT   which posts the host answers: every (default), latest (of each\n"
+    "                         parameter: a coalesced drag), nth:N (every Nth of each parameter),\n"
+    "                         changes (only posts that change the host's copy), twice, or never\n"
+    "  --answer-rounding R    how the host keeps a posted value: none (default), steps (the\n"
+    "                         parameter's declared steps) or a grid such as 1e-6, 0.001 or 0.01\n"
     "  --raw                  keep the latency the plug-in reports instead of compensating it\n"
     "  --out FILE.wav         write the output as a 32-bit float WAV file\n";
 
@@ -149,7 +155,7 @@ void renderAll(tev::AAXHostInstance& instance, const Audio& input, size_t totalF
 int runRender(const std::vector<std::string>& args)
 {
     CommandLine line({"in", "signal", "freq", "seconds", "amplitude", "channels", "rate", "block", "blocks", "config",
-                      "param", "out", "program", "answer-order"},
+                      "param", "out", "program", "answer-order", "answer-habit", "answer-rounding"},
                      {"raw", "bypass", "double", "help", "answer"});
     if (!line.parse(args) || line.has("help") || line.positional().size() != 1)
         return line.showUsage(renderUsage, complain, "render wants exactly one bridge file") ? exitOk : exitUsage;
@@ -187,13 +193,26 @@ int runRender(const std::vector<std::string>& args)
         return exitUsage;
     }
 
+    tev::AnsweringHabit habit;
+    if (!tev::AnsweringHabit::parseKind(line.value("answer-habit", "every"), habit) ||
+        !tev::AnsweringHabit::parseRounding(line.value("answer-rounding", "none"), habit))
+    {
+        complain("--answer-habit or --answer-rounding is not one the host knows (see --help)");
+        return exitUsage;
+    }
+    const bool answering = line.has("answer") || line.has("answer-habit") || line.has("answer-rounding");
+
     auto plugIn = openBridge(line.positional()[0]);
     if (plugIn == nullptr) return exitFailed;
     auto instance = insertInstance(*plugIn, configuration, static_cast<float>(input.rate));
     if (instance == nullptr) return exitFailed;
-    if (line.has("answer")) instance->answerSetRequests(true);
+    if (answering)
+    {
+        instance->setAnsweringHabit(habit);
+        instance->answerSetRequests(true);
+    }
     if (!applyParameters(*instance, line)) return exitUsage;
-    if (line.has("answer"))
+    if (answering)
     {
         // Rounds of answers until the plug-in posts nothing new; an echo would go on for ever.
         constexpr int maxRounds = 1000;
@@ -215,7 +234,7 @@ int runRender(const std::vector<std::string>& args)
             complain("the plug-in still posted values after " + std::to_string(maxRounds) + " rounds of answers");
             return exitFailed;
         }
-        std::printf("host answered %zu values in %d rounds\n", answered, rounds);
+        std::printf("host answered %zu values in %d rounds (%s)\n", answered, rounds, habit.describe().c_str());
     }
     if (line.has("bypass")) instance->parameters().SetParameterNormalizedValue(cDefaultMasterBypassID, 1.0);
 

@@ -2,6 +2,7 @@
 // process in host blocks that differ from its quantum, or through an AudioSuite process in whole
 // passes with the pre-roll and the position mapping.
 #include "platform/rtas/CPluginControl.h"
+#include "platform/rtas/host/RtasHostLanes.h"
 #include "tools/plughost/CommandLine.h"
 #include "tools/plughost/SignalGenerator.h"
 #include "tools/plughost/WavFile.h"
@@ -11,6 +12,7 @@
 #include <cmath>
 #include <cstdio>
 #include <iostream>
+#include <thread>
 
 namespace rtashost
 {
@@ -36,6 +38,10 @@ const char* const renderUsage =
     "  --bypass               master bypass on from the start\n"
     "  --bypass-at SAMPLE     master bypass on from the host block that starts at or after SAMPLE\n"
     "  --raw                  keep the latency in the output instead of compensating it\n"
+    "  --answer-habit HABIT   answer the control changes the plug-in posts before the render, from\n"
+    "                         another thread: every, latest, nth:N, changes, twice or never\n"
+    "  --answer-rounding R    how the host keeps a posted value: none (default) or a grid such as\n"
+    "                         1e-6, 0.001 or 0.01\n"
     "  --out FILE.wav         write the output\n";
 
 const char* const audioSuiteUsage =
@@ -116,6 +122,29 @@ bool writeOutput(const CommandLine& line, const Audio& output)
     return true;
 }
 
+// Rounds of answers from a host thread until the plug-in posts nothing new.
+bool answerPosts(IRtasProcess& process, const tev::AnsweringHabit& habit)
+{
+    RtasHostLanes lanes(process);
+    lanes.setHabit(habit);
+    lanes.answer(true);
+    constexpr int maxRounds = 1000;
+    size_t answered = 0;
+    int rounds = 0;
+    std::thread host([&] {
+        for (size_t delivered = 0; rounds < maxRounds; ++rounds, answered += delivered)
+            if ((delivered = lanes.deliver()) == 0) break;
+    });
+    host.join();
+    if (rounds == maxRounds)
+    {
+        complain("the plug-in still posted values after " + std::to_string(maxRounds) + " rounds of answers");
+        return false;
+    }
+    std::printf("host answered %zu values in %d rounds (%s)\n", answered, rounds, habit.describe().c_str());
+    return true;
+}
+
 void setBypass(IRtasProcess& process, bool on)
 {
     process.hostSetControlValue(process.masterBypassIndex(),
@@ -127,7 +156,7 @@ void setBypass(IRtasProcess& process, bool on)
 int runRender(const std::vector<std::string>& args)
 {
     CommandLine line({"type", "in", "signal", "freq", "seconds", "amplitude", "rate", "block", "quantum",
-                      "param", "bypass-at", "out"},
+                      "param", "bypass-at", "out", "answer-habit", "answer-rounding"},
                      {"bypass", "raw", "help"});
     if (!line.parse(args) || line.has("help") || line.positional().size() != 1)
         return line.showUsage(renderUsage, complain) ? exitOk : exitUsage;
@@ -155,6 +184,17 @@ int runRender(const std::vector<std::string>& args)
         return exitFailed;
     IRtasProcess& process = session.process();
     if (!session.setParameters(line)) return exitUsage;
+    if (line.has("answer-habit") || line.has("answer-rounding"))
+    {
+        tev::AnsweringHabit habit;
+        if (!tev::AnsweringHabit::parseKind(line.value("answer-habit", "every"), habit) ||
+            !tev::AnsweringHabit::parseRounding(line.value("answer-rounding", "none"), habit) || habit.declaredSteps)
+        {
+            complain("--answer-habit or --answer-rounding is not one the host knows (see --help)");
+            return exitUsage;
+        }
+        if (!answerPosts(process, habit)) return exitFailed;
+    }
     if (line.has("bypass")) setBypass(process, true);
     int32_t latency = 0;
     process.delaySamples(&latency);

@@ -191,34 +191,48 @@ AAX_Result AAXHostInstance::GetTransportState(AAX_TransportState* state) const
 
 AAX_Result AAXHostInstance::PostSetValueRequest(AAX_CParamID id, double normalizedValue)
 {
-    std::lock_guard<std::mutex> guard(automationLock);
-    events.push_back({AAXAutomationEvent::set, id != nullptr ? id : "", normalizedValue});
-    if (answering && id != nullptr) answers.emplace_back(id, normalizedValue);
+    {
+        std::lock_guard<std::mutex> guard(automationLock);
+        events.push_back({AAXAutomationEvent::set, id != nullptr ? id : "", normalizedValue});
+    }
+    if (id != nullptr) hostLanes.posted(id, normalizedValue, answering.load());
     return AAX_SUCCESS;
 }
 
 void AAXHostInstance::answerSetRequests(bool on)
 {
-    std::lock_guard<std::mutex> guard(automationLock);
     answering = on;
-    if (!on) answers.clear();
+    if (!on) hostLanes.dropAnswers();
+}
+
+void AAXHostInstance::setAnsweringHabit(const AnsweringHabit& habit)
+{
+    int32_t count = 0;
+    effectParameters->GetNumberOfParameters(&count);
+    for (int32_t index = 0; index < count; ++index)
+    {
+        AAX_CString id;
+        int32_t steps = 0;
+        if (effectParameters->GetParameterIDFromIndex(index, &id) == AAX_SUCCESS &&
+            effectParameters->GetParameterNumberOfSteps(id.Get(), &steps) == AAX_SUCCESS)
+            hostLanes.declareSteps(id.Get(), steps);
+    }
+    hostLanes.setHabit(habit);
 }
 
 size_t AAXHostInstance::deliverAnswers(AnswerOrder order, size_t most, uint32_t seed)
 {
-    std::vector<std::pair<std::string, double>> due;
-    {
-        std::lock_guard<std::mutex> guard(automationLock);
-        const size_t count = std::min(most, answers.size());
-        due.assign(answers.begin(), answers.begin() + static_cast<long>(count));
-        answers.erase(answers.begin(), answers.begin() + static_cast<long>(count));
-    }
-    if (order == AnswerOrder::reversed) std::reverse(due.begin(), due.end());
-    if (order == AnswerOrder::shuffled) std::shuffle(due.begin(), due.end(), std::minstd_rand(seed));
+    const std::vector<std::pair<std::string, double>> due = hostLanes.takeAnswers(order, most, seed);
+    // An answer is the host setting the value: its copy holds what it set last.
     for (const auto& answer : due)
-        effectParameters->UpdateParameterNormalizedValue(answer.first.c_str(), answer.second,
-                                                         AAX_eUpdateSource_Parameter);
+        hostEdit(answer.first, answer.second);
     return due.size();
+}
+
+void AAXHostInstance::hostEdit(const std::string& id, double value)
+{
+    hostLanes.edited(id, value);
+    effectParameters->UpdateParameterNormalizedValue(id.c_str(), value, AAX_eUpdateSource_Parameter);
 }
 
 AAX_Result AAXHostInstance::PostTouchRequest(AAX_CParamID id)

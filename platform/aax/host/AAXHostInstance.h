@@ -9,6 +9,7 @@
 #include "platform/aax/AAX_IEffectGUI.h"
 #include "platform/aax/AAX_IEffectParameters.h"
 #include "platform/aax/host/AAXHostDescription.h"
+#include "platform/hosting/AnsweringHabit.h"
 
 #include <atomic>
 #include <cstdint>
@@ -70,20 +71,23 @@ class AAXHostInstance : public AAX_IController, public AAX_IAutomationDelegate
     AAX_Result PostPacket(AAX_CFieldIndex field, const void* data, uint32_t dataSize) override;
     AAX_Result GetTransportState(AAX_TransportState* state) const override;
 
-    // A host that answers back: while on, every set request the effect posts is queued, and
-    // deliverAnswers() hands the queued values back through UpdateParameterNormalizedValue, from
-    // whatever thread calls it, as a host does once its automation has taken a value.
+    // A host that answers back: while on, the set requests the effect posts are answered as the
+    // habit has it (by default every one, as posted): deliverAnswers() hands the answers owed back
+    // through UpdateParameterNormalizedValue, from whatever thread calls it, as a host does once its
+    // automation has taken a value. Off drops the answers owed.
     void answerSetRequests(bool on);
+    // How the host keeps and answers posted values (the parameters' declared steps are read here).
+    void setAnsweringHabit(const AnsweringHabit& habit);
     // The order a round of answers comes in: as posted, last posted first, or shuffled (by a seed).
-    enum class AnswerOrder
-    {
-        posted,
-        reversed,
-        shuffled
-    };
-    // Delivers the answers queued so far, at most most of them (the rest wait, with those the
-    // answers cause, for the next call); how many.
+    using AnswerOrder = tev::AnswerOrder;
+    // Delivers the answers owed so far, at most most of them (the rest wait, with those the answers
+    // cause, for the next call); how many.
     size_t deliverAnswers(AnswerOrder order = AnswerOrder::posted, size_t most = SIZE_MAX, uint32_t seed = 1);
+    // The host's own edit (automation playback, its control): its copy takes the value, then the
+    // effect does, through UpdateParameterNormalizedValue.
+    void hostEdit(const std::string& id, double value);
+    // The host's copy of each parameter: what it would show and play back.
+    const HostLanes& lanes() const { return hostLanes; }
 
     // The transport the effect reads from the next render callback on (set between callbacks).
     void setTransport(const AAX_TransportState& state) { transport = state; }
@@ -120,8 +124,8 @@ class AAXHostInstance : public AAX_IController, public AAX_IAutomationDelegate
     std::atomic<int> changes{0};
     mutable std::mutex automationLock;
     std::vector<AAXAutomationEvent> events;
-    bool answering = false;
-    std::vector<std::pair<std::string, double>> answers;
+    std::atomic<bool> answering{false};
+    HostLanes hostLanes;
 };
 
 } // namespace tev

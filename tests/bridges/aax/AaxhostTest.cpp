@@ -94,8 +94,8 @@ TEST(Aaxhost, RendersWhatPlughostRendersSampleForSample)
 TEST(Aaxhost, BypassAndChangingBlocks)
 {
     TemporaryFolder temp;
-    // Bypassed: the input comes out as it went in, without the latency's compensation.
-    const ProcessResult bypassed = run(AAXHOST, "render " + shellQuoted(AAX_BRIDGE) + " --signal sweep --bypass --raw");
+    // Bypassed, with the latency compensated: the input comes out as it went in.
+    const ProcessResult bypassed = run(AAXHOST, "render " + shellQuoted(AAX_BRIDGE) + " --signal sweep --bypass");
     ASSERT_EQ(bypassed.status, 0) << bypassed.output;
     EXPECT_NE(bypassed.output.find("input  1: peak -6.02 dBFS, RMS -9.03 dBFS"), std::string::npos);
     EXPECT_NE(bypassed.output.find("output 1: peak -6.02 dBFS, RMS -9.03 dBFS"), std::string::npos)
@@ -105,6 +105,34 @@ TEST(Aaxhost, BypassAndChangingBlocks)
         run(AAXHOST, "render " + shellQuoted(AAX_BRIDGE) + " --signal noise --blocks 512,256,1024,64 --param 8=0.7");
     EXPECT_EQ(changing.status, 0) << changing.output;
     EXPECT_NE(changing.output.find("host blocks of 512 256 1024 64 samples"), std::string::npos) << changing.output;
+}
+
+TEST(Aaxhost, BypassedAudioKeepsTheReportedLatencyAtEveryRate)
+{
+    // The host compensates the latency the plug-in reports, bypassed or not: a bypassed impulse comes
+    // out that late, whole, so that switching the bypass neither jumps nor combs.
+    TemporaryFolder temp;
+    for (const int rate : {44100, 96000, 192000})
+    {
+        const std::string out = shellQuoted(temp / "bypassed.wav");
+        const ProcessResult bypassed = run(AAXHOST, "render " + shellQuoted(AAX_BRIDGE) + " --rate " +
+                                                        std::to_string(rate) +
+                                                        " --signal impulse --seconds 0.1 --bypass --raw --out " + out);
+        ASSERT_EQ(bypassed.status, 0) << bypassed.output;
+        size_t latency = 0;
+        ASSERT_EQ(std::sscanf(bypassed.output.substr(bypassed.output.find("latency: ")).c_str(), "latency: %zu",
+                              &latency),
+                  1)
+            << bypassed.output;
+        EXPECT_EQ(latency, rate < 88200 ? 120u : rate < 176400 ? 96u : 0u) << rate;
+        const std::vector<float> audio = samples(temp / "bypassed.wav");
+        ASSERT_GT(audio.size(), 2 * (latency + 1)) << rate;
+        for (size_t i = 0; i < audio.size(); ++i)
+        {
+            const bool impulse = i / 2 == latency;
+            EXPECT_EQ(audio[i] != 0.0f, impulse) << rate << " Hz, sample " << i / 2 << " of channel " << i % 2;
+        }
+    }
 }
 
 TEST(Aaxhost, ChunkRestoresTheSameCoreChunk)
@@ -253,14 +281,15 @@ TEST(Aaxhost, ChangingBlockLengthsRenderWhatOneLengthRenders)
 
 TEST(Aaxhost, LinkedChannelsEndWithAHostThatAnswersEveryValue)
 {
-    // Link is on in a fresh core: each left value is mirrored to the right and reported. A host that
-    // answers every report with an update hears each value once, and the audio is as without answers.
+    // Link is on in a fresh core, yet a value the host sets moves its own channel only: each is
+    // posted once, a host that answers every post hears nothing more, and the audio is as without
+    // answers.
     TemporaryFolder temp;
     const std::string settings = " --signal noise --param 8=0.8 --param 12=0.3 --param 28=0.9 --out ";
     const ProcessResult answered =
         run(AAXHOST, "render " + shellQuoted(AAX_BRIDGE) + " --answer" + settings + shellQuoted(temp / "answered.wav"));
     ASSERT_EQ(answered.status, 0) << answered.output;
-    EXPECT_NE(answered.output.find("host answered 6 values in 1 rounds"), std::string::npos) << answered.output;
+    EXPECT_NE(answered.output.find("host answered 3 values in 1 rounds"), std::string::npos) << answered.output;
     const ProcessResult quiet = run(AAXHOST, "render " + shellQuoted(AAX_BRIDGE) + settings + shellQuoted(temp / "quiet.wav"));
     ASSERT_EQ(quiet.status, 0) << quiet.output;
     EXPECT_TRUE(samples(temp / "answered.wav") == samples(temp / "quiet.wav"));

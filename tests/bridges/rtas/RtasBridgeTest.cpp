@@ -570,44 +570,20 @@ TEST_F(ProcessTest, CoreAutomationBecomesHostAutomationAndComesBackOnce)
     EXPECT_EQ(p->takePlugInChanges(index, value, 4), 0);
 }
 
-TEST_F(ProcessTest, LateAnswersToThePlugInsChangesNeverSetTheCoreBack)
+TEST_F(ProcessTest, ARepeatedAnswerLeavesTheCoreAtTheHostsLastWord)
 {
-    // A host that answers every change the plug-in posts by setting it back, after further changes,
-    // in the order posted or last first.
-    for (const bool lastFirst : {false, true})
+    auto* p = create<CWrapperRTASProcess>(2);
+    AEffect* record = p->getCoreHost()->core();
+    for (const float value : {0.3f, 0.4f})
     {
-        core->automateOnSet = false;
-        auto* p = create<CWrapperRTASProcess>(2);
-        AEffect* record = p->getCoreHost()->core();
-        int32_t index[64] = {}, value[64] = {};
-        while (p->takePlugInChanges(index, value, 64) > 0)
-        {
-        }
-        core->automateOnSet = true; // the core reports every value it is given, as a linked pair does
-        for (const float edit : {0.3f, 0.7f, 0.2f})
-        {
-            core->params[0] = edit; // the user turns the knob in the core's editor
-            core->host(record, audioMasterAutomate, 0, 0, nullptr, edit);
-        }
-        const float last = core->params[0];
-        int rounds = 0;
-        for (int32_t n = 0; (n = p->takePlugInChanges(index, value, 64)) > 0 && rounds < 100; ++rounds)
-        {
-            if (lastFirst)
-            {
-                std::reverse(index, index + n);
-                std::reverse(value, value + n);
-            }
-            for (int32_t i = 0; i < n; ++i) p->hostSetControlValue(index[i], value[i]);
-        }
-        EXPECT_LE(rounds, 1) << lastFirst;
-        EXPECT_EQ(core->params[0], last) << lastFirst;
-        EXPECT_EQ(p->GetControlValue(2), CPluginControl::controlFromRange(0.2f, 0.0, 1.0)) << lastFirst;
-        // A value of the host's own (automation playback) still reaches the core.
-        p->hostSetControlValue(2, CPluginControl::controlFromRange(0.9, 0.0, 1.0));
-        EXPECT_NEAR(core->params[0], 0.9f, 1e-6f) << lastFirst;
-        core->automateOnSet = false;
+        core->params[0] = value;
+        core->host(record, audioMasterAutomate, 0, 0, nullptr, value);
     }
+    // The host answers with the values posted, the first one twice.
+    for (const float answer : {0.3f, 0.3f, 0.4f})
+        p->hostSetControlValue(2, CPluginControl::controlFromRange(answer, 0.0, 1.0));
+    EXPECT_NEAR(core->params[0], 0.4f, 1e-6f);
+    EXPECT_EQ(p->GetControlValue(2), CPluginControl::controlFromRange(0.4f, 0.0, 1.0));
 }
 
 TEST_F(ProcessTest, CoreRequestsWaitForTheControlsAndReachTheHost)

@@ -110,6 +110,24 @@ TEST_F(Rtashost, AnAudioSuitePassGivesTheSameAudioAlignedToTheInput)
     EXPECT_EQ(samples(temp / "dry.wav"), samples(input));
 }
 
+TEST_F(Rtashost, BypassedAudioKeepsTheReportedLatencyAtEveryRate)
+{
+    for (const int rate : {44100, 96000, 192000})
+    {
+        const Result bypassed =
+            run(RTASHOST, "render " + shellQuoted(TEV_ORO_BRIDGE) + " --rate " + std::to_string(rate) +
+                              " --signal impulse --seconds 0.1 --bypass --raw --out " + shellQuoted(temp / "b.wav"));
+        ASSERT_EQ(bypassed.status, 0) << bypassed.output;
+        const size_t latency = rate < 88200 ? 120 : rate < 176400 ? 96 : 0;
+        EXPECT_NE(bypassed.output.find("latency: " + std::to_string(latency) + " samples"), std::string::npos)
+            << bypassed.output;
+        const std::vector<float> audio = samples(temp / "b.wav");
+        ASSERT_GT(audio.size(), 2 * (latency + 1)) << rate;
+        for (size_t i = 0; i < audio.size(); ++i)
+            EXPECT_EQ(audio[i] != 0.0f, i / 2 == latency) << rate << " Hz, frame " << i / 2;
+    }
+}
+
 TEST_F(Rtashost, TheBypassIsTheInputAlignedFromTheBlockItStarts)
 {
     const std::vector<float> dry = samples(input);
