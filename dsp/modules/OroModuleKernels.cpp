@@ -930,6 +930,16 @@ struct Chain
     // kernels do not cover), with nothing done.
     static bool fusedQuads(OroState& left, OroState& right, OroState& nextLeft, OroState& nextRight,
                            LanePair* x, int count) noexcept;
+    // Where the one pipeline beats the modules in turns: its fixed cost (19 steps of filling and
+    // draining, the loads and stores of every stage) pays only over enough samples with some band
+    // to run; with no band selected the turns are cheaper at every length.
+    static constexpr int fusedMinimum = 64;
+    static bool worthFusing(const OroState& left, const OroState& right, const OroState& nextLeft,
+                            const OroState& nextRight, int count) noexcept
+    {
+        return count >= fusedMinimum &&
+               (left.bandCode | right.bandCode | nextLeft.bandCode | nextRight.bandCode) != 0;
+    }
     // f(q, n) on n lane quads packed from x[lead ..] (lanes 0, 1) and x[lag ..] (lanes 2, 3), unpacked
     // after.
     template <typename F> static void onQuads(LanePair* x, int lead, int lag, int n, F&& f) noexcept
@@ -1145,6 +1155,7 @@ void Chain::processTwoLanePairs(OroState& left, OroState& right, OroState& nextL
                                  {
                                      // The one pipeline needs AVX-512VL's 32 registers.
                                      if (CpuFeatures::widestVectors() &&
+                                         worthFusing(left, right, nextLeft, nextRight, n) &&
                                          fusedQuads(left, right, nextLeft, nextRight, x + at, n))
                                          return;
                                      if (n > quadLag)
