@@ -328,15 +328,55 @@ void TemplateProcessor::applyPolarityInSpans(double* left, double* right, int co
     // Span by span as the chain would see sub-blocks of 16 host samples: a pending switch falls
     // in the first, the others take the polarity as it then stands.
     // Modes 0, 1 and 2 run at one, two and four times the host rate.
-    const int span = kPolaritySpan << oversamplingMode;
-    for (int at = 0; at < count; at += span)
+    forEachPiece(count, kPolaritySpan << oversamplingMode,
+                 [&](int at, int n) { applyPolarityRule(left + at, right + at, n); });
+}
+
+void TemplateProcessor::applyPolarityInSpans(KeloModule& kelo, double* x, int count) noexcept
+{
+    forEachPiece(count, kPolaritySpan << oversamplingMode, [&](int at, int n) { kelo.applyPolarity(x + at, n); });
+}
+
+bool TemplateProcessor::equaliseAlone(OroModule& first, OroModule& second, double* x, int count) noexcept
+{
+#ifdef TEV_LANE_PAIR
+    // A ramp would advance once per lane.
+    const auto ramping = [](const OroModule& m) { return m.state().proc != 0 && m.state().rampCount > 0; };
+    if (ramping(first) || (secondOroOn == 1 && ramping(second))) return false;
+    using L = Lanes<LanePair>;
+    LanePair lanes[OroModule::maxBlock];
+    for (int i = 0; i < count; ++i)
+        lanes[i] = L::of(x[i], x[i]);
+    if (secondOroOn == 1)
+        OroModule::processTwoLanePairs(first, first, second, second, lanes, count);
+    else
+        OroModule::processLanePairs(first, first, lanes, count);
+    for (int i = 0; i < count; ++i)
+        x[i] = L::get(lanes[i], 0);
+    return true;
+#else
+    (void)first;
+    (void)second;
+    (void)x;
+    (void)count;
+    return false;
+#endif
+}
+
+void TemplateProcessor::processChannel(KeloModule& kelo, OroModule& first, OroModule& second, double* x,
+                                       int count) noexcept
+{
+    if (keloOn == 1)
     {
-        const int n = count - at < span ? count - at : span;
-        if (right)
-            applyPolarityRule(left + at, right + at, n);
-        else
-            keloLeft.applyPolarity(left + at, n);
+        if (!polarityDoneAtBaseRate) applyPolarityInSpans(kelo, x, count);
+        kelo.processPre(x, count);
     }
+    if (!equaliseAlone(first, second, x, count))
+    {
+        first.process(x, count);
+        if (secondOroOn == 1) second.process(x, count);
+    }
+    if (keloOn == 1) kelo.processPost(x, count);
 }
 
 #ifdef TEV_LANE_PAIR
@@ -397,40 +437,25 @@ void TemplateProcessor::processChainStereo(double* left, double* right, int coun
     }
 #endif
     const bool onL = channelOnLeft == 1, onR = channelOnRight == 1;
+    if (onL != onR)
+    {
+        // One channel on runs as a mono chain does.
+        if (onL)
+            processChannel(keloLeft, oroLeft, secondOroLeft, left, count);
+        else
+            processChannel(keloRight, oroRight, secondOroRight, right, count);
+        return;
+    }
+    if (!onL) return;
     if (keloOn == 1)
     {
         if (!polarityDoneAtBaseRate) applyPolarityInSpans(left, right, count);
-        if (onL && onR)
-            KeloModule::processPrePair(keloLeft, keloRight, left, right, count);
-        else
-        {
-            if (onL) keloLeft.processPre(left, count);
-            if (onR) keloRight.processPre(right, count);
-        }
+        KeloModule::processPrePair(keloLeft, keloRight, left, right, count);
     }
-    // Both channels' equaliser modules run side by side where both are on.
-    auto equalise = [&](OroModule& l, OroModule& r)
-    {
-        if (onL && onR)
-        {
-            OroModule::processPair(l, r, left, right, count);
-            return;
-        }
-        if (onL) l.process(left, count);
-        if (onR) r.process(right, count);
-    };
-    equalise(oroLeft, oroRight);
-    if (secondOroOn == 1) equalise(secondOroLeft, secondOroRight);
-    if (keloOn == 1)
-    {
-        if (onL && onR)
-            KeloModule::processPostPair(keloLeft, keloRight, left, right, count);
-        else
-        {
-            if (onL) keloLeft.processPost(left, count);
-            if (onR) keloRight.processPost(right, count);
-        }
-    }
+    // Both channels' equaliser modules run side by side.
+    OroModule::processPair(oroLeft, oroRight, left, right, count);
+    if (secondOroOn == 1) OroModule::processPair(secondOroLeft, secondOroRight, left, right, count);
+    if (keloOn == 1) KeloModule::processPostPair(keloLeft, keloRight, left, right, count);
 }
 
 void TemplateProcessor::processChainMono(double* x, int count) noexcept
@@ -441,14 +466,7 @@ void TemplateProcessor::processChainMono(double* x, int count) noexcept
         forEachPiece(count, OroModule::maxBlock, [&](int at, int n) { processChainMono(x + at, n); });
         return;
     }
-    if (keloOn == 1)
-    {
-        if (!polarityDoneAtBaseRate) applyPolarityInSpans(x, nullptr, count);
-        keloLeft.processPre(x, count);
-    }
-    oroLeft.process(x, count);
-    if (secondOroOn == 1) secondOroLeft.process(x, count);
-    if (keloOn == 1) keloLeft.processPost(x, count);
+    processChannel(keloLeft, oroLeft, secondOroLeft, x, count);
 }
 
 template <typename Sample>

@@ -102,8 +102,17 @@ class TemplateProcessor
     template <typename Sample> void runStereo(Sample** inputs, Sample** outputs, int sampleFrames) noexcept;
     template <typename Sample> void runMono(Sample** inputs, Sample** outputs, int sampleFrames) noexcept;
     template <typename Sample> void applyPolarityRule(Sample* left, Sample* right, int count) noexcept;
-    // The polarity rule over an internal-rate block (right null: the left channel alone).
+    // The polarity rule over an internal-rate block of both channels.
     void applyPolarityInSpans(double* left, double* right, int count) noexcept;
+    // One module's polarity over an internal-rate block of its channel.
+    void applyPolarityInSpans(KeloModule& kelo, double* x, int count) noexcept;
+    // The chain of one channel (its drive and equaliser modules) over an internal-rate block.
+    void processChannel(KeloModule& kelo, OroModule& first, OroModule& second, double* x, int count) noexcept;
+    // One channel's equaliser modules with its samples in both lanes of lane pairs, so that they
+    // take the paths of two channels side by side (both modules in one pipeline); the lanes give
+    // the same values, so every memory is stored twice with the same bits. False, with nothing
+    // done, while a gain ramp runs.
+    bool equaliseAlone(OroModule& first, OroModule& second, double* x, int count) noexcept;
     void updateRouting() noexcept;
 #ifdef TEV_LANE_PAIR
     // True when every module of the stereo chain would run both channels side by side.
