@@ -152,14 +152,9 @@ TemplateProcessor::TemplateProcessor()
       ampDisable(0), oversamplingMode(2), internalRate(176400.0), latencySamples(120), latencyMs(2.7210884f),
       lastReportedLatencyMs(-1.0f)
 {
-    // The stages design their tables (designHalfBandFilter) as they are constructed.
+    // The oversampler's half-band stages design their own tables as they are constructed.
     updateRouting();
     resetFilters();
-}
-
-void TemplateProcessor::designHalfBandFilter(double* table, int n) noexcept
-{
-    HalfBandFilter<128>::design(table, n);
 }
 
 void TemplateProcessor::resetFilters() noexcept

@@ -22,7 +22,7 @@ template <int N> class HalfBandFilter
     static_assert(N == 64 || N == 128 || N == 256, "tables of 64, 128 or 256 taps");
 
   public:
-    // Designs the table (TemplateProcessor::designHalfBandFilter) and clears the histories.
+    // Designs the table (design) and clears the histories.
     HalfBandFilter() noexcept;
 
     // Clears both histories: the stage restarts from silence.

@@ -345,6 +345,24 @@ void shelfBand(Arch arch, V* buffer, int count, Cut cut, Keep keep, Band&... ban
     subtractPerLane(buffer, count, cut, keep, bands...);
 }
 
+// Not an instruction set: the bands a section at a time, for pieces of a few samples, where a
+// pipeline's loads, stores and fill cost more than its steps.
+struct OneSection
+{
+};
+
+template <typename V, typename Cut, typename Keep, typename... Band>
+void bellBand(OneSection, V* buffer, int count, Cut cut, Keep keep, Band&... bands) noexcept
+{
+    subtractPerLane(buffer, count, cut, keep, bands...);
+}
+
+template <typename V, typename Cut, typename Keep, typename... Band>
+void shelfBand(OneSection, V* buffer, int count, Cut cut, Keep keep, Band&... bands) noexcept
+{
+    subtractPerLane(buffer, count, cut, keep, bands...);
+}
+
 void clearMemory(ShelfBand& b) noexcept
 {
     b.main.clear();
@@ -921,6 +939,18 @@ struct Chain
     template <typename Arch, typename V, typename LowCut, typename MidCut, typename HighCut, typename... Module>
     static void mixedBands(Arch arch, V* buffer, int count, LowCut lowCut, MidCut midCut, HighCut highCut,
                            Module&... m) noexcept;
+    // The bands each lane's module selects (bandCode), then the output gain.
+    template <typename Arch, typename V, typename... Module>
+    static void bandsByCode(Arch arch, V* buffer, int count, Module&... m) noexcept;
+    // The whole module a section at a time over a few samples.
+    static void processSections(OroState& m, double* buffer, int count) noexcept;
+#ifdef TEV_LANE_PAIR
+    // Below this many samples, lanes whose modules select different bands run one by one, a
+    // section at a time: the masked band pipelines' fixed cost exceeds their steps.
+    static constexpr int sectionsBelow = 32;
+    // Each lane's module over its own samples, a section at a time: count < sectionsBelow.
+    static void eachModule(LanePair* x, int count, OroState& left, OroState& right) noexcept;
+#endif
     // The front and back stages one section at a time, for states the pipelines do not cover.
     static void processFrontSections(OroState& m, double* buffer, int count) noexcept;
     static void processBackSections(OroState& m, double* buffer, int count) noexcept;
@@ -1415,13 +1445,29 @@ void Chain::processLanes(Arch arch, V* buffer, int count, Module&... m) noexcept
 {
     assert(count <= maxBlock);
     if (count <= 0) return;
-    const OroState& first = firstOf(m...);
+    if constexpr (std::is_same<V, LanePair>::value)
+        if (count < sectionsBelow && ((bandsOf(m) != bandsOf(firstOf(m...))) || ...))
+        {
+            eachModule(buffer, count, m...);
+            return;
+        }
     if (!processFront(arch, buffer, count, m...))
         eachLane(
             buffer, buffer, count,
             [](const double*, double* x, int n, OroState& module) { processFrontSections(module, x, n); },
             m...);
-    const int code = bandsOf(first);
+    bandsByCode(arch, buffer, count, m...);
+    if (!processBack(arch, buffer, count, m...))
+        eachLane(
+            buffer, buffer, count,
+            [](const double*, double* x, int n, OroState& module) { processBackSections(module, x, n); },
+            m...);
+}
+
+template <typename Arch, typename V, typename... Module>
+void Chain::bandsByCode(Arch arch, V* buffer, int count, Module&... m) noexcept
+{
+    const int code = bandsOf(firstOf(m...));
     bool mixed = false;
     if constexpr (sizeof...(Module) > 1) mixed = !((bandsOf(m) == code) && ...);
     if (mixed) processBands<mixedCodes>(arch, buffer, count, m...);
@@ -1487,12 +1533,32 @@ void Chain::processLanes(Arch arch, V* buffer, int count, Module&... m) noexcept
             break;
         }
     }
-    if (!processBack(arch, buffer, count, m...))
-        eachLane(
-            buffer, buffer, count,
-            [](const double*, double* x, int n, OroState& module) { processBackSections(module, x, n); },
-            m...);
 }
+
+void Chain::processSections(OroState& m, double* buffer, int count) noexcept
+{
+    processFrontSections(m, buffer, count);
+    bandsByCode(OneSection{}, buffer, count, m);
+    processBackSections(m, buffer, count);
+}
+
+#ifdef TEV_LANE_PAIR
+void Chain::eachModule(LanePair* x, int count, OroState& left, OroState& right) noexcept
+{
+    assert(count < sectionsBelow);
+    using L = Lanes<LanePair>;
+    double l[sectionsBelow], r[sectionsBelow];
+    for (int i = 0; i < count; ++i)
+    {
+        l[i] = L::get(x[i], 0);
+        r[i] = L::get(x[i], 1);
+    }
+    processSections(left, l, count);
+    processSections(right, r, count);
+    for (int i = 0; i < count; ++i)
+        x[i] = L::of(l[i], r[i]);
+}
+#endif
 
 void Chain::processFrontSections(OroState& m, double* buffer, int count) noexcept
 {
@@ -1524,13 +1590,13 @@ void Chain::inputTransformerSections(OroState& m, double* buffer, int count) noe
 void Chain::outputTransformerSections(OroState& m, double* buffer, int count) noexcept
 {
     assert(count <= kFallbackPiece);
-    double s[kFallbackPiece] = {}, lo[kFallbackPiece], hi[kFallbackPiece];
+    double lo[kFallbackPiece];
     for (int i = 0; i < count; ++i)
-        s[i] = 0.05 * buffer[i];
-    m.outputLowPass.processInto(s, lo, count);
-    m.outputHighPass.processInto(s, hi, count);
+        buffer[i] *= 0.05;
+    m.outputLowPass.processInto(buffer, lo, count);
+    m.outputHighPass.process(buffer, count);
     for (int i = 0; i < count; ++i)
-        buffer[i] = (hi[i] + transformerShape(lo[i])) * 20.0;
+        buffer[i] = (buffer[i] + transformerShape(lo[i])) * 20.0;
 }
 
 // A transformer model over the block: its low-pass and high-pass sections as one pipeline stage
