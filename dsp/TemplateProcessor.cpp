@@ -378,8 +378,7 @@ void TemplateProcessor::processChannel(KeloModule& kelo, OroModule& first, OroMo
 bool TemplateProcessor::chainPairable() const noexcept
 {
     if (channelOnLeft != 1 || channelOnRight != 1 || !OroModule::pairable(oroLeft, oroRight)) return false;
-    if (secondOroOn == 1 && !OroModule::pairable(secondOroLeft, secondOroRight)) return false;
-    return keloOn != 1 || KeloModule::pairable(keloLeft, keloRight);
+    return secondOroOn != 1 || OroModule::pairable(secondOroLeft, secondOroRight);
 }
 
 void TemplateProcessor::processChainLanePairs(double* left, double* right, int count) noexcept
@@ -387,14 +386,16 @@ void TemplateProcessor::processChainLanePairs(double* left, double* right, int c
     assert(count <= OroModule::maxBlock);
     using L = Lanes<LanePair>;
     LanePair x[OroModule::maxBlock];
-    if (keloOn == 1)
-    {
-        if (!polarityDoneAtBaseRate) applyPolarityInSpans(left, right, count);
+    if (keloOn == 1 && !polarityDoneAtBaseRate) applyPolarityInSpans(left, right, count);
+    if (keloOn == 1 && KeloModule::pairable(keloLeft, keloRight))
         KeloModule::processPreLanes(keloLeft, keloRight, left, right, x, count);
-    }
     else
+    {
+        // Drive modules with different air switches take their input stages one by one.
+        if (keloOn == 1) KeloModule::processPrePair(keloLeft, keloRight, left, right, count);
         for (int i = 0; i < count; ++i)
             x[i] = L::of(left[i], right[i]);
+    }
     if (secondOroOn == 1)
         OroModule::processTwoLanePairs(oroLeft, oroRight, secondOroLeft, secondOroRight, x, count);
     else
@@ -423,8 +424,8 @@ void TemplateProcessor::processChainStereo(double* left, double* right, int coun
         return;
     }
 #ifdef TEV_LANE_PAIR
-    // Where every module runs both channels side by side, the samples stay packed from the first
-    // module to the last.
+    // Where every equaliser module runs both channels side by side, the samples stay packed
+    // through them (and through the drive modules where those pair too).
     if (chainPairable())
     {
         processChainLanePairs(left, right, count);

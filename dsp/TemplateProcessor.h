@@ -134,9 +134,10 @@ class TemplateProcessor
     bool equaliseAlone(OroModule& first, OroModule& second, double* x, int count) noexcept;
     void updateRouting() noexcept;
 #ifdef TEV_LANE_PAIR
-    // True when every module of the stereo chain would run both channels side by side.
+    // True when every equaliser module of the stereo chain would run both channels side by side.
     bool chainPairable() const noexcept;
-    // processChainStereo with the samples packed as lane pairs from the first module to the last.
+    // processChainStereo with the samples packed as lane pairs from the first module to the last
+    // (from the first equaliser module where the drive modules' air switches differ).
     void processChainLanePairs(double* left, double* right, int count) noexcept;
 #endif
     void resetFilters() noexcept;

@@ -880,6 +880,7 @@ TEST_P(StereoChain, EqualsEachChannelsModulesBitForBit)
         {"only the first modules", {{5, 0.0f}, {6, 0.0f}}, {}, 0.5},
         {"transformers and amplifiers out", {{18, 1.0f}, {20, 1.0f}}, {}, 0.5},
         {"air band on the right only", {{14, 0.0f}}, {}, 0.5},
+        {"air band on the right only, gains settled", {{14, 0.0f}}, {}, 0.5, true},
         {"first modules' high bands differ", {{34, 1.0f}}, {}, 0.5},
         {"second modules' high bands differ", {{52, 1.0f}}, {}, 0.5},
         {"left channel off", {{1, 1.0f}}, {}, 0.5},
