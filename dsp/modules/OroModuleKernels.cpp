@@ -942,14 +942,13 @@ struct Chain
     // The bands each lane's module selects (bandCode), then the output gain.
     template <typename Arch, typename V, typename... Module>
     static void bandsByCode(Arch arch, V* buffer, int count, Module&... m) noexcept;
-    // The whole module a section at a time over a few samples.
-    static void processSections(OroState& m, double* buffer, int count) noexcept;
 #ifdef TEV_LANE_PAIR
-    // Below this many samples, lanes whose modules select different bands run one by one, a
-    // section at a time: the masked band pipelines' fixed cost exceeds their steps.
+    // Below this many samples, the bands of lanes whose modules select different ones run lane by
+    // lane, a section at a time: the masked band pipelines' fixed cost exceeds their steps.
     static constexpr int sectionsBelow = 32;
-    // Each lane's module over its own samples, a section at a time: count < sectionsBelow.
-    static void eachModule(LanePair* x, int count, OroState& left, OroState& right) noexcept;
+    // Each lane's bands and output gain over its own samples, a section at a time: count <
+    // sectionsBelow.
+    static void eachLaneBands(LanePair* x, int count, OroState& left, OroState& right) noexcept;
 #endif
     // The front and back stages one section at a time, for states the pipelines do not cover.
     static void processFrontSections(OroState& m, double* buffer, int count) noexcept;
@@ -1445,12 +1444,6 @@ void Chain::processLanes(Arch arch, V* buffer, int count, Module&... m) noexcept
 {
     assert(count <= maxBlock);
     if (count <= 0) return;
-    if constexpr (std::is_same<V, LanePair>::value)
-        if (count < sectionsBelow && ((bandsOf(m) != bandsOf(firstOf(m...))) || ...))
-        {
-            eachModule(buffer, count, m...);
-            return;
-        }
     if (!processFront(arch, buffer, count, m...))
         eachLane(
             buffer, buffer, count,
@@ -1470,6 +1463,12 @@ void Chain::bandsByCode(Arch arch, V* buffer, int count, Module&... m) noexcept
     const int code = bandsOf(firstOf(m...));
     bool mixed = false;
     if constexpr (sizeof...(Module) > 1) mixed = !((bandsOf(m) == code) && ...);
+    if constexpr (std::is_same<V, LanePair>::value)
+        if (mixed && count < sectionsBelow)
+        {
+            eachLaneBands(buffer, count, m...);
+            return;
+        }
     if (mixed) processBands<mixedCodes>(arch, buffer, count, m...);
     if (!mixed && (m.proc || ...))
     {
@@ -1535,15 +1534,8 @@ void Chain::bandsByCode(Arch arch, V* buffer, int count, Module&... m) noexcept
     }
 }
 
-void Chain::processSections(OroState& m, double* buffer, int count) noexcept
-{
-    processFrontSections(m, buffer, count);
-    bandsByCode(OneSection{}, buffer, count, m);
-    processBackSections(m, buffer, count);
-}
-
 #ifdef TEV_LANE_PAIR
-void Chain::eachModule(LanePair* x, int count, OroState& left, OroState& right) noexcept
+void Chain::eachLaneBands(LanePair* x, int count, OroState& left, OroState& right) noexcept
 {
     assert(count < sectionsBelow);
     using L = Lanes<LanePair>;
@@ -1553,8 +1545,8 @@ void Chain::eachModule(LanePair* x, int count, OroState& left, OroState& right) 
         l[i] = L::get(x[i], 0);
         r[i] = L::get(x[i], 1);
     }
-    processSections(left, l, count);
-    processSections(right, r, count);
+    bandsByCode(OneSection{}, l, count, left);
+    bandsByCode(OneSection{}, r, count, right);
     for (int i = 0; i < count; ++i)
         x[i] = L::of(l[i], r[i]);
 }
