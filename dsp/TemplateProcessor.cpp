@@ -386,16 +386,14 @@ void TemplateProcessor::processChainLanePairs(double* left, double* right, int c
     assert(count <= OroModule::maxBlock);
     using L = Lanes<LanePair>;
     LanePair x[OroModule::maxBlock];
-    if (keloOn == 1 && !polarityDoneAtBaseRate) applyPolarityInSpans(left, right, count);
-    if (keloOn == 1 && KeloModule::pairable(keloLeft, keloRight))
-        KeloModule::processPreLanes(keloLeft, keloRight, left, right, x, count);
-    else
+    if (keloOn == 1)
     {
-        // Drive modules with different air switches take their input stages one by one.
-        if (keloOn == 1) KeloModule::processPrePair(keloLeft, keloRight, left, right, count);
+        if (!polarityDoneAtBaseRate) applyPolarityInSpans(left, right, count);
+        KeloModule::processPreLanes(keloLeft, keloRight, left, right, x, count);
+    }
+    else
         for (int i = 0; i < count; ++i)
             x[i] = L::of(left[i], right[i]);
-    }
     if (secondOroOn == 1)
         OroModule::processTwoLanePairs(oroLeft, oroRight, secondOroLeft, secondOroRight, x, count);
     else
@@ -424,8 +422,8 @@ void TemplateProcessor::processChainStereo(double* left, double* right, int coun
         return;
     }
 #ifdef TEV_LANE_PAIR
-    // Where every equaliser module runs both channels side by side, the samples stay packed
-    // through them (and through the drive modules where those pair too).
+    // Where every equaliser module runs both channels side by side, the samples stay packed from
+    // the first module to the last.
     if (chainPairable())
     {
         processChainLanePairs(left, right, count);

@@ -136,8 +136,7 @@ class TemplateProcessor
 #ifdef TEV_LANE_PAIR
     // True when every equaliser module of the stereo chain would run both channels side by side.
     bool chainPairable() const noexcept;
-    // processChainStereo with the samples packed as lane pairs from the first module to the last
-    // (from the first equaliser module where the drive modules' air switches differ).
+    // processChainStereo with the samples packed as lane pairs from the first module to the last.
     void processChainLanePairs(double* left, double* right, int count) noexcept;
 #endif
     void resetFilters() noexcept;
