@@ -127,10 +127,11 @@ class TemplateProcessor
     void applyPolarityInSpans(KeloModule& kelo, double* x, int count) noexcept;
     // The chain of one channel (its drive and equaliser modules) over an internal-rate block.
     void processChannel(KeloModule& kelo, OroModule& first, OroModule& second, double* x, int count) noexcept;
-    // One channel's equaliser modules with its samples in both lanes of lane pairs, so that they
-    // take the paths of two channels side by side (both modules in one pipeline); the lanes give
-    // the same values, so every memory is stored twice with the same bits. False, with nothing
-    // done, while a gain ramp runs.
+    // One channel's first and second equaliser modules with its samples in both lanes of lane
+    // pairs, so that they take the paths of two channels side by side (both modules in one
+    // pipeline); the lanes give the same values, so every memory is stored twice with the same
+    // bits. False, with nothing done, for short blocks, the second modules off or a gain ramp
+    // running.
     bool equaliseAlone(OroModule& first, OroModule& second, double* x, int count) noexcept;
     void updateRouting() noexcept;
 #ifdef TEV_LANE_PAIR
