@@ -346,10 +346,7 @@ bool TemplateProcessor::equaliseAlone(OroModule& first, OroModule& second, doubl
     LanePair lanes[OroModule::maxBlock];
     for (int i = 0; i < count; ++i)
         lanes[i] = L::of(x[i], x[i]);
-    if (secondOroOn == 1)
-        OroModule::processTwoLanePairs(first, first, second, second, lanes, count);
-    else
-        OroModule::processLanePairs(first, first, lanes, count);
+    OroModule::processTwoLanePairs(first, first, second, second, lanes, count);
     for (int i = 0; i < count; ++i)
         x[i] = L::get(lanes[i], 0);
     return true;
