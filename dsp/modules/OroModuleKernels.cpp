@@ -1463,12 +1463,14 @@ void Chain::bandsByCode(Arch arch, V* buffer, int count, Module&... m) noexcept
     const int code = bandsOf(firstOf(m...));
     bool mixed = false;
     if constexpr (sizeof...(Module) > 1) mixed = !((bandsOf(m) == code) && ...);
+#ifdef TEV_LANE_PAIR
     if constexpr (std::is_same<V, LanePair>::value)
         if (mixed && count < sectionsBelow)
         {
             eachLaneBands(buffer, count, m...);
             return;
         }
+#endif
     if (mixed) processBands<mixedCodes>(arch, buffer, count, m...);
     if (!mixed && (m.proc || ...))
     {
