@@ -65,7 +65,7 @@ TEVEffectWrapper::TEVEffectWrapper(audioMasterCallback host) : AudioEffectX(host
     TemplateController3::initialize(nullptr);
     setNumInputs(2);
     setNumOutputs(2);
-    setInitialDelay(latencySamples);
+    setInitialDelay(latency());
     noTail(true);
     canDoubleReplacing(true);
     // The start-up selection queued the program; the processor keeps its own defaults instead.
@@ -90,7 +90,7 @@ void TEVEffectWrapper::setSampleRate(float rate)
 {
     AudioEffectX::setSampleRate(rate);
     TemplateProcessor::setSampleRate(rate);
-    setInitialDelay(latencySamples);
+    setInitialDelay(latency());
     noTail(true);
 }
 

@@ -32,6 +32,9 @@ static_assert(4 * kSubBlock <= OroModule::maxBlock && 4 * kSubBlock <= KeloModul
               "the modules take a whole sub-block at four times the host rate in one piece");
 static_assert(OroModule::maxBlock % (kPolaritySpan << 2) == 0, "pieces of whole polarity spans");
 static_assert(kSubBlock <= Oversampler::maxHostBlock, "the oversampler's buffers hold a sub-block");
+// Internal-rate samples from which one channel's two equaliser modules run in the lanes of two
+// channels (where the one pipeline of both modules pays for its fixed cost).
+constexpr int kBothModulesInLanes = 64;
 
 // True when no sample is NaN or infinite: x - x is a zero for a finite x and NaN otherwise, so
 // only a NaN sets a bit besides the sign. Or-ed together in vector lanes, four samples a step, with
@@ -152,14 +155,9 @@ TemplateProcessor::TemplateProcessor()
       ampDisable(0), oversamplingMode(2), internalRate(176400.0), latencySamples(120), latencyMs(2.7210884f),
       lastReportedLatencyMs(-1.0f)
 {
-    // The stages design their tables (designHalfBandFilter) as they are constructed.
+    // The oversampler's half-band stages design their own tables as they are constructed.
     updateRouting();
     resetFilters();
-}
-
-void TemplateProcessor::designHalfBandFilter(double* table, int n) noexcept
-{
-    HalfBandFilter<128>::design(table, n);
 }
 
 void TemplateProcessor::resetFilters() noexcept
@@ -328,23 +326,60 @@ void TemplateProcessor::applyPolarityInSpans(double* left, double* right, int co
     // Span by span as the chain would see sub-blocks of 16 host samples: a pending switch falls
     // in the first, the others take the polarity as it then stands.
     // Modes 0, 1 and 2 run at one, two and four times the host rate.
-    const int span = kPolaritySpan << oversamplingMode;
-    for (int at = 0; at < count; at += span)
+    forEachPiece(count, kPolaritySpan << oversamplingMode,
+                 [&](int at, int n) { applyPolarityRule(left + at, right + at, n); });
+}
+
+void TemplateProcessor::applyPolarityInSpans(KeloModule& kelo, double* x, int count) noexcept
+{
+    forEachPiece(count, kPolaritySpan << oversamplingMode, [&](int at, int n) { kelo.applyPolarity(x + at, n); });
+}
+
+bool TemplateProcessor::equaliseAlone(OroModule& first, OroModule& second, double* x, int count) noexcept
+{
+#ifdef TEV_LANE_PAIR
+    // Only where both modules can run as one pipeline: elsewhere one lane alone costs less. A ramp
+    // would advance once per lane.
+    const auto ramping = [](const OroModule& m) { return m.state().proc != 0 && m.state().rampCount > 0; };
+    if (secondOroOn != 1 || count < kBothModulesInLanes || ramping(first) || ramping(second)) return false;
+    using L = Lanes<LanePair>;
+    LanePair lanes[OroModule::maxBlock];
+    for (int i = 0; i < count; ++i)
+        lanes[i] = L::of(x[i], x[i]);
+    OroModule::processTwoLanePairs(first, first, second, second, lanes, count);
+    for (int i = 0; i < count; ++i)
+        x[i] = L::get(lanes[i], 0);
+    return true;
+#else
+    (void)first;
+    (void)second;
+    (void)x;
+    (void)count;
+    return false;
+#endif
+}
+
+void TemplateProcessor::processChannel(KeloModule& kelo, OroModule& first, OroModule& second, double* x,
+                                       int count) noexcept
+{
+    if (keloOn == 1)
     {
-        const int n = count - at < span ? count - at : span;
-        if (right)
-            applyPolarityRule(left + at, right + at, n);
-        else
-            keloLeft.applyPolarity(left + at, n);
+        if (!polarityDoneAtBaseRate) applyPolarityInSpans(kelo, x, count);
+        kelo.processPre(x, count);
     }
+    if (!equaliseAlone(first, second, x, count))
+    {
+        first.process(x, count);
+        if (secondOroOn == 1) second.process(x, count);
+    }
+    if (keloOn == 1) kelo.processPost(x, count);
 }
 
 #ifdef TEV_LANE_PAIR
 bool TemplateProcessor::chainPairable() const noexcept
 {
     if (channelOnLeft != 1 || channelOnRight != 1 || !OroModule::pairable(oroLeft, oroRight)) return false;
-    if (secondOroOn == 1 && !OroModule::pairable(secondOroLeft, secondOroRight)) return false;
-    return keloOn != 1 || KeloModule::pairable(keloLeft, keloRight);
+    return secondOroOn != 1 || OroModule::pairable(secondOroLeft, secondOroRight);
 }
 
 void TemplateProcessor::processChainLanePairs(double* left, double* right, int count) noexcept
@@ -388,8 +423,8 @@ void TemplateProcessor::processChainStereo(double* left, double* right, int coun
         return;
     }
 #ifdef TEV_LANE_PAIR
-    // Where every module runs both channels side by side, the samples stay packed from the first
-    // module to the last.
+    // Where every equaliser module runs both channels side by side, the samples stay packed from
+    // the first module to the last.
     if (chainPairable())
     {
         processChainLanePairs(left, right, count);
@@ -397,40 +432,25 @@ void TemplateProcessor::processChainStereo(double* left, double* right, int coun
     }
 #endif
     const bool onL = channelOnLeft == 1, onR = channelOnRight == 1;
+    if (onL != onR)
+    {
+        // One channel on runs as a mono chain does.
+        if (onL)
+            processChannel(keloLeft, oroLeft, secondOroLeft, left, count);
+        else
+            processChannel(keloRight, oroRight, secondOroRight, right, count);
+        return;
+    }
+    if (!onL) return;
     if (keloOn == 1)
     {
         if (!polarityDoneAtBaseRate) applyPolarityInSpans(left, right, count);
-        if (onL && onR)
-            KeloModule::processPrePair(keloLeft, keloRight, left, right, count);
-        else
-        {
-            if (onL) keloLeft.processPre(left, count);
-            if (onR) keloRight.processPre(right, count);
-        }
+        KeloModule::processPrePair(keloLeft, keloRight, left, right, count);
     }
-    // Both channels' equaliser modules run side by side where both are on.
-    auto equalise = [&](OroModule& l, OroModule& r)
-    {
-        if (onL && onR)
-        {
-            OroModule::processPair(l, r, left, right, count);
-            return;
-        }
-        if (onL) l.process(left, count);
-        if (onR) r.process(right, count);
-    };
-    equalise(oroLeft, oroRight);
-    if (secondOroOn == 1) equalise(secondOroLeft, secondOroRight);
-    if (keloOn == 1)
-    {
-        if (onL && onR)
-            KeloModule::processPostPair(keloLeft, keloRight, left, right, count);
-        else
-        {
-            if (onL) keloLeft.processPost(left, count);
-            if (onR) keloRight.processPost(right, count);
-        }
-    }
+    // Both channels' equaliser modules run side by side.
+    OroModule::processPair(oroLeft, oroRight, left, right, count);
+    if (secondOroOn == 1) OroModule::processPair(secondOroLeft, secondOroRight, left, right, count);
+    if (keloOn == 1) KeloModule::processPostPair(keloLeft, keloRight, left, right, count);
 }
 
 void TemplateProcessor::processChainMono(double* x, int count) noexcept
@@ -441,14 +461,7 @@ void TemplateProcessor::processChainMono(double* x, int count) noexcept
         forEachPiece(count, OroModule::maxBlock, [&](int at, int n) { processChainMono(x + at, n); });
         return;
     }
-    if (keloOn == 1)
-    {
-        if (!polarityDoneAtBaseRate) applyPolarityInSpans(x, nullptr, count);
-        keloLeft.processPre(x, count);
-    }
-    oroLeft.process(x, count);
-    if (secondOroOn == 1) secondOroLeft.process(x, count);
-    if (keloOn == 1) keloLeft.processPost(x, count);
+    processChannel(keloLeft, oroLeft, secondOroLeft, x, count);
 }
 
 template <typename Sample>

@@ -58,17 +58,37 @@ class TemplateProcessor
     // The left channel's module chain over an internal-rate block (any count), in place.
     void processChainMono(double* samples, int count) noexcept;
 
-    // Fills table[0 .. n-2] with a Blackman-windowed half-band kernel of n taps, scaled by 2.
-    static void designHalfBandFilter(double* table, int n) noexcept;
-
-    // Set by setSampleRate after latencyMs; the editor adapter takes it before each poll and sets it
-    // again while the poll has something to report.
+    // Set by setSampleRate after the latency; the editor adapter takes it before each poll and sets
+    // it again while the poll has something to report.
     std::atomic<bool> latencyChanged;
     // The right channel reads inputs[1] (set) or inputs[0] (clear); written by the effect object.
     bool inputStereo;
     // The effect object calls the stereo (set) or the mono (clear) operations.
     bool outputStereo;
 
+    // Read-only views of what setParameter and setSampleRate made of the values (channel 0 left,
+    // 1 right).
+    const OroModule& firstEqualiser(int channel) const noexcept { return channel == 0 ? oroLeft : oroRight; }
+    const OroModule& secondEqualiser(int channel) const noexcept
+    {
+        return channel == 0 ? secondOroLeft : secondOroRight;
+    }
+    const KeloModule& drive(int channel) const noexcept { return channel == 0 ? keloLeft : keloRight; }
+    bool powerOn() const noexcept { return power; }
+    bool midSideOn() const noexcept { return midSide == 1; }
+    bool channelOn(int channel) const noexcept { return (channel == 0 ? channelOnLeft : channelOnRight) == 1; }
+    bool driveOn() const noexcept { return keloOn == 1; }
+    bool secondEqualiserOn() const noexcept { return secondOroOn == 1; }
+    // 0 Middle, 1 Left, 2 Stereo, 3 Right, 4 Side.
+    int outputMode() const noexcept { return channelMode; }
+    // 0 none, 1 twice, 2 four times the host rate.
+    int oversampling() const noexcept { return oversamplingMode; }
+    double internalSampleRate() const noexcept { return internalRate; }
+    // Host samples; the effect's initial delay.
+    int latency() const noexcept { return latencySamples; }
+    float latencyMilliseconds() const noexcept { return latencyMs.load(std::memory_order_acquire); }
+
+  private:
     // The modules, part of the processor: set through setParameter and setSampleRate only.
     OroModule oroLeft;
     OroModule oroRight;
@@ -98,15 +118,24 @@ class TemplateProcessor
     // The half-band up- and downsampling stages with the sub-block's work buffers.
     Oversampler oversampler;
 
-  private:
     template <typename Sample> void runStereo(Sample** inputs, Sample** outputs, int sampleFrames) noexcept;
     template <typename Sample> void runMono(Sample** inputs, Sample** outputs, int sampleFrames) noexcept;
     template <typename Sample> void applyPolarityRule(Sample* left, Sample* right, int count) noexcept;
-    // The polarity rule over an internal-rate block (right null: the left channel alone).
+    // The polarity rule over an internal-rate block of both channels.
     void applyPolarityInSpans(double* left, double* right, int count) noexcept;
+    // One module's polarity over an internal-rate block of its channel.
+    void applyPolarityInSpans(KeloModule& kelo, double* x, int count) noexcept;
+    // The chain of one channel (its drive and equaliser modules) over an internal-rate block.
+    void processChannel(KeloModule& kelo, OroModule& first, OroModule& second, double* x, int count) noexcept;
+    // One channel's first and second equaliser modules with its samples in both lanes of lane
+    // pairs, so that they take the paths of two channels side by side (both modules in one
+    // pipeline); the lanes give the same values, so every memory is stored twice with the same
+    // bits. False, with nothing done, for short blocks, the second modules off or a gain ramp
+    // running.
+    bool equaliseAlone(OroModule& first, OroModule& second, double* x, int count) noexcept;
     void updateRouting() noexcept;
 #ifdef TEV_LANE_PAIR
-    // True when every module of the stereo chain would run both channels side by side.
+    // True when every equaliser module of the stereo chain would run both channels side by side.
     bool chainPairable() const noexcept;
     // processChainStereo with the samples packed as lane pairs from the first module to the last.
     void processChainLanePairs(double* left, double* right, int count) noexcept;

@@ -205,6 +205,9 @@ void decimateEach(const PairValue* e, const PairValue* o, const PairValue* taps,
     }
 }
 
+// Outputs per group in the narrowest wide register (a lane quad holds two pairs).
+constexpr int kFewest = 4 * 2;
+
 // The registers each instruction set gives the groups, widest first: AVX-512 octs then quads, AVX
 // quads, SSE2 none (pairs alone).
 template <typename... Vecs> struct Registers
@@ -300,6 +303,13 @@ template <int N>
 template <typename In>
 void HalfBandFilter<N>::interpolate(const In* inL, const In* inR, double* outL, double* outR, int m) noexcept
 {
+    // Fewer inputs than the narrowest group of the wide registers: the pairs alone, as the
+    // dispatch would leave them, without its calls (hosts' blocks of a few samples).
+    if (m < kFewest)
+    {
+        interpolatePiece(Sse2{}, inL, inR, outL, outR, m);
+        return;
+    }
     CpuFeatures::dispatchWidest(
         [&](auto arch)
         {
@@ -317,6 +327,11 @@ void HalfBandFilter<N>::decimate(const double* inL, const double* inR, double* o
                                  int count) noexcept
 {
     assert(count % 2 == 0);
+    if (count < 2 * kFewest)
+    {
+        decimatePiece(Sse2{}, inL, inR, outL, outR, count);
+        return;
+    }
     CpuFeatures::dispatchWidest(
         [&](auto arch)
         {

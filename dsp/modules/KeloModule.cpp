@@ -200,17 +200,14 @@ void KeloModule::processPrePair(KeloModule& left, KeloModule& right, double* l, 
         return;
     }
 #ifdef TEV_LANE_PAIR
-    if (pairable(left, right))
+    LanePair x[maxBlock];
+    processPreLanes(left, right, l, r, x, count);
+    for (int i = 0; i < count; ++i)
     {
-        LanePair x[maxBlock];
-        processPreLanes(left, right, l, r, x, count);
-        for (int i = 0; i < count; ++i)
-        {
-            l[i] = Lanes<LanePair>::get(x[i], 0);
-            r[i] = Lanes<LanePair>::get(x[i], 1);
-        }
-        return;
+        l[i] = Lanes<LanePair>::get(x[i], 0);
+        r[i] = Lanes<LanePair>::get(x[i], 1);
     }
+    return;
 #endif
     left.processPre(l, count);
     right.processPre(r, count);
@@ -352,6 +349,25 @@ template <typename V> struct AirStage
 };
 } // namespace
 
+#ifdef TEV_LANE_PAIR
+bool KeloModule::airOnSomeLanes(LanePair* buffer, int count, LanePair boost, KeloModule& left,
+                                KeloModule& right) noexcept
+{
+    // The lane whose air switch is off runs a silent copy of the other's band, which is never
+    // stored, and keeps its input: its own band's memory stays as it was.
+    FilterSection spare = left.airOn ? left.airBand : right.airBand;
+    spare.clear();
+    FilterSection& l = left.airOn ? left.airBand : spare;
+    FilterSection& r = right.airOn ? right.airBand : spare;
+    if (!BiquadKernel<LanePair>::fits(l, r)) return false;
+    const PairMask on = {left.airOn ? -1LL : 0LL, right.airOn ? -1LL : 0LL};
+    auto band = scopedKernel<BiquadKernel<LanePair>>(l, r);
+    for (int i = 0; i < count; ++i)
+        buffer[i] = Lanes<LanePair>::choose(on, buffer[i] - boost * (*band)(buffer[i]), buffer[i]);
+    return true;
+}
+#endif
+
 template <typename V, typename... Module>
 void KeloModule::filterLanes(V* buffer, int count, Module&... m) noexcept
 {
@@ -359,8 +375,9 @@ void KeloModule::filterLanes(V* buffer, int count, Module&... m) noexcept
     // for zero coefficients match the full expression only for finite signals.
     const bool highPassKernel =
         BiquadKernel<V>::fits(m.highPass...) && !(FirstOrderStage::fits(m.highPass) || ...);
-    const bool air = firstOf(m...).airOn != 0;
-    const bool airKernel = air && BiquadKernel<V>::fits(m.airBand...);
+    const bool air = ((m.airOn != 0) || ...);
+    const bool sameAir = ((m.airOn == firstOf(m...).airOn) && ...);
+    const bool airKernel = air && sameAir && BiquadKernel<V>::fits(m.airBand...);
     const V boost = Lanes<V>::of((1.0 - m.airBoost)...);
     if (highPassKernel && airKernel)
     {
@@ -391,10 +408,15 @@ void KeloModule::filterLanes(V* buffer, int count, Module&... m) noexcept
             buffer[i] = buffer[i] - boost * (*band)(buffer[i]);
         return;
     }
+#ifdef TEV_LANE_PAIR
+    if constexpr (sizeof...(Module) == 2)
+        if (!sameAir && airOnSomeLanes(buffer, count, boost, m...)) return;
+#endif
     eachLane(
         buffer, buffer, count,
         [](const double*, double* x, int n, KeloModule& k)
         {
+            if (k.airOn == 0) return;
             const double b = 1.0 - k.airBoost;
             for (int i = 0; i < n; ++i)
                 x[i] = x[i] - b * k.airBand.processSample(x[i]);

@@ -59,13 +59,8 @@ class KeloModule : private KeloState
     static void processPostPair(KeloModule& left, KeloModule& right, double* l, double* r,
                                 int count) noexcept;
 #ifdef TEV_LANE_PAIR
-    // True when processPrePair runs the two channels side by side: the air switches are equal.
-    static bool pairable(const KeloModule& left, const KeloModule& right) noexcept
-    {
-        return left.airOn == right.airOn;
-    }
-    // processPrePair of pairable modules with its result left packed in x as (left, right) lane
-    // pairs, for equaliser modules that run on lane pairs next.
+    // processPrePair with its result left packed in x as (left, right) lane pairs, for equaliser
+    // modules that run on lane pairs next.
     static void processPreLanes(KeloModule& left, KeloModule& right, const double* l, const double* r,
                                 LanePair* x, int count) noexcept;
     // processPostPair on packed samples, unpacking the results into l and r.
@@ -114,9 +109,13 @@ class KeloModule : private KeloState
     // applyDrive on both channels, packing the driven samples into x (left, right).
     static void driveLanes(LanePair* x, const double* l, const double* r, int count, KeloModule& left,
                            KeloModule& right) noexcept;
+    // The air band on the lanes whose module has it switched on, where the switches differ;
+    // false, with nothing done, where the band kernel does not fit.
+    static bool airOnSomeLanes(LanePair* buffer, int count, LanePair boost, KeloModule& left,
+                               KeloModule& right) noexcept;
 #endif
     // The high-pass and the air band over samples of lane type V (double, or LanePair with one
-    // module per lane; the air switches are equal).
+    // module per lane).
     template <typename V, typename... Module>
     static void filterLanes(V* buffer, int count, Module&... m) noexcept;
     double smooth(double s, double t) const noexcept

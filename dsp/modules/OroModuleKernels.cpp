@@ -34,6 +34,12 @@ inline void laneAt(LanePair& v, const double* const* blocks, int i) noexcept
 }
 #endif
 
+// The bands a module runs: none while its processing is switched off.
+inline int bandsOf(const OroState& m) noexcept
+{
+    return m.proc ? m.bandCode : 0;
+}
+
 template <typename M, typename... Rest> M& firstOf(M& first, Rest&...) noexcept
 {
     return first;
@@ -291,6 +297,24 @@ void shelfBand(Arch arch, V* buffer, int count, Cut cut, Keep keep, Band&... ban
     subtractPerLane(buffer, count, cut, keep, bands...);
 }
 
+// Not an instruction set: the bands a section at a time, for pieces of a few samples, where a
+// pipeline's loads, stores and fill cost more than its steps.
+struct OneSection
+{
+};
+
+template <typename V, typename Cut, typename Keep, typename... Band>
+void bellBand(OneSection, V* buffer, int count, Cut cut, Keep keep, Band&... bands) noexcept
+{
+    subtractPerLane(buffer, count, cut, keep, bands...);
+}
+
+template <typename V, typename Cut, typename Keep, typename... Band>
+void shelfBand(OneSection, V* buffer, int count, Cut cut, Keep keep, Band&... bands) noexcept
+{
+    subtractPerLane(buffer, count, cut, keep, bands...);
+}
+
 void clearMemory(ShelfBand& b) noexcept
 {
     b.main.clear();
@@ -311,8 +335,8 @@ template <typename V, typename Band, typename Run, typename... Module, size_t...
 void onSelectedBands(V, Band OroState::*band, int bit, Run&& run, std::index_sequence<I...>,
                      Module&... m) noexcept
 {
-    const bool selected[] = {(m.bandCode & bit) != 0 ...};
-    if ((((m.bandCode & bit) != 0) && ...))
+    const bool selected[] = {(bandsOf(m) & bit) != 0 ...};
+    if ((((bandsOf(m) & bit) != 0) && ...))
     {
         run(AllLanes{}, m.*band...);
         return;
@@ -758,7 +782,7 @@ template <typename Band> struct QuadBands
         int model = -1;
         for (int lane = 0; lane < 4; ++lane)
         {
-            const bool selected = (m[lane]->bandCode & bit) != 0;
+            const bool selected = (bandsOf(*m[lane]) & bit) != 0;
             own[lane] = selected ? &(m[lane]->*band) : nullptr;
             keep[lane] = selected ? -1 : 0;
             if (selected && model < 0) model = lane;
@@ -813,9 +837,12 @@ struct Chain
                                     LanePair* x, int count) noexcept;
 #endif
 
-    // The gains of the next count samples, advancing the ramp.
-    static void rampGains(OroState& m, int count, double* low, double* mid, double* high,
-                          double* output) noexcept;
+    // Gain ramps go per sample in pieces of this many samples.
+    static constexpr int rampPiece = 128;
+    // The gains of the next count samples (low, mid, high, output), advancing the ramp.
+    static void rampGains(OroState& m, int count, double (*gains)[rampPiece]) noexcept;
+    // The gains where the ramp has ended.
+    static void settleGains(OroState& m) noexcept;
     // The module chain over samples of lane type V (double, or LanePair with one module per lane;
     // the modules' switches and band selection are equal), in the kernels built for the instruction
     // set Arch (CpuFeatures.h); count <= maxBlock.
@@ -833,11 +860,31 @@ struct Chain
     template <int Code, typename Arch, typename V, typename... Module>
     static void processBands(Arch arch, V* buffer, int count, Module&... m) noexcept;
     static constexpr int mixedCodes = -1;
+    // processBands while a ramp runs, over at most rampPiece samples.
+    template <int Code, typename Arch, typename V, typename... Module>
+    static void rampedBands(Arch arch, V* buffer, int count, Module&... m) noexcept;
+    // The bands of the code, then the output gain; the readers give 1 - g of each band and the
+    // output gain, sample by sample.
+    template <int Code, typename Arch, typename V, typename LowCut, typename MidCut, typename HighCut,
+              typename Output, typename... Module>
+    static void runBands(Arch arch, V* buffer, int count, LowCut lowCut, MidCut midCut, HighCut highCut,
+                         Output output, Module&... m) noexcept;
     // Every band that some lane's module selects, in the order high band, mid bell, low band; each
     // lane takes only its own module's bands.
     template <typename Arch, typename V, typename LowCut, typename MidCut, typename HighCut, typename... Module>
     static void mixedBands(Arch arch, V* buffer, int count, LowCut lowCut, MidCut midCut, HighCut highCut,
                            Module&... m) noexcept;
+    // The bands each lane's module selects (bandCode), then the output gain.
+    template <typename Arch, typename V, typename... Module>
+    static void bandsByCode(Arch arch, V* buffer, int count, Module&... m) noexcept;
+#ifdef TEV_LANE_PAIR
+    // Below this many samples, the bands of lanes whose modules select different ones run lane by
+    // lane, a section at a time: the masked band pipelines' fixed cost exceeds their steps.
+    static constexpr int sectionsBelow = 32;
+    // Each lane's bands and output gain over its own samples, a section at a time: count <
+    // sectionsBelow.
+    static void eachLaneBands(LanePair* x, int count, OroState& left, OroState& right) noexcept;
+#endif
     // The front and back stages one section at a time, for states the pipelines do not cover.
     static void processFrontSections(OroState& m, double* buffer, int count) noexcept;
     static void processBackSections(OroState& m, double* buffer, int count) noexcept;
@@ -855,7 +902,7 @@ struct Chain
     // How far the second module of processTwoLanePairs runs behind the first.
     static constexpr int quadLag = 128;
     // True when processTwoLanePairs can run the two modules side by side (where the processor has
-    // the registers): the switches agree, no gain ramp runs.
+    // the registers): the switches agree, no gain ramp runs in a module that processes.
     static bool quadable(const OroState& left, const OroState& right, const OroState& nextLeft,
                          const OroState& nextRight) noexcept;
     static void processQuads(Avx arch, OroState& left, OroState& right, OroState& nextLeft, OroState& nextRight,
@@ -865,6 +912,16 @@ struct Chain
     // kernels do not cover), with nothing done.
     static bool fusedQuads(OroState& left, OroState& right, OroState& nextLeft, OroState& nextRight,
                            LanePair* x, int count) noexcept;
+    // Where the one pipeline beats the modules in turns: its fixed cost (19 steps of filling and
+    // draining, the loads and stores of every stage) pays only over enough samples with some band
+    // to run; with no band selected the turns are cheaper at every length.
+    static constexpr int fusedMinimum = 64;
+    static bool worthFusing(const OroState& left, const OroState& right, const OroState& nextLeft,
+                            const OroState& nextRight, int count) noexcept
+    {
+        return count >= fusedMinimum &&
+               (bandsOf(left) | bandsOf(right) | bandsOf(nextLeft) | bandsOf(nextRight)) != 0;
+    }
     // f(q, n) on n lane quads packed from x[lead ..] (lanes 0, 1) and x[lag ..] (lanes 2, 3), unpacked
     // after.
     template <typename F> static void onQuads(LanePair* x, int lead, int lag, int n, F&& f) noexcept
@@ -878,35 +935,54 @@ struct Chain
 #endif
 };
 
-void Chain::rampGains(OroState& m, int count, double* low, double* mid, double* high, double* output) noexcept
+void Chain::rampGains(OroState& m, int count, double (*gains)[rampPiece]) noexcept
 {
-    double lg = m.lowGain, mg = m.midGain, hg = m.highGain, og = m.outputGain;
-    for (int i = 0; i < count; ++i)
+    double* const output = gains[3];
+    if (m.proc)
     {
-        if (m.rampCount > 0)
+        double lg = m.lowGain, mg = m.midGain, hg = m.highGain, og = m.outputGain;
+        for (int i = 0; i < count; ++i)
         {
-            lg += m.lowStep;
-            mg += m.midStep;
-            hg += m.highStep;
-            og += m.outputStep;
-            --m.rampCount;
+            if (m.rampCount > 0)
+            {
+                lg += m.lowStep;
+                mg += m.midStep;
+                hg += m.highStep;
+                og += m.outputStep;
+                --m.rampCount;
+            }
+            else
+            {
+                lg = m.lowGainTarget;
+                mg = m.midGainTarget;
+                hg = m.highGainTarget;
+                og = m.outputGainTarget;
+            }
+            gains[0][i] = lg;
+            gains[1][i] = mg;
+            gains[2][i] = hg;
+            output[i] = og;
         }
-        else
-        {
-            lg = m.lowGainTarget;
-            mg = m.midGainTarget;
-            hg = m.highGainTarget;
-            og = m.outputGainTarget;
-        }
-        low[i] = lg;
-        mid[i] = mg;
-        high[i] = hg;
-        output[i] = og;
+        m.lowGain = lg;
+        m.midGain = mg;
+        m.highGain = hg;
+        m.outputGain = og;
     }
-    m.lowGain = lg;
-    m.midGain = mg;
-    m.highGain = hg;
-    m.outputGain = og;
+    else
+        // Processing switched off: the lane takes no band, and the ramp waits for it to come back.
+        for (int k = 0; k < 3; ++k)
+            std::fill(gains[k], gains[k] + count, 1.0);
+    // Beside lanes with bands, a lane with none takes no output gain.
+    if (bandsOf(m) == 0) std::fill(output, output + count, 1.0);
+}
+
+void Chain::settleGains(OroState& m) noexcept
+{
+    if (!m.proc) return;
+    m.lowGain = m.lowGainTarget;
+    m.midGain = m.midGainTarget;
+    m.highGain = m.highGainTarget;
+    m.outputGain = m.outputGainTarget;
 }
 
 template <typename Arch, typename V, typename LowCut, typename MidCut, typename HighCut, typename... Module>
@@ -920,7 +996,7 @@ void Chain::mixedBands(Arch arch, V* buffer, int count, LowCut lowCut, MidCut mi
     { return [&, cut](auto keep, auto&... bands) { bellBand(arch, buffer, count, cut, keep, bands...); }; };
     onSelectedBands(V{}, &OroState::highShelfBand, BandCode::HighShelf, shelf(highCut), lanes, m...);
     constexpr int bells = BandCode::HighBell | BandCode::MidBell;
-    if (!(((m.bandCode & bells) == bells) && ...) || !bellPair(arch, buffer, count, highCut, midCut, m...))
+    if (!(((bandsOf(m) & bells) == bells) && ...) || !bellPair(arch, buffer, count, highCut, midCut, m...))
     {
         onSelectedBands(V{}, &OroState::highBell, BandCode::HighBell, bell(highCut), lanes, m...);
         onSelectedBands(V{}, &OroState::midBell, BandCode::MidBell, bell(midCut), lanes, m...);
@@ -932,96 +1008,84 @@ void Chain::mixedBands(Arch arch, V* buffer, int count, LowCut lowCut, MidCut mi
 // The bands run one after another over the whole block: each section still sees its input
 // samples in order, so the result equals the sample-by-sample chain while every recursion stays
 // in registers.
+template <int Code, typename Arch, typename V, typename LowCut, typename MidCut, typename HighCut, typename Output,
+          typename... Module>
+void Chain::runBands(Arch arch, V* buffer, int count, LowCut lowCut, MidCut midCut, HighCut highCut, Output output,
+                     Module&... m) noexcept
+{
+    if constexpr (Code == mixedCodes)
+        mixedBands(arch, buffer, count, lowCut, midCut, highCut, m...);
+    else
+    {
+        constexpr bool bothBells = (Code & BandCode::HighBell) != 0 && (Code & BandCode::MidBell) != 0;
+        if constexpr ((Code & BandCode::HighShelf) != 0)
+            shelfBand(arch, buffer, count, highCut, AllLanes{}, m.highShelfBand...);
+        if (!bothBells || !bellPair(arch, buffer, count, highCut, midCut, m...))
+        {
+            if constexpr ((Code & BandCode::HighBell) != 0)
+                bellBand(arch, buffer, count, highCut, AllLanes{}, m.highBell...);
+            if constexpr ((Code & BandCode::MidBell) != 0)
+                bellBand(arch, buffer, count, midCut, AllLanes{}, m.midBell...);
+        }
+        if constexpr ((Code & BandCode::LowShelf) != 0)
+            shelfBand(arch, buffer, count, lowCut, AllLanes{}, m.lowShelfBand...);
+        if constexpr ((Code & BandCode::LowBell) != 0)
+            bellBand(arch, buffer, count, lowCut, AllLanes{}, m.lowBell...);
+    }
+    for (int i = 0; i < count; ++i)
+        buffer[i] = buffer[i] * output.next();
+}
+
 template <int Code, typename Arch, typename V, typename... Module>
 void Chain::processBands(Arch arch, V* buffer, int count, Module&... m) noexcept
 {
-    constexpr int lanes = static_cast<int>(sizeof...(Module));
-    // The bands, then the output gain; the readers give 1 - g of each band and the output gain.
-    auto run = [&](auto lowCut, auto midCut, auto highCut, auto output)
-    {
-        if constexpr (Code == mixedCodes)
-            mixedBands(arch, buffer, count, lowCut, midCut, highCut, m...);
-        else
-        {
-            if constexpr ((Code & BandCode::HighShelf) != 0)
-                shelfBand(arch, buffer, count, highCut, AllLanes{}, m.highShelfBand...);
-            if constexpr ((Code & BandCode::HighBell) != 0 && (Code & BandCode::MidBell) != 0)
-            {
-                if (!bellPair(arch, buffer, count, highCut, midCut, m...))
-                {
-                    bellBand(arch, buffer, count, highCut, AllLanes{}, m.highBell...);
-                    bellBand(arch, buffer, count, midCut, AllLanes{}, m.midBell...);
-                }
-            }
-            else
-            {
-                if constexpr ((Code & BandCode::HighBell) != 0)
-                    bellBand(arch, buffer, count, highCut, AllLanes{}, m.highBell...);
-                if constexpr ((Code & BandCode::MidBell) != 0)
-                    bellBand(arch, buffer, count, midCut, AllLanes{}, m.midBell...);
-            }
-            if constexpr ((Code & BandCode::LowShelf) != 0)
-                shelfBand(arch, buffer, count, lowCut, AllLanes{}, m.lowShelfBand...);
-            if constexpr ((Code & BandCode::LowBell) != 0)
-                bellBand(arch, buffer, count, lowCut, AllLanes{}, m.lowBell...);
-        }
-        for (int i = 0; i < count; ++i)
-            buffer[i] = buffer[i] * output.next();
-    };
     // Four lanes (two modules side by side) run only while no ramp does: their callers see to it,
     // and this keeps the ramp buffers of four lanes out of the code.
-    bool ramping = false;
-    if constexpr (lanes <= 2) ramping = ((m.rampCount > 0) || ...);
-    // While a ramp runs its gains are spelled out per sample, in pieces to keep those buffers small.
-    constexpr int rampPiece = 128;
-    if (ramping && count > rampPiece)
-    {
-        for (int at = 0; at < count; at += rampPiece)
-            processBands<Code>(arch, buffer + at, count - at < rampPiece ? count - at : rampPiece, m...);
-        return;
-    }
-    if (ramping)
-    {
-        if constexpr (lanes <= 2)
+    if constexpr (sizeof...(Module) <= 2)
+        if (((m.proc && m.rampCount > 0) || ...))
         {
-            double ramps[lanes][4][rampPiece];
-            int lane = 0;
-            ((rampGains(m, count, ramps[lane][0], ramps[lane][1], ramps[lane][2], ramps[lane][3]), ++lane),
-             ...);
-            // Beside lanes with bands, a lane with none takes no output gain.
-            lane = 0;
-            ((m.bandCode == 0 ? std::fill(ramps[lane][3], ramps[lane][3] + count, 1.0) : void(), ++lane), ...);
-            if constexpr (Code != 0)
+            // While a ramp runs its gains are spelled out per sample, in pieces to keep those
+            // buffers small; a ramp that ends in a piece leaves the next ones settled.
+            if (count <= rampPiece)
+                rampedBands<Code>(arch, buffer, count, m...);
+            else
+                for (int at = 0; at < count; at += rampPiece)
+                    processBands<Code>(arch, buffer + at, count - at < rampPiece ? count - at : rampPiece, m...);
+            return;
+        }
+    // What the ramp gives once it has ended.
+    (settleGains(m), ...);
+    if constexpr (Code != 0)
+        runBands<Code>(arch, buffer, count, SettledGain<V>{1.0 - Lanes<V>::of(m.lowGainTarget...)},
+                       SettledGain<V>{1.0 - Lanes<V>::of(m.midGainTarget...)},
+                       SettledGain<V>{1.0 - Lanes<V>::of(m.highGainTarget...)},
+                       SettledGain<V>{Lanes<V>::of((bandsOf(m) != 0 ? m.outputGainTarget : 1.0)...)}, m...);
+}
+
+template <int Code, typename Arch, typename V, typename... Module>
+void Chain::rampedBands(Arch arch, V* buffer, int count, Module&... m) noexcept
+{
+    constexpr int lanes = static_cast<int>(sizeof...(Module));
+    double ramps[lanes][4][rampPiece];
+    int lane = 0;
+    ((rampGains(m, count, ramps[lane]), ++lane), ...);
+    if constexpr (Code != 0)
+    {
+        V gains[4][rampPiece];
+        for (int k = 0; k < 4; ++k)
+        {
+            const double* from[lanes];
+            for (int j = 0; j < lanes; ++j)
+                from[j] = ramps[j][k];
+            for (int i = 0; i < count; ++i)
             {
-                V gains[4][rampPiece];
-                for (int k = 0; k < 4; ++k)
-                {
-                    const double* from[lanes];
-                    for (int j = 0; j < lanes; ++j)
-                        from[j] = ramps[j][k];
-                    for (int i = 0; i < count; ++i)
-                    {
-                        V g;
-                        laneAt(g, from, i);
-                        gains[k][i] = k < 3 ? 1.0 - g : g;
-                    }
-                }
-                run(RampedGain<V>{gains[0]}, RampedGain<V>{gains[1]}, RampedGain<V>{gains[2]},
-                    RampedGain<V>{gains[3]});
+                V g;
+                laneAt(g, from, i);
+                gains[k][i] = k < 3 ? 1.0 - g : g;
             }
         }
-    }
-    else
-    {
-        // What the ramp gives once it has ended.
-        ((m.lowGain = m.lowGainTarget, m.midGain = m.midGainTarget, m.highGain = m.highGainTarget,
-          m.outputGain = m.outputGainTarget),
-         ...);
-        if constexpr (Code != 0)
-            run(SettledGain<V>{1.0 - Lanes<V>::of(m.lowGainTarget...)},
-                SettledGain<V>{1.0 - Lanes<V>::of(m.midGainTarget...)},
-                SettledGain<V>{1.0 - Lanes<V>::of(m.highGainTarget...)},
-                SettledGain<V>{Lanes<V>::of((m.bandCode != 0 ? m.outputGainTarget : 1.0)...)});
+        runBands<Code>(arch, buffer, count, RampedGain<V>{gains[0]}, RampedGain<V>{gains[1]},
+                       RampedGain<V>{gains[2]}, RampedGain<V>{gains[3]}, m...);
     }
 }
 
@@ -1051,8 +1115,9 @@ void Chain::processPair(OroState& left, OroState& right, double* l, double* r, i
 bool Chain::pairable(const OroState& left, const OroState& right) noexcept
 {
     // The lanes share the control flow: modules with different switches run one by one.
-    // Their band selections may differ: each lane takes only its own module's bands.
-    return left.proc == right.proc && left.ampOn == right.ampOn &&
+    // Their band selections may differ, and a module with its processing off selects none: each
+    // lane takes only its own module's bands.
+    return left.ampOn == right.ampOn &&
            left.inputTransformer == right.inputTransformer &&
            left.outputTransformer == right.outputTransformer;
 }
@@ -1080,6 +1145,7 @@ void Chain::processTwoLanePairs(OroState& left, OroState& right, OroState& nextL
                                  {
                                      // The one pipeline needs AVX-512VL's 32 registers.
                                      if (CpuFeatures::widestVectors() &&
+                                         worthFusing(left, right, nextLeft, nextRight, n) &&
                                          fusedQuads(left, right, nextLeft, nextRight, x + at, n))
                                          return;
                                      if (n > quadLag)
@@ -1101,9 +1167,10 @@ bool Chain::quadable(const OroState& left, const OroState& right, const OroState
 {
     // The input transformer sits in the first module only and the output transformer in the
     // second only, as the processor routes them: both run apart, on lane pairs.
-    return pairable(left, right) && pairable(nextLeft, nextRight) && left.proc == nextLeft.proc && left.ampOn == nextLeft.ampOn && left.outputTransformer == 0 &&
-           nextLeft.inputTransformer == 0 && left.rampCount == 0 && right.rampCount == 0 &&
-           nextLeft.rampCount == 0 && nextRight.rampCount == 0;
+    const auto settled = [](const OroState& s) { return !s.proc || s.rampCount == 0; };
+    return pairable(left, right) && pairable(nextLeft, nextRight) && left.ampOn == nextLeft.ampOn &&
+           left.outputTransformer == 0 && nextLeft.inputTransformer == 0 && settled(left) && settled(right) &&
+           settled(nextLeft) && settled(nextRight);
 }
 
 template <typename F, typename G>
@@ -1203,7 +1270,7 @@ bool Chain::fusedQuads(OroState& a, OroState& b, OroState& c, OroState& d, LaneP
     using FirstOrder = FirstOrderKernel<LaneQuad>;
     using MixOnePole = MixStage<OnePole>;
     using MixFirstOrder = MixStage<FirstOrder>;
-    if (!a.proc || !a.inputTransformer || !c.outputTransformer || !TransformerQuadStage::fits(a, b, c, d) ||
+    if (!a.inputTransformer || !c.outputTransformer || !TransformerQuadStage::fits(a, b, c, d) ||
         !FirstOrder::fits(a.dcBlocker, b.dcBlocker, c.dcBlocker, d.dcBlocker) ||
         !MixOnePole::fits(a.topRollOff.first, b.topRollOff.first, c.topRollOff.first, d.topRollOff.first) ||
         !MixOnePole::fits(a.topRollOff.second, b.topRollOff.second, c.topRollOff.second, d.topRollOff.second))
@@ -1229,19 +1296,14 @@ bool Chain::fusedQuads(OroState& a, OroState& b, OroState& c, OroState& d, LaneP
     if (count <= 0) return true;
     // What the ramp gives once it has ended, as the bands' settled gains do.
     for (OroState* s : m)
-    {
-        s->lowGain = s->lowGainTarget;
-        s->midGain = s->midGainTarget;
-        s->highGain = s->highGainTarget;
-        s->outputGain = s->outputGainTarget;
-    }
+        settleGains(*s);
     const auto run = [&](auto paired, auto bend)
     {
         const auto of = [&](double OroState::*v) { return Lanes<LaneQuad>::of(a.*v, b.*v, c.*v, d.*v); };
         const LaneQuad lowCut = 1.0 - of(&OroState::lowGainTarget),
                        midCut = 1.0 - of(&OroState::midGainTarget),
                        highCut = 1.0 - of(&OroState::highGainTarget);
-        const auto output = [](const OroState& s) { return s.bandCode != 0 ? s.outputGainTarget : 1.0; };
+        const auto output = [](const OroState& s) { return bandsOf(s) != 0 ? s.outputGainTarget : 1.0; };
         using Fused = FusedQuadChain<decltype(paired)::value, decltype(bend)::value>;
         const auto bell = [](const QuadBands<BellBand>& q, LaneQuad cut) -> typename Fused::Bell
         {
@@ -1317,18 +1379,37 @@ void Chain::processLanes(Arch arch, V* buffer, int count, Module&... m) noexcept
 {
     assert(count <= maxBlock);
     if (count <= 0) return;
-    const OroState& first = firstOf(m...);
     if (!processFront(arch, buffer, count, m...))
         eachLane(
             buffer, buffer, count,
             [](const double*, double* x, int n, OroState& module) { processFrontSections(module, x, n); },
             m...);
+    bandsByCode(arch, buffer, count, m...);
+    if (!processBack(arch, buffer, count, m...))
+        eachLane(
+            buffer, buffer, count,
+            [](const double*, double* x, int n, OroState& module) { processBackSections(module, x, n); },
+            m...);
+}
+
+template <typename Arch, typename V, typename... Module>
+void Chain::bandsByCode(Arch arch, V* buffer, int count, Module&... m) noexcept
+{
+    const int code = bandsOf(firstOf(m...));
     bool mixed = false;
-    if constexpr (sizeof...(Module) > 1) mixed = !((m.bandCode == first.bandCode) && ...);
-    if (first.proc && mixed) processBands<mixedCodes>(arch, buffer, count, m...);
-    if (first.proc && !mixed)
+    if constexpr (sizeof...(Module) > 1) mixed = !((bandsOf(m) == code) && ...);
+#ifdef TEV_LANE_PAIR
+    if constexpr (std::is_same<V, LanePair>::value)
+        if (mixed && count < sectionsBelow)
+        {
+            eachLaneBands(buffer, count, m...);
+            return;
+        }
+#endif
+    if (mixed) processBands<mixedCodes>(arch, buffer, count, m...);
+    if (!mixed && (m.proc || ...))
     {
-        switch (first.bandCode)
+        switch (code)
         {
         case 0:
             processBands<0>(arch, buffer, count, m...);
@@ -1388,12 +1469,25 @@ void Chain::processLanes(Arch arch, V* buffer, int count, Module&... m) noexcept
             break;
         }
     }
-    if (!processBack(arch, buffer, count, m...))
-        eachLane(
-            buffer, buffer, count,
-            [](const double*, double* x, int n, OroState& module) { processBackSections(module, x, n); },
-            m...);
 }
+
+#ifdef TEV_LANE_PAIR
+void Chain::eachLaneBands(LanePair* x, int count, OroState& left, OroState& right) noexcept
+{
+    assert(count < sectionsBelow);
+    using L = Lanes<LanePair>;
+    double l[sectionsBelow], r[sectionsBelow];
+    for (int i = 0; i < count; ++i)
+    {
+        l[i] = L::get(x[i], 0);
+        r[i] = L::get(x[i], 1);
+    }
+    bandsByCode(OneSection{}, l, count, left);
+    bandsByCode(OneSection{}, r, count, right);
+    for (int i = 0; i < count; ++i)
+        x[i] = L::of(l[i], r[i]);
+}
+#endif
 
 void Chain::processFrontSections(OroState& m, double* buffer, int count) noexcept
 {
@@ -1425,13 +1519,13 @@ void Chain::inputTransformerSections(OroState& m, double* buffer, int count) noe
 void Chain::outputTransformerSections(OroState& m, double* buffer, int count) noexcept
 {
     assert(count <= kFallbackPiece);
-    double s[kFallbackPiece] = {}, lo[kFallbackPiece], hi[kFallbackPiece];
+    double lo[kFallbackPiece];
     for (int i = 0; i < count; ++i)
-        s[i] = 0.05 * buffer[i];
-    m.outputLowPass.processInto(s, lo, count);
-    m.outputHighPass.processInto(s, hi, count);
+        buffer[i] *= 0.05;
+    m.outputLowPass.processInto(buffer, lo, count);
+    m.outputHighPass.process(buffer, count);
     for (int i = 0; i < count; ++i)
-        buffer[i] = (hi[i] + transformerShape(lo[i])) * 20.0;
+        buffer[i] = (buffer[i] + transformerShape(lo[i])) * 20.0;
 }
 
 // A transformer model over the block: its low-pass and high-pass sections as one pipeline stage

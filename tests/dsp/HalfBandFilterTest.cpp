@@ -15,7 +15,7 @@ namespace
 std::vector<double> designed(int n)
 {
     std::vector<double> t(n, 0.0);
-    TemplateProcessor::designHalfBandFilter(t.data(), n);
+    HalfBandFilter<128>::design(t.data(), n);
     return t;
 }
 

@@ -260,6 +260,13 @@ TEST_P(OroModuleChainPaths, PairEqualsTwoSingleChannelsBitForBit)
          [](OroModule& l, OroModule&) { setMidGain(l, 0.9); }},
         {"a band switched on one side midway", threeBells, threeBells, 3, 3, 1.0, 1.0, nullptr,
          [](OroModule&, OroModule& r) { setHighFrequency(r, 0.0); }},
+        // A module with its processing off keeps its ramp waiting beside one that runs its own.
+        {"processing off on the right, on again midway", threeBells, {4, 0, 4, 7, 0, 0}, 3, 3, 1.0, 1.0,
+         nullptr, [](OroModule&, OroModule& r) { setProc(r, 1); }},
+        {"processing off on the left, a ramp restarted on the right midway", {4, 0, 4, 7, 0, 0}, shelves, 3, 3,
+         2.0, 1.0, nullptr, [](OroModule&, OroModule& r) { setMidGain(r, 0.9); }},
+        {"settled, processing off on the left", {4, 0, 4, 7, 0, 0}, threeBells, 3, 3, 6.0, 1.0, nullptr, nullptr,
+         false, true},
         {"levels where the denormal guards round and flush", shelves, threeBells, 3, 3, 1e-40, 1e-48, nullptr,
          nullptr},
         {"an infinite sample on the left", threeBells, threeBells, 3, 3, 1.0, 1.0, nullptr, nullptr, true},
@@ -479,6 +486,11 @@ TEST_P(OroModuleChainPaths, TwoModulesInSeriesEqualEachModuleOnItsOwnBitForBit)
          {threeBells, mixed},
          1e-40,
          1e-48},
+        {"processing off in one module of each pair, its ramp waiting",
+         {threeBells, {4, 0, 4, 7, 0, 0}},
+         {{5, 1, 4, 2, 1, 0}, allShelves},
+         6.0,
+         0.5},
         {"gains gliding, then settled",
          {allShelves, allShelves},
          {allShelves, lowBellHighShelf},
@@ -498,6 +510,10 @@ TEST_P(OroModuleChainPaths, TwoModulesInSeriesEqualEachModuleOnItsOwnBitForBit)
         if (c.settled)
             for (OroModule& m : modules)
                 m.prepare(176400.0);
+        // Processing switched off once the gains settled: that module's ramp waits.
+        const Settings* const chosen[4] = {&c.first[0], &c.first[1], &c.second[0], &c.second[1]};
+        for (int k = 0; k < 4; ++k)
+            if (!chosen[k]->proc) setProc(modules[k], false);
         OroModule alone[4] = {modules[0], modules[1], modules[2], modules[3]};
 
         const int n = 9000;

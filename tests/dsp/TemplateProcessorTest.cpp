@@ -32,8 +32,8 @@ std::unique_ptr<TemplateProcessor> makeProcessor(double rate)
 TEST(ProcessorSetUp, NewProcessorReports120SamplesWithoutChange)
 {
     TemplateProcessor p;
-    EXPECT_EQ(p.latencySamples, 120);
-    EXPECT_EQ(p.oversamplingMode, 2);
+    EXPECT_EQ(p.latency(), 120);
+    EXPECT_EQ(p.oversampling(), 2);
     EXPECT_FALSE(p.latencyChanged);
     EXPECT_TRUE(p.inputStereo);
     EXPECT_TRUE(p.outputStereo);
@@ -58,22 +58,22 @@ TEST(ProcessorSetUp, RateChoosesModeAndLatency)
     {
         TemplateProcessor p;
         p.setSampleRate(c.rate);
-        EXPECT_EQ(p.oversamplingMode, c.mode) << c.rate;
-        EXPECT_DOUBLE_EQ(p.internalRate, c.internal) << c.rate;
-        EXPECT_EQ(p.latencySamples, c.samples) << c.rate;
+        EXPECT_EQ(p.oversampling(), c.mode) << c.rate;
+        EXPECT_DOUBLE_EQ(p.internalSampleRate(), c.internal) << c.rate;
+        EXPECT_EQ(p.latency(), c.samples) << c.rate;
         if (c.ms >= 0.0f)
         {
-            EXPECT_NEAR(p.latencyMs.load(), c.ms, 2e-7) << c.rate;
+            EXPECT_NEAR(p.latencyMilliseconds(), c.ms, 2e-7) << c.rate;
         }
         EXPECT_TRUE(p.latencyChanged) << c.rate;
-        EXPECT_DOUBLE_EQ(p.oroLeft.state().sampleRate, c.internal) << c.rate;
-        EXPECT_DOUBLE_EQ(p.keloRight.state().sampleRate, c.internal) << c.rate;
-        EXPECT_DOUBLE_EQ(p.secondOroRight.state().sampleRate, c.internal) << c.rate;
+        EXPECT_DOUBLE_EQ(p.firstEqualiser(0).state().sampleRate, c.internal) << c.rate;
+        EXPECT_DOUBLE_EQ(p.drive(1).state().sampleRate, c.internal) << c.rate;
+        EXPECT_DOUBLE_EQ(p.secondEqualiser(1).state().sampleRate, c.internal) << c.rate;
     }
     TemplateProcessor nan;
     nan.setSampleRate(std::numeric_limits<double>::quiet_NaN());
-    EXPECT_EQ(nan.oversamplingMode, 2);
-    EXPECT_EQ(nan.latencySamples, 120);
+    EXPECT_EQ(nan.oversampling(), 2);
+    EXPECT_EQ(nan.latency(), 120);
 }
 
 TEST(ProcessorSetUp, PollCountsDownNineReportsThenLatches)
@@ -98,47 +98,44 @@ TEST(ProcessorSetUp, PollCountsDownNineReportsThenLatches)
 
 TEST(ProcessorParameters, SwitchesRoundAsStored)
 {
+    using Read = int (*)(const TemplateProcessor&);
+    const Read mode = [](const TemplateProcessor& p) { return p.outputMode(); };
+    const Read leftOn = [](const TemplateProcessor& p) { return int{p.channelOn(0)}; };
+    const Read rightOn = [](const TemplateProcessor& p) { return int{p.channelOn(1)}; };
+    // The transformer and amplifier switches act where the drive modules are on.
+    const Read inputTransformer = [](const TemplateProcessor& p)
+    { return int{p.firstEqualiser(0).settings().inputTransformer}; };
+    const Read amplifier = [](const TemplateProcessor& p) { return int{p.secondEqualiser(1).settings().ampOn}; };
     const struct
     {
         int id;
         float value;
-        int TemplateProcessor::*field;
+        Read read;
         int expected;
+        bool driveFirst = false;
     } cases[] = {
-        {3, 0.5f, &TemplateProcessor::channelMode, 2},
-        {3, 0.37f, &TemplateProcessor::channelMode, 1},
-        {3, 0.375f, &TemplateProcessor::channelMode, 2},
-        {3, 0.0f, &TemplateProcessor::channelMode, 0},
-        {3, 1.0f, &TemplateProcessor::channelMode, 4},
-        {1, 0.49f, &TemplateProcessor::channelOnLeft, 1},
-        {1, 0.5f, &TemplateProcessor::channelOnLeft, 0},
-        {2, 1.0f, &TemplateProcessor::channelOnRight, 0},
-        {4, 0.7f, &TemplateProcessor::midSide, 1},
-        {19, 1.0f, &TemplateProcessor::transformerDisable, 1},
-        {20, 1.0f, &TemplateProcessor::ampDisable, 1},
+        {3, 0.5f, mode, 2},
+        {3, 0.37f, mode, 1},
+        {3, 0.375f, mode, 2},
+        {3, 0.0f, mode, 0},
+        {3, 1.0f, mode, 4},
+        {1, 0.49f, leftOn, 1},
+        {1, 0.5f, leftOn, 0},
+        {2, 1.0f, rightOn, 0},
+        {4, 0.7f, [](const TemplateProcessor& p) { return int{p.midSideOn()}; }, 1},
+        {19, 1.0f, inputTransformer, 0, true},
+        {19, 0.4f, inputTransformer, 1, true},
+        {20, 1.0f, amplifier, 0, true},
+        {0, 0.2f, [](const TemplateProcessor& p) { return int{p.powerOn()}; }, 0},
+        {5, 0.6f, [](const TemplateProcessor& p) { return int{p.driveOn()}; }, 1},
+        {6, 0.9f, [](const TemplateProcessor& p) { return int{p.secondEqualiserOn()}; }, 1},
     };
     for (const auto& c : cases)
     {
         TemplateProcessor p;
+        if (c.driveFirst) p.setParameter(5, 1.0f);
         p.setParameter(c.id, c.value);
-        EXPECT_EQ(p.*c.field, c.expected) << "id " << c.id << " value " << c.value;
-    }
-    const struct
-    {
-        int id;
-        float value;
-        bool TemplateProcessor::*flag;
-        bool expected;
-    } flags[] = {
-        {0, 0.2f, &TemplateProcessor::power, false},
-        {5, 0.6f, &TemplateProcessor::keloOn, true},
-        {6, 0.9f, &TemplateProcessor::secondOroOn, true},
-    };
-    for (const auto& c : flags)
-    {
-        TemplateProcessor p;
-        p.setParameter(c.id, c.value);
-        EXPECT_EQ(p.*c.flag, c.expected) << "id " << c.id << " value " << c.value;
+        EXPECT_EQ(c.read(p), c.expected) << "id " << c.id << " value " << c.value;
     }
 }
 
@@ -146,16 +143,16 @@ TEST(ProcessorParameters, ModuleParametersReachTheirChannelAndModule)
 {
     TemplateProcessor p;
     p.setParameter(12, 0.5f);
-    EXPECT_DOUBLE_EQ(p.keloLeft.state().outputGain, 1.0);
+    EXPECT_DOUBLE_EQ(p.drive(0).state().outputGain, 1.0);
     p.setParameter(13, 1.0f);
-    EXPECT_DOUBLE_EQ(p.keloRight.state().outputGain, std::pow(10.0, 0.8));
+    EXPECT_DOUBLE_EQ(p.drive(1).state().outputGain, std::pow(10.0, 0.8));
     p.setParameter(12, 0.0f);
-    EXPECT_DOUBLE_EQ(p.keloLeft.state().outputGain, std::pow(10.0, -0.8));
-    EXPECT_DOUBLE_EQ(p.keloRight.state().outputGain, std::pow(10.0, 0.8));
+    EXPECT_DOUBLE_EQ(p.drive(0).state().outputGain, std::pow(10.0, -0.8));
+    EXPECT_DOUBLE_EQ(p.drive(1).state().outputGain, std::pow(10.0, 0.8));
 
     p.setParameter(9, 1.0f); // DriveR +16 dB
-    EXPECT_DOUBLE_EQ(p.keloRight.state().driveGain, std::pow(10.0, 0.8));
-    EXPECT_DOUBLE_EQ(p.keloLeft.state().driveGain, 1.0);
+    EXPECT_DOUBLE_EQ(p.drive(1).state().driveGain, std::pow(10.0, 0.8));
+    EXPECT_DOUBLE_EQ(p.drive(0).state().driveGain, 1.0);
 
     // Ids 22-39 address the first modules, 40-57 the second ones, even left and odd right.
     p.setParameter(31, 1.0f); // MFreqR
@@ -164,16 +161,16 @@ TEST(ProcessorParameters, ModuleParametersReachTheirChannelAndModule)
     p.setParameter(23, 0.0f); // ProcR
     p.setParameter(52, 0.0f); // HShlfL2 stays off
     p.setParameter(53, 1.0f); // HShlfR2
-    EXPECT_EQ(p.oroRight.state().midOn, 1);
-    EXPECT_DOUBLE_EQ(p.oroRight.state().midGainDb, 16.0);
-    EXPECT_EQ(p.oroLeft.state().midOn, 0);
-    EXPECT_DOUBLE_EQ(p.secondOroLeft.state().lowGainDb, -16.0);
-    EXPECT_DOUBLE_EQ(p.oroLeft.state().lowGainDb, 0.0);
-    EXPECT_EQ(p.oroRight.state().proc, 0);
-    EXPECT_EQ(p.oroRight.state().bandCode, 32);
-    EXPECT_EQ(p.oroLeft.state().proc, 1);
-    EXPECT_EQ(p.secondOroRight.state().highShelf, 1);
-    EXPECT_EQ(p.secondOroLeft.state().highShelf, 0);
+    EXPECT_EQ(p.firstEqualiser(1).state().midOn, 1);
+    EXPECT_DOUBLE_EQ(p.firstEqualiser(1).state().midGainDb, 16.0);
+    EXPECT_EQ(p.firstEqualiser(0).state().midOn, 0);
+    EXPECT_DOUBLE_EQ(p.secondEqualiser(0).state().lowGainDb, -16.0);
+    EXPECT_DOUBLE_EQ(p.firstEqualiser(0).state().lowGainDb, 0.0);
+    EXPECT_EQ(p.firstEqualiser(1).state().proc, 0);
+    EXPECT_EQ(p.firstEqualiser(1).state().bandCode, 32);
+    EXPECT_EQ(p.firstEqualiser(0).state().proc, 1);
+    EXPECT_EQ(p.secondEqualiser(1).state().highShelf, 1);
+    EXPECT_EQ(p.secondEqualiser(0).state().highShelf, 0);
 }
 
 // Every id from 8 to 57 is set away from its default and read back from every module of its kind:
@@ -201,8 +198,8 @@ TEST(ProcessorParameters, EveryModuleIdReachesOnlyItsModuleAndChannel)
         {
             TemplateProcessor fresh, p;
             p.setParameter(c.id + side, c.value);
-            const KeloModule* const before[2] = {&fresh.keloLeft, &fresh.keloRight};
-            const KeloModule* const after[2] = {&p.keloLeft, &p.keloRight};
+            const KeloModule* const before[2] = {&fresh.drive(0), &fresh.drive(1)};
+            const KeloModule* const after[2] = {&p.drive(0), &p.drive(1)};
             for (int m = 0; m < 2; ++m)
                 EXPECT_EQ(c.read(*after[m]) != c.read(*before[m]), m == side)
                     << "id " << c.id + side << " drive module " << m;
@@ -234,9 +231,9 @@ TEST(ProcessorParameters, EveryModuleIdReachesOnlyItsModuleAndChannel)
                 const int id = 22 + 18 * place + 2 * k + side;
                 TemplateProcessor fresh, p;
                 p.setParameter(id, eq[k].value);
-                const OroModule* const before[4] = {&fresh.oroLeft, &fresh.oroRight, &fresh.secondOroLeft,
-                                                    &fresh.secondOroRight};
-                const OroModule* const after[4] = {&p.oroLeft, &p.oroRight, &p.secondOroLeft, &p.secondOroRight};
+                const OroModule* const before[4] = {&fresh.firstEqualiser(0), &fresh.firstEqualiser(1), &fresh.secondEqualiser(0),
+                                                    &fresh.secondEqualiser(1)};
+                const OroModule* const after[4] = {&p.firstEqualiser(0), &p.firstEqualiser(1), &p.secondEqualiser(0), &p.secondEqualiser(1)};
                 for (int m = 0; m < 4; ++m)
                     EXPECT_EQ(eq[k].read(*after[m]) != eq[k].read(*before[m]), m == 2 * place + side)
                         << "id " << id << " equaliser module " << m;
@@ -251,11 +248,11 @@ TEST(ProcessorParameters, PolaritySwitchIsPendingOnlyForTheOtherPolarity)
     p.setParameter(16, 1.0f);
     p.setSampleRate(44100.0); // carries the switch out: the left module inverts
     p.setParameter(16, 1.0f);
-    EXPECT_EQ(p.keloLeft.state().polarityFlipPending, 0);
+    EXPECT_EQ(p.drive(0).state().polarityFlipPending, 0);
     p.setParameter(16, 0.0f);
-    EXPECT_EQ(p.keloLeft.state().polarityFlipPending, 1);
+    EXPECT_EQ(p.drive(0).state().polarityFlipPending, 1);
     p.setParameter(17, 0.7f);
-    EXPECT_EQ(p.keloRight.state().polarityFlipPending, 1);
+    EXPECT_EQ(p.drive(1).state().polarityFlipPending, 1);
 }
 
 TEST(ProcessorParameters, RoutingPlacesTransformersAndAmplifier)
@@ -277,8 +274,8 @@ TEST(ProcessorParameters, RoutingPlacesTransformersAndAmplifier)
         p.setParameter(20, c.ampDs);
         p.setParameter(6, c.twice);
         p.setParameter(5, c.sora);
-        const OroModule* first[2] = {&p.oroLeft, &p.oroRight};
-        const OroModule* second[2] = {&p.secondOroLeft, &p.secondOroRight};
+        const OroModule* first[2] = {&p.firstEqualiser(0), &p.firstEqualiser(1)};
+        const OroModule* second[2] = {&p.secondEqualiser(0), &p.secondEqualiser(1)};
         for (int ch = 0; ch < 2; ++ch)
         {
             SCOPED_TRACE(testing::Message() << "sora " << c.sora << " 2x " << c.twice << " trfo " << c.trfoDs
@@ -542,16 +539,13 @@ TEST(BlockProcessing, ChannelModeSelectsTheOutputs)
     {
         float value;
         int mode;
-    } cases[] = {{0.0f, 0}, {0.25f, 1}, {0.75f, 3}, {1.0f, 4}, {1.9f, 4}, {-1.0f, 8}};
+    } cases[] = {{0.0f, 0}, {0.25f, 1}, {0.75f, 3}, {1.0f, 4}, {1.9f, 4}, {-1.0f, 0}};
     for (const auto& c : cases)
     {
         auto p = makeProcessor(44100.0);
         applyHeaviest(*p);
-        if (c.mode == 8)
-            p->channelMode = 8; // no value gives it; any mode but 0, 1, 3 and 4 acts as Stereo
-        else
-            p->setParameter(3, c.value);
-        ASSERT_EQ(p->channelMode, c.mode);
+        p->setParameter(3, c.value);
+        ASSERT_EQ(p->outputMode(), c.mode);
         const auto out = runStereo<double>(*p, l, r, 128);
         for (int i = 0; i < n; ++i)
         {
@@ -673,8 +667,8 @@ TEST(Polarity, LongBlockSwitchesAtTheQuietestHostSample)
         EXPECT_EQ(l[i], i < 3 ? l0[i] : -l0[i]) << i; // the first 0.02 wins the tie
         EXPECT_EQ(r[i], r0[i]) << i;
     }
-    EXPECT_EQ(p->keloLeft.state().polarityInverted, 1);
-    EXPECT_EQ(p->keloLeft.state().polarityFlipPending, 0);
+    EXPECT_EQ(p->drive(0).state().polarityInverted, 1);
+    EXPECT_EQ(p->drive(0).state().polarityFlipPending, 0);
     // The next block is inverted throughout.
     p->processStereo(in, o, 17);
     for (int i = 0; i < 17; ++i)
@@ -699,7 +693,7 @@ TEST(Polarity, BothChannelsSwitchTogetherAtTheQuietestPair)
         EXPECT_EQ(l[i], i < 9 ? l0[i] : -l0[i]) << i;
         EXPECT_EQ(r[i], i < 9 ? r0[i] : -r0[i]) << i;
     }
-    EXPECT_EQ(p->keloRight.state().polarityFlipPending, 0);
+    EXPECT_EQ(p->drive(1).state().polarityFlipPending, 0);
 }
 
 TEST(Polarity, SwitchWaitsWhileTheDriveModuleIsOff)
@@ -711,7 +705,7 @@ TEST(Polarity, SwitchWaitsWhileTheDriveModuleIsOff)
     const std::vector<double> l0 = l;
     processBlock(*p, l, r);
     EXPECT_EQ(l, l0);
-    EXPECT_EQ(p->keloLeft.state().polarityFlipPending, 1);
+    EXPECT_EQ(p->drive(0).state().polarityFlipPending, 1);
     p->setParameter(5, 1.0f);
     processBlock(*p, l, r);
     for (int i = 0; i < 32; ++i)
@@ -754,8 +748,8 @@ TEST(Polarity, MidSideSwitchesInsideTheChain)
     const std::vector<double> l0 = l;
     processBlock(*p, l, r);
     EXPECT_EQ(l, l0); // not at the host rate
-    EXPECT_EQ(p->keloLeft.state().polarityInverted, 1);
-    EXPECT_EQ(p->keloLeft.state().polarityFlipPending, 0);
+    EXPECT_EQ(p->drive(0).state().polarityInverted, 1);
+    EXPECT_EQ(p->drive(0).state().polarityFlipPending, 0);
 }
 
 // Inside the chain a pending switch falls on the quietest sample of the first 16 host samples'
@@ -790,26 +784,62 @@ TEST(Polarity, SwitchInsideTheChainFallsInTheFirstSixteenHostSamples)
 
 // ---- the stereo chain ----
 
-// Each channel's modules one by one, as the chain runs them when the channels cannot share lanes.
-void referenceChain(TemplateProcessor& q, double* l, double* r, int count)
+bool sameSettings(const OroModule::Settings& a, const OroModule::Settings& b)
 {
-    struct Channel
-    {
-        bool on;
-        KeloModule* kelo;
-        OroModule *first, *second;
-        double* x;
-    } channels[] = {{q.channelOnLeft == 1, &q.keloLeft, &q.oroLeft, &q.secondOroLeft, l},
-                    {q.channelOnRight == 1, &q.keloRight, &q.oroRight, &q.secondOroRight, r}};
-    for (const Channel& c : channels)
-    {
-        if (!c.on) continue;
-        if (q.keloOn == 1) c.kelo->processPre(c.x, count);
-        c.first->process(c.x, count);
-        if (q.secondOroOn == 1) c.second->process(c.x, count);
-        if (q.keloOn == 1) c.kelo->processPost(c.x, count);
-    }
+    return a.proc == b.proc && a.lowShelf == b.lowShelf && a.lowStep == b.lowStep && a.lowGain == b.lowGain &&
+           a.midStep == b.midStep && a.midGain == b.midGain && a.highShelf == b.highShelf &&
+           a.highStep == b.highStep && a.highGain == b.highGain && a.ampOn == b.ampOn &&
+           a.inputTransformer == b.inputTransformer && a.outputTransformer == b.outputTransformer;
 }
+
+bool sameSettings(const KeloModule::Settings& a, const KeloModule::Settings& b)
+{
+    return a.drive == b.drive && a.highPassStep == b.highPassStep && a.output == b.output && a.air == b.air &&
+           a.polarityInverted == b.polarityInverted;
+}
+
+// Each channel's modules one by one, as the chain runs them when the channels cannot share lanes:
+// copies of a processor's modules, which take the settings the processor gives its own.
+struct ReferenceChain
+{
+    explicit ReferenceChain(const TemplateProcessor& p)
+        : kelo{p.drive(0), p.drive(1)}, first{p.firstEqualiser(0), p.firstEqualiser(1)},
+          second{p.secondEqualiser(0), p.secondEqualiser(1)}
+    {
+        follow(p);
+    }
+    // The switches, and the settings of every module whose settings changed (a module takes a
+    // setting again only where the processor gave it one: it restarts the gain ramps).
+    void follow(const TemplateProcessor& p)
+    {
+        for (int c = 0; c < 2; ++c)
+        {
+            on[c] = p.channelOn(c);
+            if (!sameSettings(kelo[c].settings(), p.drive(c).settings())) kelo[c].set(p.drive(c).settings());
+            if (!sameSettings(first[c].settings(), p.firstEqualiser(c).settings()))
+                first[c].set(p.firstEqualiser(c).settings());
+            if (!sameSettings(second[c].settings(), p.secondEqualiser(c).settings()))
+                second[c].set(p.secondEqualiser(c).settings());
+        }
+        driveOn = p.driveOn();
+        secondOn = p.secondEqualiserOn();
+    }
+    void run(double* l, double* r, int count)
+    {
+        double* const x[2] = {l, r};
+        for (int c = 0; c < 2; ++c)
+        {
+            if (!on[c]) continue;
+            if (driveOn) kelo[c].processPre(x[c], count);
+            first[c].process(x[c], count);
+            if (secondOn) second[c].process(x[c], count);
+            if (driveOn) kelo[c].processPost(x[c], count);
+        }
+    }
+    KeloModule kelo[2];
+    OroModule first[2], second[2];
+    bool on[2] = {true, true}, driveOn = false, secondOn = false;
+};
 
 bool sameBits(double a, double b)
 {
@@ -850,6 +880,7 @@ TEST_P(StereoChain, EqualsEachChannelsModulesBitForBit)
         {"only the first modules", {{5, 0.0f}, {6, 0.0f}}, {}, 0.5},
         {"transformers and amplifiers out", {{18, 1.0f}, {20, 1.0f}}, {}, 0.5},
         {"air band on the right only", {{14, 0.0f}}, {}, 0.5},
+        {"air band on the right only, gains settled", {{14, 0.0f}}, {}, 0.5, true},
         {"first modules' high bands differ", {{34, 1.0f}}, {}, 0.5},
         {"second modules' high bands differ", {{52, 1.0f}}, {}, 0.5},
         {"left channel off", {{1, 1.0f}}, {}, 0.5},
@@ -875,40 +906,53 @@ TEST_P(StereoChain, EqualsEachChannelsModulesBitForBit)
          {{25, 1.0f}, {35, 1.0f}, {43, 1.0f}, {49, 0.0f}},
          0.5,
          true},
+        // One channel alone runs its modules with its samples in both lanes while no ramp runs.
+        {"left channel off, gains settled", {{1, 1.0f}}, {}, 0.5, true},
+        {"right channel off, gains settled, then a gain change midway", {{2, 1.0f}}, {{46, 0.8f}}, 6.0, true},
+        {"right channel off, second modules off, gains settled", {{2, 1.0f}, {6, 0.0f}}, {}, 0.5, true},
+        // A module with its processing off shares the lanes with the other channel's.
+        {"right first module's processing off, gains settled", {{23, 0.0f}}, {}, 0.5, true},
+        {"left second module's processing off, gains gliding", {{40, 0.0f}}, {}, 0.5},
+        {"right first module's processing off, on again midway", {{23, 0.0f}}, {{23, 1.0f}}, 0.5, true},
     };
     const int n = 5000;
     int seed = 0;
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
-        auto p = makeProcessor(44100.0), q = makeProcessor(44100.0);
-        for (TemplateProcessor* t : {p.get(), q.get()})
+        // The mono chain is the left channel's.
+        auto p = makeProcessor(44100.0), mono = makeProcessor(44100.0);
+        for (TemplateProcessor* t : {p.get(), mono.get()})
         {
             applyHeaviest(*t);
             for (const Setting& s : c.before)
                 t->setParameter(s.id, s.value);
             if (c.settled) t->setSampleRate(44100.0);
         }
+        ReferenceChain reference(*p);
         std::vector<double> l = noise(n, c.level, 300 + seed), r = noise(n, 0.7 * c.level, 400 + seed);
         ++seed;
-        std::vector<double> refL = l, refR = r;
+        std::vector<double> refL = l, refR = r, m = l;
         dsptest::inGrowingBlocks(
             n,
             [&](int at, int count)
             {
                 p->processChainStereo(l.data() + at, r.data() + at, count);
-                referenceChain(*q, refL.data() + at, refR.data() + at, count);
+                mono->processChainMono(m.data() + at, count);
+                reference.run(refL.data() + at, refR.data() + at, count);
             },
             [&]
             {
-                for (TemplateProcessor* t : {p.get(), q.get()})
+                for (TemplateProcessor* t : {p.get(), mono.get()})
                     for (const Setting& s : c.midway)
                         t->setParameter(s.id, s.value);
+                reference.follow(*p);
             });
         for (int i = 0; i < n; ++i)
         {
             ASSERT_TRUE(sameBits(l[i], refL[i])) << "left sample " << i << ": " << l[i] << " vs " << refL[i];
             ASSERT_TRUE(sameBits(r[i], refR[i])) << "right sample " << i << ": " << r[i] << " vs " << refR[i];
+            ASSERT_TRUE(sameBits(m[i], refL[i])) << "mono sample " << i << ": " << m[i] << " vs " << refL[i];
         }
     }
 }
@@ -1087,9 +1131,9 @@ TEST(Denormals, SilenceAfterALoudSignalLeavesNoSubnormal)
         p->processStereoDouble(in, out, block);
         for (int i = 0; i < block; ++i)
             ASSERT_FALSE(subnormal(ol[i]) || subnormal(orr[i])) << "block " << b;
-        for (const OroModule* m : {&p->oroLeft, &p->oroRight, &p->secondOroLeft, &p->secondOroRight})
+        for (const OroModule* m : {&p->firstEqualiser(0), &p->firstEqualiser(1), &p->secondEqualiser(0), &p->secondEqualiser(1)})
             ASSERT_FALSE(moduleSubnormal(*m)) << "block " << b;
-        for (const KeloModule* k : {&p->keloLeft, &p->keloRight})
+        for (const KeloModule* k : {&p->drive(0), &p->drive(1)})
             ASSERT_FALSE(moduleSubnormal(*k)) << "block " << b;
     }
 }
