@@ -363,7 +363,7 @@ bool KeloModule::airOnSomeLanes(LanePair* buffer, int count, LanePair boost, Kel
     const PairMask on = {left.airOn ? -1LL : 0LL, right.airOn ? -1LL : 0LL};
     auto band = scopedKernel<BiquadKernel<LanePair>>(l, r);
     for (int i = 0; i < count; ++i)
-        buffer[i] = Lanes<LanePair>::choose(on, buffer[i] - boost * (*band)(buffer[i]), buffer[i]);
+        buffer[i] = choose(on, buffer[i] - boost * (*band)(buffer[i]), buffer[i]);
     return true;
 }
 #endif
