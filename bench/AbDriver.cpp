@@ -673,14 +673,15 @@ void summariseGroup(const Options& o, const std::vector<const Result*>& group)
     printSettingLines(slower, 0);
 }
 
-// Ratio of the first build's speed to the second's per block length (columns) and rate (rows):
-// the median over the settings, and the lowest where there are several.
-void printGrid(const Options& o, const std::vector<Result>& results, Layout layout, bool wide)
+// Ratio of the first build's speed to the second's per block length (columns) and rate (rows) for
+// one setting, or over the sweep's settings (only null): their median and the lowest.
+void printGrid(const Options& o, const std::vector<Result>& results, const Setting* only, Layout layout, bool wide)
 {
-    for (int lowest = 0; lowest < (o.sweep > 1 ? 2 : 1); ++lowest)
+    for (int lowest = 0; lowest < (only ? 1 : 2); ++lowest)
     {
-        std::printf("\n%s of first/second speed, %s, %s:\n\n| block |", lowest ? "lowest" : "ratio",
-                    kLayoutNames[layout], wide ? "double" : "float");
+        std::printf("\n%s of first/second speed, %s, %s, %s:\n\n| block |",
+                    only ? "ratio" : (lowest ? "lowest ratio" : "median ratio"),
+                    only ? only->name.c_str() : "the sweep's settings", kLayoutNames[layout], wide ? "double" : "float");
         for (int b : o.blocks)
             std::printf(" %d |", b);
         std::printf("\n|---|");
@@ -693,7 +694,8 @@ void printGrid(const Options& o, const std::vector<Result>& results, Layout layo
             {
                 std::vector<double> v;
                 for (const Result& r : results)
-                    if (r.c.block == b && r.c.rate == rate && r.c.layout == layout && r.c.wide == wide)
+                    if ((!only || r.c.setting == only) && r.c.block == b && r.c.rate == rate &&
+                        r.c.layout == layout && r.c.wide == wide)
                         v.push_back(r.ratio[1]);
                 std::printf(" %.2f |", quantile(v, lowest ? 0.0 : 0.5));
             }
@@ -702,7 +704,7 @@ void printGrid(const Options& o, const std::vector<Result>& results, Layout layo
     }
 }
 
-void summarise(const Options& o, const std::vector<Result>& results)
+void summarise(const Options& o, const std::vector<Setting>& settings, const std::vector<Result>& results)
 {
     if (results.empty() || o.builds.size() < 2) return;
     if (o.sweep > 0)
@@ -717,10 +719,15 @@ void summarise(const Options& o, const std::vector<Result>& results)
             summariseGroup(o, group);
         }
     }
-    if (o.blocks.size() > 1 || o.rates.size() > 1)
-        for (bool wide : o.precisions)
-            for (Layout layout : o.layouts)
-                if (o.sweep > 0 || o.named.size() == 1) printGrid(o, results, layout, wide);
+    if (o.blocks.size() < 2 && o.rates.size() < 2) return;
+    for (bool wide : o.precisions)
+        for (Layout layout : o.layouts)
+        {
+            if (o.sweep > 0) printGrid(o, results, nullptr, layout, wide);
+            else
+                for (const Setting& s : settings)
+                    printGrid(o, results, &s, layout, wide);
+        }
 }
 
 // The check of the cases shared among jobs processes (case i goes to process i % jobs); adds the
@@ -821,7 +828,7 @@ int main(int argc, char** argv)
     else
         for (const Case& c : all)
             run.measure(c, !o.checkOnly);
-    summarise(o, run.results);
+    summarise(o, settings, run.results);
     std::printf("\ncompared bit for bit: %d cases, %d with differing output\n", run.cases, run.mismatches);
     for (Build& b : o.builds)
         dlclose(b.library);
