@@ -166,28 +166,6 @@ bool toWide(const std::string& s)
     return s == "double";
 }
 
-// ID=VALUE words separated by spaces or commas.
-bool parseSet(const char* text, SettingList& out)
-{
-    std::string word;
-    for (const char* p = text;; ++p)
-    {
-        if (*p == ' ' || *p == ',' || *p == '\0')
-        {
-            if (!word.empty())
-            {
-                const size_t eq = word.find('=');
-                if (eq == std::string::npos) return false;
-                out.emplace_back(std::atoi(word.c_str()), static_cast<float>(std::atof(word.c_str() + eq + 1)));
-                word.clear();
-            }
-            if (*p == '\0') return true;
-        }
-        else
-            word += *p;
-    }
-}
-
 int usage()
 {
     std::fprintf(stderr,
@@ -202,7 +180,7 @@ int usage()
 bool parseOption(Options& o, const char* name, const char* value)
 {
     if (!std::strcmp(name, "--settings")) return parseList<int>(value, o.named, toInt);
-    if (!std::strcmp(name, "--set")) return parseSet(value, o.extra);
+    if (!std::strcmp(name, "--set")) return bench::parseWords(value, o.extra);
     if (!std::strcmp(name, "--sweep")) return (o.sweep = std::atoi(value)) > 0;
     if (!std::strcmp(name, "--seed")) return (o.seed = std::strtoull(value, nullptr, 10)), true;
     if (!std::strcmp(name, "--block") || !std::strcmp(name, "--blocks-list"))

@@ -160,4 +160,27 @@ inline std::string differences(const SettingList& s)
     }
     return words.empty() ? "(defaults)" : words;
 }
+
+// Appends the ID=VALUE words of text (separated by spaces or commas) to out; false for a word
+// without "=".
+inline bool parseWords(const char* text, SettingList& out)
+{
+    std::string word;
+    for (const char* p = text;; ++p)
+    {
+        if (*p == ' ' || *p == ',' || *p == '\0')
+        {
+            if (!word.empty())
+            {
+                const size_t eq = word.find('=');
+                if (eq == std::string::npos) return false;
+                out.emplace_back(std::atoi(word.c_str()), std::strtof(word.c_str() + eq + 1, nullptr));
+                word.clear();
+            }
+            if (*p == '\0') return true;
+        }
+        else
+            word += *p;
+    }
+}
 } // namespace bench
