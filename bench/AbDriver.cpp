@@ -24,6 +24,8 @@
 //   --rate HZ / --rates HZ,HZ..       sample rates (default 44100)
 //   --layouts stereo,mono,mono-stereo  and  --precision float,double   (default stereo, float)
 //   --rounds N  --blocks N  turns per case and samples per turn (N x 512); --amplitude A of the noise
+//   --automation        one parameter value (any host parameter, drawn as the sweep draws) set
+//                       before each block, in a list of 509 that repeats
 //   --check-only        no timing; --check-samples N rendered and compared per case (default 16384);
 //                       --jobs N shares the cases among N processes
 //   --slowest K         settings listed with their values after a sweep (default 5)
@@ -52,10 +54,11 @@ namespace
 using bench::SettingList;
 using Version = int (*)();
 using Create = void* (*)(double, const int*, const float*, int, int, int, int, const float*, const float*, int);
+using Automate = void (*)(void*, const int*, const float*, int);
 using RunBlocks = double (*)(void*, int, void*, void*);
 using Destroy = void (*)(void*);
 
-constexpr int kInterfaceVersion = 2;
+constexpr int kInterfaceVersion = 3;
 constexpr int kNoiseSamples = 512 * 64;
 constexpr int kWarmUpSamples = 64 * 512; // past the parameter ramps
 const char* const kLayoutNames[] = {"stereo", "mono", "mono-stereo"};
@@ -72,6 +75,7 @@ struct Build
     int block = 0; // 0: the case's
     void* library = nullptr;
     Create create = nullptr;
+    Automate automate = nullptr;
     RunBlocks run = nullptr;
     Destroy destroy = nullptr;
 };
@@ -102,6 +106,7 @@ struct Options
     uint64_t seed = 1;
     bool switchOff = false;
     bool checkOnly = false;
+    bool automation = false;
     std::vector<int> blocks{512};
     std::vector<double> rates{44100.0};
     std::vector<Layout> layouts{Stereo};
@@ -120,6 +125,7 @@ struct Options
 struct Inputs
 {
     std::vector<float> left, right, checkLeft, checkRight;
+    bench::SettingList changes; // automation, one value before each block; empty for none
 };
 
 double quantile(std::vector<double> v, double q)
@@ -169,7 +175,7 @@ bool toWide(const std::string& s)
 int usage()
 {
     std::fprintf(stderr,
-                 "usage: dsp_ab [--settings K[,K..]] [--set ID=VALUE]... [--sweep N [--seed S]] [--switch-off]\n"
+                 "usage: dsp_ab [--settings K[,K..]] [--set ID=VALUE]... [--sweep N [--seed S]] [--switch-off] [--automation]\n"
                  "              [--block N | --blocks-list N,N..] [--rate HZ | --rates HZ,HZ..]\n"
                  "              [--layouts stereo,mono,mono-stereo] [--precision float,double]\n"
                  "              [--rounds N] [--blocks N] [--amplitude A] [--check-only [--jobs N]] [--check-samples N]\n"
@@ -206,6 +212,8 @@ bool parseArguments(int argc, char** argv, Options& o)
             o.checkOnly = true;
         else if (!std::strcmp(argv[i], "--switch-off"))
             o.switchOff = true;
+        else if (!std::strcmp(argv[i], "--automation"))
+            o.automation = true;
         else if (argv[i][0] == '-')
         {
             if (i + 1 >= argc || !parseOption(o, argv[i], argv[i + 1])) return false;
@@ -247,9 +255,10 @@ bool load(Build& b)
     }
     const auto version = reinterpret_cast<Version>(dlsym(b.library, "abVersion"));
     b.create = reinterpret_cast<Create>(dlsym(b.library, "abCreate"));
+    b.automate = reinterpret_cast<Automate>(dlsym(b.library, "abAutomate"));
     b.run = reinterpret_cast<RunBlocks>(dlsym(b.library, "abRun"));
     b.destroy = reinterpret_cast<Destroy>(dlsym(b.library, "abDestroy"));
-    if (!version || version() != kInterfaceVersion || !b.create || !b.run || !b.destroy)
+    if (!version || version() != kInterfaceVersion || !b.create || !b.automate || !b.run || !b.destroy)
     {
         std::fprintf(stderr, "dsp_ab: %s is not a build of this tree's AbVariant.cpp\n", b.path.c_str());
         return false;
@@ -309,8 +318,20 @@ struct Runner
         std::vector<float> v;
         for (const auto& s : values)
             ids.push_back(s.first), v.push_back(s.second);
-        return build->create(c.rate, ids.data(), v.data(), static_cast<int>(ids.size()), c.layout, c.wide, block,
-                             left.data(), right.data(), static_cast<int>(left.size()));
+        void* h = build->create(c.rate, ids.data(), v.data(), static_cast<int>(ids.size()), c.layout, c.wide, block,
+                                left.data(), right.data(), static_cast<int>(left.size()));
+        if (!h) std::exit((std::fprintf(stderr, "dsp_ab: %s refused a case\n", build->path.c_str()), 1));
+        return h;
+    }
+
+    // Automation from the next block on.
+    void automate(void* h, const bench::SettingList& changes) const
+    {
+        std::vector<int> ids;
+        std::vector<float> v;
+        for (const auto& s : changes)
+            ids.push_back(s.first), v.push_back(s.second);
+        build->automate(h, ids.data(), v.data(), static_cast<int>(ids.size()));
     }
 };
 
@@ -345,6 +366,7 @@ Render render(Runner& r, const Inputs& in, int samples)
     const size_t bytes = static_cast<size_t>(blocks) * static_cast<size_t>(r.block) * (r.c.wide ? 8 : 4);
     Render out{std::vector<unsigned char>(bytes), std::vector<unsigned char>(r.c.layout == Mono ? 0 : bytes)};
     void* handle = r.open(in.checkLeft, in.checkRight);
+    r.automate(handle, in.changes);
     r.build->run(handle, blocks, out.left.data(), r.c.layout == Mono ? nullptr : out.right.data());
     r.build->destroy(handle);
     return out;
@@ -390,6 +412,7 @@ void timeRounds(std::vector<Runner>& runners, const Inputs& in, int rounds, int 
     {
         r.handle = r.open(in.left, in.right);
         r.build->run(r.handle, std::max(1, kWarmUpSamples / r.block), nullptr, nullptr);
+        r.automate(r.handle, in.changes);
         r.secondsPerSample.clear();
         turnBlocks.push_back(std::max(1, (turnSamples + r.block / 2) / r.block));
     }
@@ -755,7 +778,7 @@ void checkInProcesses(Run& run, const std::vector<Case>& all, int jobs)
 Inputs makeInputs(float amplitude)
 {
     Inputs in{bench::noise(kNoiseSamples, amplitude, 1), bench::noise(kNoiseSamples, amplitude, 2),
-              bench::noise(kNoiseSamples, 1.0f, 3), bench::noise(kNoiseSamples, 1.0f, 4)};
+              bench::noise(kNoiseSamples, 1.0f, 3), bench::noise(kNoiseSamples, 1.0f, 4), {}};
     const float levels[] = {0.5f, 0.025f, 1.5f, 0.0f};
     for (int i = 0; i < kNoiseSamples; ++i)
     {
@@ -777,7 +800,8 @@ int main(int argc, char** argv)
     const bool wide = o.sweep > 0 || o.switchOff || o.blocks.size() > 1 || o.rates.size() > 1;
     const int rounds = o.rounds ? o.rounds : (wide ? 30 : 150);
     const int turnSamples = 512 * (o.turnBlocks ? o.turnBlocks : (wide ? 20 : 40));
-    const Inputs in = makeInputs(o.amplitude);
+    Inputs in = makeInputs(o.amplitude);
+    if (o.automation) in.changes = bench::randomChanges(o.seed, 509);
     const std::vector<Setting> settings = makeSettings(o);
 
     std::printf("%zu settings%s, blocks", settings.size(), o.sweep ? (" (seed " + std::to_string(o.seed) + ")").c_str() : "");
@@ -786,8 +810,9 @@ int main(int argc, char** argv)
     std::printf(", rates");
     for (double r : o.rates)
         std::printf(" %.0f", r);
-    std::printf("; %s; %d rounds of %d samples, amplitude %g; builds:\n", o.checkOnly ? "check only" : "timed",
-                rounds, turnSamples, static_cast<double>(o.amplitude));
+    std::printf("; %s%s; %d rounds of %d samples, amplitude %g; builds:\n", o.checkOnly ? "check only" : "timed",
+                o.automation ? ", automation before every block" : "", rounds, turnSamples,
+                static_cast<double>(o.amplitude));
     for (size_t k = 0; k < o.builds.size(); ++k)
         std::printf("  %zu: %s%s\n", k + 1, o.builds[k].path.c_str(),
                     o.builds[k].block ? ("@" + std::to_string(o.builds[k].block)).c_str() : "");

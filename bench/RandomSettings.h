@@ -125,6 +125,20 @@ inline SettingList randomSetting(uint64_t seed, int index)
     return s;
 }
 
+// count parameter changes for automation: each a host parameter (not Link) and a value on its
+// steps, drawn as the sweep draws them.
+inline SettingList randomChanges(uint64_t seed, int count)
+{
+    SettingList changes;
+    Draw d(seed ^ 0xA076BB8D5E3C1F29ull);
+    for (int i = 0; i < count; ++i)
+    {
+        const SettingList s = randomSetting(seed + 0x5851F42Dull, i);
+        changes.push_back(s[static_cast<size_t>(d.below(static_cast<int>(s.size())))]);
+    }
+    return changes;
+}
+
 // The shortest decimal text that reads back as value.
 inline std::string shortest(float value)
 {
