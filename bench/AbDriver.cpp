@@ -286,7 +286,7 @@ std::vector<Setting> makeSettings(const Options& o)
     {
         Setting s{namedSetting(k), bench::settingsList(k)};
         s.values.insert(s.values.end(), o.extra.begin(), o.extra.end());
-        if (!o.extra.empty()) s.name += " " + bench::differences(o.extra);
+        if (!o.extra.empty()) s.name += " " + bench::words(o.extra);
         settings.push_back(s);
     }
     return settings;
@@ -644,6 +644,46 @@ void printSettingLines(const std::vector<const Result*>& list, size_t build)
 
 // Over the settings of one block length, rate, layout and sample type: medians, 5th percentiles,
 // the slowest settings and those where the first build is slower than another beyond noise.
+// Whether both channels run the same work: the bypass and module switches, the shelf switches and
+// which bands are on (a frequency off or not) agree.
+bool switchesAlike(const SettingList& values)
+{
+    float v[ParameterTable::kNumHostParameters] = {};
+    for (int id = 0; id < ParameterTable::kNumHostParameters; ++id)
+        v[id] = static_cast<float>(ParameterTable::defaultValue(id));
+    for (const auto& s : values)
+        if (ParameterTable::isHostParameter(s.first)) v[s.first] = s.second;
+    if ((v[ParameterTable::kBpsCh1] > 0.5f) != (v[ParameterTable::kBpsCh2] > 0.5f)) return false;
+    for (int id = ParameterTable::kProcL; id < ParameterTable::kNumHostParameters; id += 2)
+    {
+        const bool isSwitch = ParameterTable::kParameters[id].kind == ParameterTable::ParameterClass::Switch;
+        const bool isBand = ParameterTable::kParameters[id].kind == ParameterTable::ParameterClass::Frequency;
+        if (isSwitch && (v[id] > 0.5f) != (v[id + 1] > 0.5f)) return false;
+        if (isBand && (v[id] == 0.0f) != (v[id + 1] == 0.0f)) return false;
+    }
+    return true;
+}
+
+// The medians over the settings whose channels' switches agree, and over the others.
+void printByAgreement(const Options& o, const std::vector<const Result*>& group)
+{
+    for (int alike = 1; alike >= 0; --alike)
+    {
+        std::vector<std::vector<double>> rt(o.builds.size()), ratio(o.builds.size());
+        for (const Result* r : group)
+            if (switchesAlike(r->c.setting->values) == (alike == 1))
+                for (size_t k = 0; k < o.builds.size(); ++k)
+                    rt[k].push_back(r->realTime[k]), ratio[k].push_back(r->ratio[k]);
+        std::printf("  channels' switches %s: %zu settings", alike ? "alike" : "differing", rt[0].size());
+        for (size_t k = 0; k < o.builds.size() && !rt[0].empty(); ++k)
+        {
+            std::printf(", build %zu median %.1fx", k + 1, quantile(rt[k], 0.5));
+            if (k > 0) std::printf(" (first/this %.3f)", quantile(ratio[k], 0.5));
+        }
+        std::printf("\n");
+    }
+}
+
 void summariseGroup(const Options& o, const std::vector<const Result*>& group)
 {
     const Case& c = group.front()->c;
@@ -661,6 +701,7 @@ void summariseGroup(const Options& o, const std::vector<const Result*>& group)
                         quantile(ratio, 0.05), quantile(ratio, 0.0));
         std::printf("\n");
     }
+    printByAgreement(o, group);
     std::vector<const Result*> sorted = group;
     std::sort(sorted.begin(), sorted.end(),
               [](const Result* a, const Result* b) { return a->realTime[0] < b->realTime[0]; });

@@ -151,11 +151,20 @@ inline std::string shortest(float value)
     return text;
 }
 
+// The values as ID=VALUE words, in order.
+inline std::string words(const SettingList& s)
+{
+    std::string text;
+    for (const auto& v : s)
+        text += (text.empty() ? "" : " ") + std::to_string(v.first) + '=' + shortest(v.second);
+    return text;
+}
+
 // The values of s that differ from the defaults, as ID=VALUE words: with the defaults, the same
 // setting (the last value of an id counts).
 inline std::string differences(const SettingList& s)
 {
-    std::vector<std::pair<int, float>> last;
+    SettingList last;
     for (const auto& v : s)
     {
         bool replaced = false;
@@ -163,16 +172,12 @@ inline std::string differences(const SettingList& s)
             if (l.first == v.first) l.second = v.second, replaced = true;
         if (!replaced) last.push_back(v);
     }
-    std::string words;
+    SettingList changed;
     for (const auto& v : last)
-    {
-        if (ParameterTable::isHostParameter(v.first) &&
-            static_cast<float>(ParameterTable::defaultValue(v.first)) == v.second)
-            continue;
-        if (!words.empty()) words += ' ';
-        words += std::to_string(v.first) + '=' + shortest(v.second);
-    }
-    return words.empty() ? "(defaults)" : words;
+        if (!ParameterTable::isHostParameter(v.first) ||
+            static_cast<float>(ParameterTable::defaultValue(v.first)) != v.second)
+            changed.push_back(v);
+    return changed.empty() ? "(defaults)" : words(changed);
 }
 
 // Appends the ID=VALUE words of text (separated by spaces or commas) to out; false for a word
