@@ -398,6 +398,7 @@ bool check(std::vector<Runner>& runners, const Inputs& in, int samples)
                         describe(runners[k].c).c_str(), runners[k].build->path.c_str(),
                         runners[ref].build->path.c_str(), channel ? "right" : "left", at, sampleAt(b, at, wide),
                         sampleAt(a, at, wide), bench::differences(runners[k].c.setting->values).c_str());
+            std::fflush(stdout); // whole lines when processes share the output
             break;
         }
     }
