@@ -592,8 +592,8 @@ void Run::switchOffTable(const Setting& s, const Case& base)
                 s.name.c_str(), base.block, base.rate, base.wide ? "double" : "float");
     std::printf("%-38s", "");
     for (size_t k = 0; k < n; ++k)
-        std::printf(" %-20s", ("build " + std::to_string(k + 1)).c_str());
-    std::printf("  first/others\n");
+        std::printf(" %8s %5s      ", ("build " + std::to_string(k + 1)).c_str(), "/full");
+    std::printf(" first/others\n");
     for (size_t v = 0; v < variants.size(); ++v)
     {
         std::printf("%-38s", variants[v].name);
@@ -602,7 +602,8 @@ void Run::switchOffTable(const Setting& s, const Case& base)
             const Runner& r = all[v * n + k];
             const Runner& full = all[k];
             const bool slower = v > 0 && quantile(speedRatios(r, full), 0.75) < 1.0;
-            std::printf(" %7.1fx %5.3f%s     ", realTimeFactor(r), quantile(speedRatios(r, full), 0.5), slower ? "!" : " ");
+            std::printf(" %7.1fx %5.3f%s     ", realTimeFactor(r), quantile(speedRatios(r, full), 0.5),
+                        slower ? "!" : " ");
         }
         for (size_t k = 1; k < n; ++k)
             std::printf(" %5.3f", quantile(speedRatios(all[v * n], all[v * n + k]), 0.5));
