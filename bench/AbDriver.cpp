@@ -468,6 +468,11 @@ std::vector<Runner> runnersFor(const Options& o, const Case& c)
     return runners;
 }
 
+bool sameGroup(const Case& a, const Case& b)
+{
+    return a.rate == b.rate && a.block == b.block && a.layout == b.layout && a.wide == b.wide;
+}
+
 // What the timing of a case leaves for the summary.
 struct Result
 {
@@ -500,17 +505,17 @@ struct Run
     int cases = 0;
     std::vector<Result> results;
 
-    void measure(const Case& c, bool printRow);
+    // Checks a case, then times it unless only checking.
+    void measure(const Case& c, bool printRows);
+    Result timeCase(const Case& c, int turns);
+    void measureSlowestAgain();
     void switchOffTable(const Setting& s, const Case& base);
 };
 
-void Run::measure(const Case& c, bool printRow)
+Result Run::timeCase(const Case& c, int turns)
 {
     std::vector<Runner> runners = runnersFor(o, c);
-    ++cases;
-    if (!check(runners, in, o.checkSamples)) ++mismatches;
-    if (o.checkOnly) return;
-    timeRounds(runners, in, rounds, turnSamples);
+    timeRounds(runners, in, turns, turnSamples);
     Result r{c, {}, {}, {}, {}, {}};
     r.collect(runners);
     for (size_t k = 0; k < runners.size(); ++k)
@@ -518,22 +523,66 @@ void Run::measure(const Case& c, bool printRow)
     if (std::find(r.slower.begin(), r.slower.end(), true) != r.slower.end())
     {
         // Once more, three times as long, before it counts.
-        timeRounds(runners, in, 3 * rounds, turnSamples);
+        timeRounds(runners, in, 3 * turns, turnSamples);
         r.collect(runners);
         for (size_t k = 1; k < runners.size(); ++k)
             if (r.slower[k]) r.slower[k] = slowerBeyondNoise(runners[0], runners[k]);
     }
-    if (printRow)
+    return r;
+}
+
+void printRow(const Result& r, const char* note)
+{
+    std::printf("%-44s", describe(r.c).c_str());
+    for (double rt : r.realTime)
+        std::printf(" %7.1fx", rt);
+    for (size_t k = 1; k < r.ratio.size(); ++k)
+        std::printf("  %5.3f (%5.3f-%5.3f)%s", r.ratio[k], r.low[k], r.high[k], r.slower[k] ? " !" : "");
+    std::printf("%s\n", note);
+    std::fflush(stdout);
+}
+
+void Run::measure(const Case& c, bool printRows)
+{
+    std::vector<Runner> runners = runnersFor(o, c);
+    ++cases;
+    if (!check(runners, in, o.checkSamples)) ++mismatches;
+    if (o.checkOnly) return;
+    results.push_back(timeCase(c, rounds));
+    if (printRows) printRow(results.back(), "");
+}
+
+void Run::measureSlowestAgain()
+{
+    // A turn of this shared machine's noise can make a setting look slow: the slowest of each
+    // group (block length, rate, layout, sample type) and its lowest 5% are timed again over three
+    // times the rounds, and that counts.
+    std::vector<size_t> order(results.size()), groupOf(results.size());
+    std::vector<int> groupSize(results.size()), taken(results.size());
+    for (size_t i = 0; i < results.size(); ++i)
     {
-        std::printf("%-44s", describe(c).c_str());
-        for (size_t k = 0; k < runners.size(); ++k)
-            std::printf(" %7.1fx", r.realTime[k]);
-        for (size_t k = 1; k < runners.size(); ++k)
-            std::printf("  %5.3f (%5.3f-%5.3f)%s", r.ratio[k], r.low[k], r.high[k], r.slower[k] ? " !" : "");
-        std::printf("\n");
-        std::fflush(stdout);
+        order[i] = i;
+        size_t g = 0;
+        while (!sameGroup(results[g].c, results[i].c))
+            ++g;
+        groupOf[i] = g;
+        ++groupSize[g];
     }
-    results.push_back(r);
+    const auto slowest = [this](size_t i) {
+        return *std::min_element(results[i].realTime.begin(), results[i].realTime.end());
+    };
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return slowest(a) < slowest(b); });
+    bool first = true;
+    for (size_t i : order)
+    {
+        const size_t g = groupOf[i];
+        if (taken[g] >= std::max(2 * o.slowest, groupSize[g] / 20 + 1)) continue;
+        ++taken[g];
+        if (first) std::printf("\nthe slowest settings again, %d rounds:\n", 3 * rounds);
+        first = false;
+        results[i] = timeCase(results[i].c, 3 * rounds);
+        printRow(results[i], "");
+    }
 }
 
 // A variant of the settings with work switched off, against the same settings in full.
@@ -632,10 +681,6 @@ std::vector<Case> cases(const Options& o, const std::vector<Setting>& settings)
     return list;
 }
 
-bool sameGroup(const Case& a, const Case& b)
-{
-    return a.rate == b.rate && a.block == b.block && a.layout == b.layout && a.wide == b.wide;
-}
 
 void printSettingLines(const std::vector<const Result*>& list, size_t build)
 {
@@ -872,8 +917,11 @@ int main(int argc, char** argv)
     else if (o.checkOnly && o.jobs > 1)
         checkInProcesses(run, all, o.jobs);
     else
+    {
         for (const Case& c : all)
             run.measure(c, !o.checkOnly);
+        if (o.sweep > 0 && !o.checkOnly) run.measureSlowestAgain();
+    }
     summarise(o, settings, run.results);
     std::printf("\ncompared bit for bit: %d cases, %d with differing output\n", run.cases, run.mismatches);
     for (Build& b : o.builds)
