@@ -29,6 +29,7 @@
 //   --check-only        no timing; --check-samples N rendered and compared per case (default 16384);
 //                       --jobs N shares the cases among N processes
 //   --slowest K         settings listed with their values after a sweep (default 5)
+//   --wall-clock        turns timed by the wall clock, not by the thread's processor time
 //
 // A build named as path@N takes host blocks of N whatever the case says, so one build given twice
 // (a.so a.so@64) compares its speed at two block lengths. The settings and the inputs are this
@@ -38,11 +39,12 @@
 #include "bench/RandomSettings.h"
 
 #include <dlfcn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -61,6 +63,7 @@ using Destroy = void (*)(void*);
 constexpr int kInterfaceVersion = 3;
 constexpr int kNoiseSamples = 512 * 64;
 constexpr int kWarmUpSamples = 64 * 512; // past the parameter ramps
+bool wallClock = false;                   // turns timed by the wall clock, not the thread's processor time
 const char* const kLayoutNames[] = {"stereo", "mono", "mono-stereo"};
 enum Layout
 {
@@ -179,7 +182,7 @@ int usage()
                  "              [--block N | --blocks-list N,N..] [--rate HZ | --rates HZ,HZ..]\n"
                  "              [--layouts stereo,mono,mono-stereo] [--precision float,double]\n"
                  "              [--rounds N] [--blocks N] [--amplitude A] [--check-only [--jobs N]] [--check-samples N]\n"
-                 "              [--slowest K] first.so[@block] other.so[@block]...\n");
+                 "              [--slowest K] [--wall-clock] first.so[@block] other.so[@block]...\n");
     return 2;
 }
 
@@ -214,6 +217,8 @@ bool parseArguments(int argc, char** argv, Options& o)
             o.switchOff = true;
         else if (!std::strcmp(argv[i], "--automation"))
             o.automation = true;
+        else if (!std::strcmp(argv[i], "--wall-clock"))
+            wallClock = true;
         else if (argv[i][0] == '-')
         {
             if (i + 1 >= argc || !parseOption(o, argv[i], argv[i + 1])) return false;
@@ -406,6 +411,26 @@ bool check(std::vector<Runner>& runners, const Inputs& in, int samples)
 }
 
 // Times the runners against each other in interleaved rounds of turns of turnSamples each.
+constexpr int kTurnAttempts = 4;
+long turns = 0;          // timed turns of this process
+long preemptedTurns = 0; // of them, those that lost the core in every attempt
+
+// The processor time of this thread: what a turn costs, without the time another process or the
+// kernel's own threads held the core (or the wall clock's time with --wall-clock).
+double threadSeconds()
+{
+    timespec t{};
+    clock_gettime(wallClock ? CLOCK_MONOTONIC : CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+long involuntarySwitches()
+{
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_nivcsw;
+}
+
 void timeRounds(std::vector<Runner>& runners, const Inputs& in, int rounds, int turnSamples)
 {
     std::vector<int> turnBlocks;
@@ -419,16 +444,39 @@ void timeRounds(std::vector<Runner>& runners, const Inputs& in, int rounds, int 
     }
     double sink = 0.0;
     const size_t n = runners.size();
-    for (int round = 0; round < rounds; ++round)
+    // A turn during which the scheduler gave the core to another process is run again (the other's
+    // data has left the caches); timed by the wall clock, a round with a turn that lost the core in
+    // every attempt is left out (up to three times as many rounds), as it counts the other's time.
+    int kept = 0;
+    for (int round = 0; kept < rounds && round < 4 * rounds; ++round)
+    {
+        bool clean = true;
         for (size_t k = 0; k < n; ++k)
         {
             const size_t i = round % 2 ? n - 1 - k : k;
             Runner& r = runners[i];
-            const auto start = std::chrono::steady_clock::now();
-            sink += r.build->run(r.handle, turnBlocks[i], nullptr, nullptr);
-            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            double seconds = 0.0;
+            bool preempted = true;
+            for (int attempt = 0; attempt < kTurnAttempts && preempted; ++attempt)
+            {
+                const long switches = involuntarySwitches();
+                const double start = threadSeconds();
+                sink += r.build->run(r.handle, turnBlocks[i], nullptr, nullptr);
+                seconds = threadSeconds() - start;
+                preempted = involuntarySwitches() != switches;
+            }
+            ++turns;
+            preemptedTurns += preempted;
+            clean = clean && !preempted;
             r.secondsPerSample.push_back(seconds / (static_cast<double>(turnBlocks[i]) * r.block));
         }
+        const bool lastChance = 4 * rounds - round <= rounds - kept;
+        if (clean || !wallClock || lastChance)
+            ++kept;
+        else
+            for (Runner& r : runners)
+                r.secondsPerSample.pop_back();
+    }
     for (Runner& r : runners)
         r.build->destroy(r.handle);
     if (sink == 12345.678) std::printf(" "); // keeps the output read
@@ -923,6 +971,10 @@ int main(int argc, char** argv)
         if (o.sweep > 0 && !o.checkOnly) run.measureSlowestAgain();
     }
     summarise(o, settings, run.results);
+    if (preemptedTurns * 20 > turns)
+        std::printf("\n%ld of %ld turns lost the core to another process in %d attempts each: this core is "
+                    "shared, the figures are less certain (a free core: taskset -c N)\n",
+                    preemptedTurns, turns, kTurnAttempts);
     std::printf("\ncompared bit for bit: %d cases, %d with differing output\n", run.cases, run.mismatches);
     for (Build& b : o.builds)
         dlclose(b.library);
