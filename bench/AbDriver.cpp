@@ -924,23 +924,11 @@ Inputs makeInputs(float amplitude)
     }
     return in;
 }
-} // namespace
-
-int main(int argc, char** argv)
+void printHeading(const Options& o, size_t settings, int rounds, int turnSamples)
 {
-    Options o;
-    if (!parseArguments(argc, argv, o)) return usage();
-    for (Build& b : o.builds)
-        if (!load(b)) return 1;
-    if (o.switchOff) o.layouts = {Stereo}; // the variants set their own layouts
-    const bool wide = o.sweep > 0 || o.switchOff || o.blocks.size() > 1 || o.rates.size() > 1;
-    const int rounds = o.rounds ? o.rounds : (wide ? 30 : 150);
-    const int turnSamples = 512 * (o.turnBlocks ? o.turnBlocks : (wide ? 20 : 40));
-    Inputs in = makeInputs(o.amplitude);
-    if (o.automation) in.changes = bench::randomChanges(o.seed, 509);
-    const std::vector<Setting> settings = makeSettings(o);
-
-    std::printf("%zu settings%s, blocks", settings.size(), o.sweep ? (" (seed " + std::to_string(o.seed) + ")").c_str() : "");
+    std::printf("%zu settings", settings);
+    if (o.sweep) std::printf(" (seed %llu)", static_cast<unsigned long long>(o.seed));
+    std::printf(", blocks");
     for (int b : o.blocks)
         std::printf(" %d", b);
     std::printf(", rates");
@@ -956,6 +944,25 @@ int main(int argc, char** argv)
         std::printf("%-44s real time per build, then the first's speed over each other's with its quartiles\n"
                     "%-44s (! the first slower in three rounds of four, twice)\n",
                     "case", "");
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Options o;
+    if (!parseArguments(argc, argv, o)) return usage();
+    for (Build& b : o.builds)
+        if (!load(b)) return 1;
+    if (o.switchOff) o.layouts = {Stereo}; // the variants set their own layouts
+    // Many cases take shorter measurements than one.
+    const bool many = o.sweep > 0 || o.switchOff || o.blocks.size() > 1 || o.rates.size() > 1;
+    const int rounds = o.rounds ? o.rounds : (many ? 30 : 150);
+    const int turnSamples = 512 * (o.turnBlocks ? o.turnBlocks : (many ? 20 : 40));
+    Inputs in = makeInputs(o.amplitude);
+    if (o.automation) in.changes = bench::randomChanges(o.seed, 509);
+    const std::vector<Setting> settings = makeSettings(o);
+
+    printHeading(o, settings.size(), rounds, turnSamples);
 
     Run run{o, in, rounds, turnSamples, 0, 0, {}};
     const std::vector<Case> all = cases(o, settings);
