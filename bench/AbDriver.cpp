@@ -602,35 +602,41 @@ void Run::measure(const Case& c, bool printRows)
 
 void Run::measureSlowestAgain()
 {
-    // A turn of this shared machine's noise can make a setting look slow: the slowest of each
-    // group (block length, rate, layout, sample type) and its lowest 5% are timed again over three
-    // times the rounds, and that counts.
-    std::vector<size_t> order(results.size()), groupOf(results.size());
-    std::vector<int> groupSize(results.size()), taken(results.size());
+    // A turn of this shared machine's noise can make a setting look slow: each build's slowest of
+    // each group (block length, rate, layout, sample type), and its lowest 5%, are timed again over
+    // three times the rounds, and that counts.
+    std::vector<size_t> groupOf(results.size());
+    std::vector<int> groupSize(results.size());
     for (size_t i = 0; i < results.size(); ++i)
     {
-        order[i] = i;
         size_t g = 0;
         while (!sameGroup(results[g].c, results[i].c))
             ++g;
         groupOf[i] = g;
         ++groupSize[g];
     }
-    const auto slowest = [this](size_t i) {
-        return *std::min_element(results[i].realTime.begin(), results[i].realTime.end());
-    };
-    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return slowest(a) < slowest(b); });
-    bool first = true;
-    for (size_t i : order)
+    std::vector<bool> again(results.size());
+    for (size_t k = 0; k < o.builds.size(); ++k)
     {
-        const size_t g = groupOf[i];
-        if (taken[g] >= std::max(2 * o.slowest, groupSize[g] / 20 + 1)) continue;
-        ++taken[g];
-        if (first) std::printf("\nthe slowest settings again, %d rounds:\n", 3 * rounds);
-        first = false;
-        results[i] = timeCase(results[i].c, 3 * rounds);
-        printRow(results[i], "");
+        std::vector<size_t> order(results.size());
+        for (size_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        std::sort(order.begin(), order.end(),
+                  [&](size_t a, size_t b) { return results[a].realTime[k] < results[b].realTime[k]; });
+        std::vector<int> taken(results.size());
+        for (size_t i : order)
+        {
+            const size_t g = groupOf[i];
+            if (taken[g] < std::max(2 * o.slowest, groupSize[g] / 20 + 1)) again[i] = true, ++taken[g];
+        }
     }
+    std::printf("\nthe slowest settings again, %d rounds:\n", 3 * rounds);
+    for (size_t i = 0; i < results.size(); ++i)
+        if (again[i])
+        {
+            results[i] = timeCase(results[i].c, 3 * rounds);
+            printRow(results[i], "");
+        }
 }
 
 // A variant of the settings with work switched off, against the same settings in full.
