@@ -1,10 +1,11 @@
 #pragma once
 
-// Random settings for the benchmark's sweep: every host parameter (ids 0..57) at one of the
-// positions its class offers, drawn so that the channels often differ (one channel's modules off,
-// the second equaliser on one side only, a channel bypassed, different bands per channel) and the
-// switches that take work away (Power, bypass, the channel modes) come up now and then. The same
-// seed and index give the same setting on every machine and whatever the sweep's length.
+// Random settings for the benchmark's sweep: every host parameter (ids 0..57, but Link, which the
+// engine ignores) at one of the positions its class offers, drawn so that the channels often differ
+// (one channel's modules off, the second equaliser on one side only, a channel bypassed, different
+// bands per channel) and the switches that take work away (Power, bypass, the channel modes) come
+// up now and then. The same seed and index give the same setting on every machine and whatever the
+// sweep's length. Settings are printed and read as ID=VALUE words.
 
 #include "params/ParameterTable.h"
 
