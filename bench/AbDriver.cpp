@@ -14,7 +14,7 @@
 // --check-only, the builds are timed against each other on noise.
 //
 //   --settings K[,K..]  0 "Power" off, 1 the defaults, 2 the heaviest (shelves), 3 the heaviest with
-//                       bells (bench/BenchSettings.h); default 2
+//                       bells (bench/BenchSettings.h); default 2 (2,3 with --switch-off)
 //   --set ID=VALUE      one more value after those settings (several: "6=1 28=0.4", or repeat)
 //   --sweep N           N random settings instead (bench/RandomSettings.h), --seed S
 //   --switch-off        for each setting, the same with work switched off (a channel's equaliser,
@@ -103,7 +103,7 @@ struct Case
 struct Options
 {
     std::vector<Build> builds;
-    std::vector<int> named{bench::Heaviest};
+    std::vector<int> named; // empty: the heaviest (with --switch-off, both heaviest settings)
     SettingList extra;
     int sweep = 0;
     uint64_t seed = 1;
@@ -238,6 +238,8 @@ bool parseArguments(int argc, char** argv, Options& o)
             o.builds.push_back(b);
         }
     }
+    if (o.named.empty()) o.named = o.switchOff ? std::vector<int>{bench::Heaviest, bench::HeaviestBells}
+                                               : std::vector<int>{bench::Heaviest};
     for (int k : o.named)
         if (k < bench::PowerOff || k > bench::HeaviestBells) return false;
     for (int b : o.blocks)
