@@ -14,7 +14,7 @@
 // --check-only, the builds are timed against each other on noise.
 //
 //   --settings K[,K..]  0 "Power" off, 1 the defaults, 2 the heaviest (shelves), 3 the heaviest with
-//                       bells (bench/BenchSettings.h); default 2
+//                       bells (bench/BenchSettings.h); default 2 (2,3 with --switch-off)
 //   --set ID=VALUE      one more value after those settings (several: "6=1 28=0.4", or repeat)
 //   --sweep N           N random settings instead (bench/RandomSettings.h), --seed S
 //   --switch-off        for each setting, the same with work switched off (a channel's equaliser,
@@ -24,9 +24,12 @@
 //   --rate HZ / --rates HZ,HZ..       sample rates (default 44100)
 //   --layouts stereo,mono,mono-stereo  and  --precision float,double   (default stereo, float)
 //   --rounds N  --blocks N  turns per case and samples per turn (N x 512); --amplitude A of the noise
+//   --automation        one parameter value (any host parameter, drawn as the sweep draws) set
+//                       before each block, in a list of 509 that repeats
 //   --check-only        no timing; --check-samples N rendered and compared per case (default 16384);
 //                       --jobs N shares the cases among N processes
 //   --slowest K         settings listed with their values after a sweep (default 5)
+//   --wall-clock        turns timed by the wall clock, not by the thread's processor time
 //
 // A build named as path@N takes host blocks of N whatever the case says, so one build given twice
 // (a.so a.so@64) compares its speed at two block lengths. The settings and the inputs are this
@@ -36,11 +39,12 @@
 #include "bench/RandomSettings.h"
 
 #include <dlfcn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -52,12 +56,14 @@ namespace
 using bench::SettingList;
 using Version = int (*)();
 using Create = void* (*)(double, const int*, const float*, int, int, int, int, const float*, const float*, int);
+using Automate = void (*)(void*, const int*, const float*, int);
 using RunBlocks = double (*)(void*, int, void*, void*);
 using Destroy = void (*)(void*);
 
-constexpr int kInterfaceVersion = 2;
+constexpr int kInterfaceVersion = 3;
 constexpr int kNoiseSamples = 512 * 64;
 constexpr int kWarmUpSamples = 64 * 512; // past the parameter ramps
+bool wallClock = false;                   // turns timed by the wall clock, not the thread's processor time
 const char* const kLayoutNames[] = {"stereo", "mono", "mono-stereo"};
 enum Layout
 {
@@ -72,6 +78,7 @@ struct Build
     int block = 0; // 0: the case's
     void* library = nullptr;
     Create create = nullptr;
+    Automate automate = nullptr;
     RunBlocks run = nullptr;
     Destroy destroy = nullptr;
 };
@@ -96,12 +103,13 @@ struct Case
 struct Options
 {
     std::vector<Build> builds;
-    std::vector<int> named{bench::Heaviest};
+    std::vector<int> named; // empty: the heaviest (with --switch-off, both heaviest settings)
     SettingList extra;
     int sweep = 0;
     uint64_t seed = 1;
     bool switchOff = false;
     bool checkOnly = false;
+    bool automation = false;
     std::vector<int> blocks{512};
     std::vector<double> rates{44100.0};
     std::vector<Layout> layouts{Stereo};
@@ -120,6 +128,7 @@ struct Options
 struct Inputs
 {
     std::vector<float> left, right, checkLeft, checkRight;
+    bench::SettingList changes; // automation, one value before each block; empty for none
 };
 
 double quantile(std::vector<double> v, double q)
@@ -166,43 +175,21 @@ bool toWide(const std::string& s)
     return s == "double";
 }
 
-// ID=VALUE words separated by spaces or commas.
-bool parseSet(const char* text, SettingList& out)
-{
-    std::string word;
-    for (const char* p = text;; ++p)
-    {
-        if (*p == ' ' || *p == ',' || *p == '\0')
-        {
-            if (!word.empty())
-            {
-                const size_t eq = word.find('=');
-                if (eq == std::string::npos) return false;
-                out.emplace_back(std::atoi(word.c_str()), static_cast<float>(std::atof(word.c_str() + eq + 1)));
-                word.clear();
-            }
-            if (*p == '\0') return true;
-        }
-        else
-            word += *p;
-    }
-}
-
 int usage()
 {
     std::fprintf(stderr,
-                 "usage: dsp_ab [--settings K[,K..]] [--set ID=VALUE]... [--sweep N [--seed S]] [--switch-off]\n"
+                 "usage: dsp_ab [--settings K[,K..]] [--set ID=VALUE]... [--sweep N [--seed S]] [--switch-off] [--automation]\n"
                  "              [--block N | --blocks-list N,N..] [--rate HZ | --rates HZ,HZ..]\n"
                  "              [--layouts stereo,mono,mono-stereo] [--precision float,double]\n"
                  "              [--rounds N] [--blocks N] [--amplitude A] [--check-only [--jobs N]] [--check-samples N]\n"
-                 "              [--slowest K] first.so[@block] other.so[@block]...\n");
+                 "              [--slowest K] [--wall-clock] first.so[@block] other.so[@block]...\n");
     return 2;
 }
 
 bool parseOption(Options& o, const char* name, const char* value)
 {
     if (!std::strcmp(name, "--settings")) return parseList<int>(value, o.named, toInt);
-    if (!std::strcmp(name, "--set")) return parseSet(value, o.extra);
+    if (!std::strcmp(name, "--set")) return bench::parseWords(value, o.extra);
     if (!std::strcmp(name, "--sweep")) return (o.sweep = std::atoi(value)) > 0;
     if (!std::strcmp(name, "--seed")) return (o.seed = std::strtoull(value, nullptr, 10)), true;
     if (!std::strcmp(name, "--block") || !std::strcmp(name, "--blocks-list"))
@@ -228,6 +215,10 @@ bool parseArguments(int argc, char** argv, Options& o)
             o.checkOnly = true;
         else if (!std::strcmp(argv[i], "--switch-off"))
             o.switchOff = true;
+        else if (!std::strcmp(argv[i], "--automation"))
+            o.automation = true;
+        else if (!std::strcmp(argv[i], "--wall-clock"))
+            wallClock = true;
         else if (argv[i][0] == '-')
         {
             if (i + 1 >= argc || !parseOption(o, argv[i], argv[i + 1])) return false;
@@ -247,6 +238,8 @@ bool parseArguments(int argc, char** argv, Options& o)
             o.builds.push_back(b);
         }
     }
+    if (o.named.empty()) o.named = o.switchOff ? std::vector<int>{bench::Heaviest, bench::HeaviestBells}
+                                               : std::vector<int>{bench::Heaviest};
     for (int k : o.named)
         if (k < bench::PowerOff || k > bench::HeaviestBells) return false;
     for (int b : o.blocks)
@@ -269,9 +262,10 @@ bool load(Build& b)
     }
     const auto version = reinterpret_cast<Version>(dlsym(b.library, "abVersion"));
     b.create = reinterpret_cast<Create>(dlsym(b.library, "abCreate"));
+    b.automate = reinterpret_cast<Automate>(dlsym(b.library, "abAutomate"));
     b.run = reinterpret_cast<RunBlocks>(dlsym(b.library, "abRun"));
     b.destroy = reinterpret_cast<Destroy>(dlsym(b.library, "abDestroy"));
-    if (!version || version() != kInterfaceVersion || !b.create || !b.run || !b.destroy)
+    if (!version || version() != kInterfaceVersion || !b.create || !b.automate || !b.run || !b.destroy)
     {
         std::fprintf(stderr, "dsp_ab: %s is not a build of this tree's AbVariant.cpp\n", b.path.c_str());
         return false;
@@ -299,7 +293,7 @@ std::vector<Setting> makeSettings(const Options& o)
     {
         Setting s{namedSetting(k), bench::settingsList(k)};
         s.values.insert(s.values.end(), o.extra.begin(), o.extra.end());
-        if (!o.extra.empty()) s.name += " " + bench::differences(o.extra);
+        if (!o.extra.empty()) s.name += " " + bench::words(o.extra);
         settings.push_back(s);
     }
     return settings;
@@ -331,8 +325,20 @@ struct Runner
         std::vector<float> v;
         for (const auto& s : values)
             ids.push_back(s.first), v.push_back(s.second);
-        return build->create(c.rate, ids.data(), v.data(), static_cast<int>(ids.size()), c.layout, c.wide, block,
-                             left.data(), right.data(), static_cast<int>(left.size()));
+        void* h = build->create(c.rate, ids.data(), v.data(), static_cast<int>(ids.size()), c.layout, c.wide, block,
+                                left.data(), right.data(), static_cast<int>(left.size()));
+        if (!h) std::exit((std::fprintf(stderr, "dsp_ab: %s refused a case\n", build->path.c_str()), 1));
+        return h;
+    }
+
+    // Automation from the next block on.
+    void automate(void* h, const bench::SettingList& changes) const
+    {
+        std::vector<int> ids;
+        std::vector<float> v;
+        for (const auto& s : changes)
+            ids.push_back(s.first), v.push_back(s.second);
+        build->automate(h, ids.data(), v.data(), static_cast<int>(ids.size()));
     }
 };
 
@@ -367,6 +373,7 @@ Render render(Runner& r, const Inputs& in, int samples)
     const size_t bytes = static_cast<size_t>(blocks) * static_cast<size_t>(r.block) * (r.c.wide ? 8 : 4);
     Render out{std::vector<unsigned char>(bytes), std::vector<unsigned char>(r.c.layout == Mono ? 0 : bytes)};
     void* handle = r.open(in.checkLeft, in.checkRight);
+    r.automate(handle, in.changes);
     r.build->run(handle, blocks, out.left.data(), r.c.layout == Mono ? nullptr : out.right.data());
     r.build->destroy(handle);
     return out;
@@ -398,6 +405,7 @@ bool check(std::vector<Runner>& runners, const Inputs& in, int samples)
                         describe(runners[k].c).c_str(), runners[k].build->path.c_str(),
                         runners[ref].build->path.c_str(), channel ? "right" : "left", at, sampleAt(b, at, wide),
                         sampleAt(a, at, wide), bench::differences(runners[k].c.setting->values).c_str());
+            std::fflush(stdout); // whole lines when processes share the output
             break;
         }
     }
@@ -405,6 +413,26 @@ bool check(std::vector<Runner>& runners, const Inputs& in, int samples)
 }
 
 // Times the runners against each other in interleaved rounds of turns of turnSamples each.
+constexpr int kTurnAttempts = 4;
+long turns = 0;          // timed turns of this process
+long preemptedTurns = 0; // of them, those that lost the core in every attempt
+
+// The processor time of this thread: what a turn costs, without the time another process or the
+// kernel's own threads held the core (or the wall clock's time with --wall-clock).
+double threadSeconds()
+{
+    timespec t{};
+    clock_gettime(wallClock ? CLOCK_MONOTONIC : CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+long involuntarySwitches()
+{
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_nivcsw;
+}
+
 void timeRounds(std::vector<Runner>& runners, const Inputs& in, int rounds, int turnSamples)
 {
     std::vector<int> turnBlocks;
@@ -412,21 +440,45 @@ void timeRounds(std::vector<Runner>& runners, const Inputs& in, int rounds, int 
     {
         r.handle = r.open(in.left, in.right);
         r.build->run(r.handle, std::max(1, kWarmUpSamples / r.block), nullptr, nullptr);
+        r.automate(r.handle, in.changes);
         r.secondsPerSample.clear();
         turnBlocks.push_back(std::max(1, (turnSamples + r.block / 2) / r.block));
     }
     double sink = 0.0;
     const size_t n = runners.size();
-    for (int round = 0; round < rounds; ++round)
+    // A turn during which the scheduler gave the core to another process is run again (the other's
+    // data has left the caches); timed by the wall clock, a round with a turn that lost the core in
+    // every attempt is left out (up to three times as many rounds), as it counts the other's time.
+    int kept = 0;
+    for (int round = 0; kept < rounds && round < 4 * rounds; ++round)
+    {
+        bool clean = true;
         for (size_t k = 0; k < n; ++k)
         {
             const size_t i = round % 2 ? n - 1 - k : k;
             Runner& r = runners[i];
-            const auto start = std::chrono::steady_clock::now();
-            sink += r.build->run(r.handle, turnBlocks[i], nullptr, nullptr);
-            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            double seconds = 0.0;
+            bool preempted = true;
+            for (int attempt = 0; attempt < kTurnAttempts && preempted; ++attempt)
+            {
+                const long switches = involuntarySwitches();
+                const double start = threadSeconds();
+                sink += r.build->run(r.handle, turnBlocks[i], nullptr, nullptr);
+                seconds = threadSeconds() - start;
+                preempted = involuntarySwitches() != switches;
+            }
+            ++turns;
+            preemptedTurns += preempted;
+            clean = clean && !preempted;
             r.secondsPerSample.push_back(seconds / (static_cast<double>(turnBlocks[i]) * r.block));
         }
+        const bool lastChance = 4 * rounds - round <= rounds - kept;
+        if (clean || !wallClock || lastChance)
+            ++kept;
+        else
+            for (Runner& r : runners)
+                r.secondsPerSample.pop_back();
+    }
     for (Runner& r : runners)
         r.build->destroy(r.handle);
     if (sink == 12345.678) std::printf(" "); // keeps the output read
@@ -466,6 +518,11 @@ std::vector<Runner> runnersFor(const Options& o, const Case& c)
     return runners;
 }
 
+bool sameGroup(const Case& a, const Case& b)
+{
+    return a.rate == b.rate && a.block == b.block && a.layout == b.layout && a.wide == b.wide;
+}
+
 // What the timing of a case leaves for the summary.
 struct Result
 {
@@ -498,17 +555,17 @@ struct Run
     int cases = 0;
     std::vector<Result> results;
 
-    void measure(const Case& c, bool printRow);
+    // Checks a case, then times it unless only checking.
+    void measure(const Case& c, bool printRows);
+    Result timeCase(const Case& c, int turns);
+    void measureSlowestAgain();
     void switchOffTable(const Setting& s, const Case& base);
 };
 
-void Run::measure(const Case& c, bool printRow)
+Result Run::timeCase(const Case& c, int turns)
 {
     std::vector<Runner> runners = runnersFor(o, c);
-    ++cases;
-    if (!check(runners, in, o.checkSamples)) ++mismatches;
-    if (o.checkOnly) return;
-    timeRounds(runners, in, rounds, turnSamples);
+    timeRounds(runners, in, turns, turnSamples);
     Result r{c, {}, {}, {}, {}, {}};
     r.collect(runners);
     for (size_t k = 0; k < runners.size(); ++k)
@@ -516,22 +573,72 @@ void Run::measure(const Case& c, bool printRow)
     if (std::find(r.slower.begin(), r.slower.end(), true) != r.slower.end())
     {
         // Once more, three times as long, before it counts.
-        timeRounds(runners, in, 3 * rounds, turnSamples);
+        timeRounds(runners, in, 3 * turns, turnSamples);
         r.collect(runners);
         for (size_t k = 1; k < runners.size(); ++k)
             if (r.slower[k]) r.slower[k] = slowerBeyondNoise(runners[0], runners[k]);
     }
-    if (printRow)
+    return r;
+}
+
+void printRow(const Result& r, const char* note)
+{
+    std::printf("%-44s", describe(r.c).c_str());
+    for (double rt : r.realTime)
+        std::printf(" %7.1fx", rt);
+    for (size_t k = 1; k < r.ratio.size(); ++k)
+        std::printf("  %5.3f (%5.3f-%5.3f)%s", r.ratio[k], r.low[k], r.high[k], r.slower[k] ? " !" : "");
+    std::printf("%s\n", note);
+    std::fflush(stdout);
+}
+
+void Run::measure(const Case& c, bool printRows)
+{
+    std::vector<Runner> runners = runnersFor(o, c);
+    ++cases;
+    if (!check(runners, in, o.checkSamples)) ++mismatches;
+    if (o.checkOnly) return;
+    results.push_back(timeCase(c, rounds));
+    if (printRows) printRow(results.back(), "");
+}
+
+void Run::measureSlowestAgain()
+{
+    // A turn of this shared machine's noise can make a setting look slow: each build's slowest of
+    // each group (block length, rate, layout, sample type), and its lowest 5%, are timed again over
+    // three times the rounds, and that counts.
+    std::vector<size_t> groupOf(results.size());
+    std::vector<int> groupSize(results.size());
+    for (size_t i = 0; i < results.size(); ++i)
     {
-        std::printf("%-44s", describe(c).c_str());
-        for (size_t k = 0; k < runners.size(); ++k)
-            std::printf(" %7.1fx", r.realTime[k]);
-        for (size_t k = 1; k < runners.size(); ++k)
-            std::printf("  %5.3f (%5.3f-%5.3f)%s", r.ratio[k], r.low[k], r.high[k], r.slower[k] ? " !" : "");
-        std::printf("\n");
-        std::fflush(stdout);
+        size_t g = 0;
+        while (!sameGroup(results[g].c, results[i].c))
+            ++g;
+        groupOf[i] = g;
+        ++groupSize[g];
     }
-    results.push_back(r);
+    std::vector<bool> again(results.size());
+    for (size_t k = 0; k < o.builds.size(); ++k)
+    {
+        std::vector<size_t> order(results.size());
+        for (size_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        std::sort(order.begin(), order.end(),
+                  [&](size_t a, size_t b) { return results[a].realTime[k] < results[b].realTime[k]; });
+        std::vector<int> taken(results.size());
+        for (size_t i : order)
+        {
+            const size_t g = groupOf[i];
+            if (taken[g] < std::max(2 * o.slowest, groupSize[g] / 20 + 1)) again[i] = true, ++taken[g];
+        }
+    }
+    std::printf("\nthe slowest settings again, %d rounds:\n", 3 * rounds);
+    for (size_t i = 0; i < results.size(); ++i)
+        if (again[i])
+        {
+            results[i] = timeCase(results[i].c, 3 * rounds);
+            printRow(results[i], "");
+        }
 }
 
 // A variant of the settings with work switched off, against the same settings in full.
@@ -590,8 +697,8 @@ void Run::switchOffTable(const Setting& s, const Case& base)
                 s.name.c_str(), base.block, base.rate, base.wide ? "double" : "float");
     std::printf("%-38s", "");
     for (size_t k = 0; k < n; ++k)
-        std::printf(" %-20s", ("build " + std::to_string(k + 1)).c_str());
-    std::printf("  first/others\n");
+        std::printf(" %8s %5s      ", ("build " + std::to_string(k + 1)).c_str(), "/full");
+    std::printf(" first/others\n");
     for (size_t v = 0; v < variants.size(); ++v)
     {
         std::printf("%-38s", variants[v].name);
@@ -600,7 +707,8 @@ void Run::switchOffTable(const Setting& s, const Case& base)
             const Runner& r = all[v * n + k];
             const Runner& full = all[k];
             const bool slower = v > 0 && quantile(speedRatios(r, full), 0.75) < 1.0;
-            std::printf(" %7.1fx %5.3f%s     ", realTimeFactor(r), quantile(speedRatios(r, full), 0.5), slower ? "!" : " ");
+            std::printf(" %7.1fx %5.3f%s     ", realTimeFactor(r), quantile(speedRatios(r, full), 0.5),
+                        slower ? "!" : " ");
         }
         for (size_t k = 1; k < n; ++k)
             std::printf(" %5.3f", quantile(speedRatios(all[v * n], all[v * n + k]), 0.5));
@@ -629,10 +737,6 @@ std::vector<Case> cases(const Options& o, const std::vector<Setting>& settings)
     return list;
 }
 
-bool sameGroup(const Case& a, const Case& b)
-{
-    return a.rate == b.rate && a.block == b.block && a.layout == b.layout && a.wide == b.wide;
-}
 
 void printSettingLines(const std::vector<const Result*>& list, size_t build)
 {
@@ -643,6 +747,46 @@ void printSettingLines(const std::vector<const Result*>& list, size_t build)
 
 // Over the settings of one block length, rate, layout and sample type: medians, 5th percentiles,
 // the slowest settings and those where the first build is slower than another beyond noise.
+// Whether both channels run the same work: the bypass and module switches, the shelf switches and
+// which bands are on (a frequency off or not) agree.
+bool switchesAlike(const SettingList& values)
+{
+    float v[ParameterTable::kNumHostParameters] = {};
+    for (int id = 0; id < ParameterTable::kNumHostParameters; ++id)
+        v[id] = static_cast<float>(ParameterTable::defaultValue(id));
+    for (const auto& s : values)
+        if (ParameterTable::isHostParameter(s.first)) v[s.first] = s.second;
+    if ((v[ParameterTable::kBpsCh1] > 0.5f) != (v[ParameterTable::kBpsCh2] > 0.5f)) return false;
+    for (int id = ParameterTable::kProcL; id < ParameterTable::kNumHostParameters; id += 2)
+    {
+        const bool isSwitch = ParameterTable::kParameters[id].kind == ParameterTable::ParameterClass::Switch;
+        const bool isBand = ParameterTable::kParameters[id].kind == ParameterTable::ParameterClass::Frequency;
+        if (isSwitch && (v[id] > 0.5f) != (v[id + 1] > 0.5f)) return false;
+        if (isBand && (v[id] == 0.0f) != (v[id + 1] == 0.0f)) return false;
+    }
+    return true;
+}
+
+// The medians over the settings whose channels' switches agree, and over the others.
+void printByAgreement(const Options& o, const std::vector<const Result*>& group)
+{
+    for (int alike = 1; alike >= 0; --alike)
+    {
+        std::vector<std::vector<double>> rt(o.builds.size()), ratio(o.builds.size());
+        for (const Result* r : group)
+            if (switchesAlike(r->c.setting->values) == (alike == 1))
+                for (size_t k = 0; k < o.builds.size(); ++k)
+                    rt[k].push_back(r->realTime[k]), ratio[k].push_back(r->ratio[k]);
+        std::printf("  channels' switches %s: %zu settings", alike ? "alike" : "differing", rt[0].size());
+        for (size_t k = 0; k < o.builds.size() && !rt[0].empty(); ++k)
+        {
+            std::printf(", build %zu median %.1fx", k + 1, quantile(rt[k], 0.5));
+            if (k > 0) std::printf(" (first/this %.3f)", quantile(ratio[k], 0.5));
+        }
+        std::printf("\n");
+    }
+}
+
 void summariseGroup(const Options& o, const std::vector<const Result*>& group)
 {
     const Case& c = group.front()->c;
@@ -660,6 +804,7 @@ void summariseGroup(const Options& o, const std::vector<const Result*>& group)
                         quantile(ratio, 0.05), quantile(ratio, 0.0));
         std::printf("\n");
     }
+    printByAgreement(o, group);
     std::vector<const Result*> sorted = group;
     std::sort(sorted.begin(), sorted.end(),
               [](const Result* a, const Result* b) { return a->realTime[0] < b->realTime[0]; });
@@ -673,14 +818,15 @@ void summariseGroup(const Options& o, const std::vector<const Result*>& group)
     printSettingLines(slower, 0);
 }
 
-// Ratio of the first build's speed to the second's per block length (columns) and rate (rows):
-// the median over the settings, and the lowest where there are several.
-void printGrid(const Options& o, const std::vector<Result>& results, Layout layout, bool wide)
+// Ratio of the first build's speed to the second's per block length (columns) and rate (rows) for
+// one setting, or over the sweep's settings (only null): their median and the lowest.
+void printGrid(const Options& o, const std::vector<Result>& results, const Setting* only, Layout layout, bool wide)
 {
-    for (int lowest = 0; lowest < (o.sweep > 1 ? 2 : 1); ++lowest)
+    for (int lowest = 0; lowest < (only ? 1 : 2); ++lowest)
     {
-        std::printf("\n%s of first/second speed, %s, %s:\n\n| block |", lowest ? "lowest" : "ratio",
-                    kLayoutNames[layout], wide ? "double" : "float");
+        std::printf("\n%s of first/second speed, %s, %s, %s:\n\n| block |",
+                    only ? "ratio" : (lowest ? "lowest ratio" : "median ratio"),
+                    only ? only->name.c_str() : "the sweep's settings", kLayoutNames[layout], wide ? "double" : "float");
         for (int b : o.blocks)
             std::printf(" %d |", b);
         std::printf("\n|---|");
@@ -693,7 +839,8 @@ void printGrid(const Options& o, const std::vector<Result>& results, Layout layo
             {
                 std::vector<double> v;
                 for (const Result& r : results)
-                    if (r.c.block == b && r.c.rate == rate && r.c.layout == layout && r.c.wide == wide)
+                    if ((!only || r.c.setting == only) && r.c.block == b && r.c.rate == rate &&
+                        r.c.layout == layout && r.c.wide == wide)
                         v.push_back(r.ratio[1]);
                 std::printf(" %.2f |", quantile(v, lowest ? 0.0 : 0.5));
             }
@@ -702,7 +849,7 @@ void printGrid(const Options& o, const std::vector<Result>& results, Layout layo
     }
 }
 
-void summarise(const Options& o, const std::vector<Result>& results)
+void summarise(const Options& o, const std::vector<Setting>& settings, const std::vector<Result>& results)
 {
     if (results.empty() || o.builds.size() < 2) return;
     if (o.sweep > 0)
@@ -717,10 +864,15 @@ void summarise(const Options& o, const std::vector<Result>& results)
             summariseGroup(o, group);
         }
     }
-    if (o.blocks.size() > 1 || o.rates.size() > 1)
-        for (bool wide : o.precisions)
-            for (Layout layout : o.layouts)
-                if (o.sweep > 0 || o.named.size() == 1) printGrid(o, results, layout, wide);
+    if (o.blocks.size() < 2 && o.rates.size() < 2) return;
+    for (bool wide : o.precisions)
+        for (Layout layout : o.layouts)
+        {
+            if (o.sweep > 0) printGrid(o, results, nullptr, layout, wide);
+            else
+                for (const Setting& s : settings)
+                    printGrid(o, results, &s, layout, wide);
+        }
 }
 
 // The check of the cases shared among jobs processes (case i goes to process i % jobs); adds the
@@ -770,7 +922,7 @@ void checkInProcesses(Run& run, const std::vector<Case>& all, int jobs)
 Inputs makeInputs(float amplitude)
 {
     Inputs in{bench::noise(kNoiseSamples, amplitude, 1), bench::noise(kNoiseSamples, amplitude, 2),
-              bench::noise(kNoiseSamples, 1.0f, 3), bench::noise(kNoiseSamples, 1.0f, 4)};
+              bench::noise(kNoiseSamples, 1.0f, 3), bench::noise(kNoiseSamples, 1.0f, 4), {}};
     const float levels[] = {0.5f, 0.025f, 1.5f, 0.0f};
     for (int i = 0; i < kNoiseSamples; ++i)
     {
@@ -779,6 +931,27 @@ Inputs makeInputs(float amplitude)
         in.checkRight[i] *= level;
     }
     return in;
+}
+void printHeading(const Options& o, size_t settings, int rounds, int turnSamples)
+{
+    std::printf("%zu settings", settings);
+    if (o.sweep) std::printf(" (seed %llu)", static_cast<unsigned long long>(o.seed));
+    std::printf(", blocks");
+    for (int b : o.blocks)
+        std::printf(" %d", b);
+    std::printf(", rates");
+    for (double r : o.rates)
+        std::printf(" %.0f", r);
+    std::printf("; %s%s; %d rounds of %d samples, amplitude %g; builds:\n", o.checkOnly ? "check only" : "timed",
+                o.automation ? ", automation before every block" : "", rounds, turnSamples,
+                static_cast<double>(o.amplitude));
+    for (size_t k = 0; k < o.builds.size(); ++k)
+        std::printf("  %zu: %s%s\n", k + 1, o.builds[k].path.c_str(),
+                    o.builds[k].block ? ("@" + std::to_string(o.builds[k].block)).c_str() : "");
+    if (!o.checkOnly && !o.switchOff)
+        std::printf("%-44s real time per build, then the first's speed over each other's with its quartiles\n"
+                    "%-44s (! the first slower in three rounds of four, twice)\n",
+                    "case", "");
 }
 } // namespace
 
@@ -789,27 +962,15 @@ int main(int argc, char** argv)
     for (Build& b : o.builds)
         if (!load(b)) return 1;
     if (o.switchOff) o.layouts = {Stereo}; // the variants set their own layouts
-    const bool wide = o.sweep > 0 || o.switchOff || o.blocks.size() > 1 || o.rates.size() > 1;
-    const int rounds = o.rounds ? o.rounds : (wide ? 30 : 150);
-    const int turnSamples = 512 * (o.turnBlocks ? o.turnBlocks : (wide ? 20 : 40));
-    const Inputs in = makeInputs(o.amplitude);
+    // Many cases take shorter measurements than one.
+    const bool many = o.sweep > 0 || o.switchOff || o.blocks.size() > 1 || o.rates.size() > 1;
+    const int rounds = o.rounds ? o.rounds : (many ? 30 : 150);
+    const int turnSamples = 512 * (o.turnBlocks ? o.turnBlocks : (many ? 20 : 40));
+    Inputs in = makeInputs(o.amplitude);
+    if (o.automation) in.changes = bench::randomChanges(o.seed, 509);
     const std::vector<Setting> settings = makeSettings(o);
 
-    std::printf("%zu settings%s, blocks", settings.size(), o.sweep ? (" (seed " + std::to_string(o.seed) + ")").c_str() : "");
-    for (int b : o.blocks)
-        std::printf(" %d", b);
-    std::printf(", rates");
-    for (double r : o.rates)
-        std::printf(" %.0f", r);
-    std::printf("; %s; %d rounds of %d samples, amplitude %g; builds:\n", o.checkOnly ? "check only" : "timed",
-                rounds, turnSamples, static_cast<double>(o.amplitude));
-    for (size_t k = 0; k < o.builds.size(); ++k)
-        std::printf("  %zu: %s%s\n", k + 1, o.builds[k].path.c_str(),
-                    o.builds[k].block ? ("@" + std::to_string(o.builds[k].block)).c_str() : "");
-    if (!o.checkOnly && !o.switchOff)
-        std::printf("%-44s real time per build, then the first's speed over each other's with its quartiles\n"
-                    "%-44s (! the first slower in three rounds of four, twice)\n",
-                    "case", "");
+    printHeading(o, settings.size(), rounds, turnSamples);
 
     Run run{o, in, rounds, turnSamples, 0, 0, {}};
     const std::vector<Case> all = cases(o, settings);
@@ -819,9 +980,16 @@ int main(int argc, char** argv)
     else if (o.checkOnly && o.jobs > 1)
         checkInProcesses(run, all, o.jobs);
     else
+    {
         for (const Case& c : all)
             run.measure(c, !o.checkOnly);
-    summarise(o, run.results);
+        if (o.sweep > 0 && !o.checkOnly) run.measureSlowestAgain();
+    }
+    summarise(o, settings, run.results);
+    if (preemptedTurns * 20 > turns)
+        std::printf("\n%ld of %ld turns lost the core to another process in %d attempts each: this core is "
+                    "shared, the figures are less certain (a free core: taskset -c N)\n",
+                    preemptedTurns, turns, kTurnAttempts);
     std::printf("\ncompared bit for bit: %d cases, %d with differing output\n", run.cases, run.mismatches);
     for (Build& b : o.builds)
         dlclose(b.library);

@@ -17,7 +17,7 @@
 namespace
 {
 // The driver refuses a module of another version of this interface.
-constexpr int kInterfaceVersion = 2;
+constexpr int kInterfaceVersion = 3;
 
 // As the effect object sets the processor for the host's speaker arrangement.
 enum Layout
@@ -30,7 +30,17 @@ enum Layout
 struct RunBase
 {
     TemplateProcessor processor;
+    std::vector<int> changeIds; // automation: one value before each block, in a loop
+    std::vector<float> changeValues;
+    size_t nextChange = 0;
+
     virtual ~RunBase() = default;
+    void automate()
+    {
+        if (changeIds.empty()) return;
+        processor.setParameter(changeIds[nextChange], changeValues[nextChange]);
+        nextChange = nextChange + 1 == changeIds.size() ? 0 : nextChange + 1;
+    }
     // Processes blocks host blocks; copies the output samples to out (left then right, or left
     // alone in the mono layout) where out is not null. Answers a value read from the output, so
     // that nothing is left out.
@@ -74,6 +84,7 @@ template <typename Sample> struct Run final : RunBase
         double sum = 0.0;
         for (int b = 0; b < blocks; ++b)
         {
+            automate();
             processBlock();
             sum += outLeft[size - 1];
             if (toLeft) std::memcpy(toLeft + b * bytes, outLeft.data(), bytes);
@@ -136,6 +147,17 @@ extern "C" __attribute__((visibility("default"))) void* abCreate(double rate, co
     for (int i = 0; i < count; ++i)
         run->processor.setParameter(ids[i], values[i]);
     return run;
+}
+
+// Automation: before each block from now on, the next of count parameter values (ids and values),
+// in a loop.
+extern "C" __attribute__((visibility("default"))) void abAutomate(void* handle, const int* ids,
+                                                                  const float* values, int count)
+{
+    RunBase* run = static_cast<RunBase*>(handle);
+    run->changeIds.assign(ids, ids + count);
+    run->changeValues.assign(values, values + count);
+    run->nextChange = 0;
 }
 
 // Processes blocks host blocks. Where outLeft is not null, the output samples (the build's sample

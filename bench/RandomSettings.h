@@ -1,10 +1,11 @@
 #pragma once
 
-// Random settings for the benchmark's sweep: every host parameter (ids 0..57) at one of the
-// positions its class offers, drawn so that the channels often differ (one channel's modules off,
-// the second equaliser on one side only, a channel bypassed, different bands per channel) and the
-// switches that take work away (Power, bypass, the channel modes) come up now and then. The same
-// seed and index give the same setting on every machine and whatever the sweep's length.
+// Random settings for the benchmark's sweep: every host parameter (ids 0..57, but Link, which the
+// engine ignores) at one of the positions its class offers, drawn so that the channels often differ
+// (one channel's modules off, the second equaliser on one side only, a channel bypassed, different
+// bands per channel) and the switches that take work away (Power, bypass, the channel modes) come
+// up now and then. The same seed and index give the same setting on every machine and whatever the
+// sweep's length. Settings are printed and read as ID=VALUE words.
 
 #include "params/ParameterTable.h"
 
@@ -125,6 +126,20 @@ inline SettingList randomSetting(uint64_t seed, int index)
     return s;
 }
 
+// count parameter changes for automation: each a host parameter (not Link) and a value on its
+// steps, drawn as the sweep draws them.
+inline SettingList randomChanges(uint64_t seed, int count)
+{
+    SettingList changes;
+    Draw d(seed ^ 0xA076BB8D5E3C1F29ull);
+    for (int i = 0; i < count; ++i)
+    {
+        const SettingList s = randomSetting(seed + 0x5851F42Dull, i);
+        changes.push_back(s[static_cast<size_t>(d.below(static_cast<int>(s.size())))]);
+    }
+    return changes;
+}
+
 // The shortest decimal text that reads back as value.
 inline std::string shortest(float value)
 {
@@ -137,11 +152,20 @@ inline std::string shortest(float value)
     return text;
 }
 
+// The values as ID=VALUE words, in order.
+inline std::string words(const SettingList& s)
+{
+    std::string text;
+    for (const auto& v : s)
+        text += (text.empty() ? "" : " ") + std::to_string(v.first) + '=' + shortest(v.second);
+    return text;
+}
+
 // The values of s that differ from the defaults, as ID=VALUE words: with the defaults, the same
 // setting (the last value of an id counts).
 inline std::string differences(const SettingList& s)
 {
-    std::vector<std::pair<int, float>> last;
+    SettingList last;
     for (const auto& v : s)
     {
         bool replaced = false;
@@ -149,15 +173,34 @@ inline std::string differences(const SettingList& s)
             if (l.first == v.first) l.second = v.second, replaced = true;
         if (!replaced) last.push_back(v);
     }
-    std::string words;
+    SettingList changed;
     for (const auto& v : last)
+        if (!ParameterTable::isHostParameter(v.first) ||
+            static_cast<float>(ParameterTable::defaultValue(v.first)) != v.second)
+            changed.push_back(v);
+    return changed.empty() ? "(defaults)" : words(changed);
+}
+
+// Appends the ID=VALUE words of text (separated by spaces or commas) to out; false for a word
+// without "=".
+inline bool parseWords(const char* text, SettingList& out)
+{
+    std::string word;
+    for (const char* p = text;; ++p)
     {
-        if (ParameterTable::isHostParameter(v.first) &&
-            static_cast<float>(ParameterTable::defaultValue(v.first)) == v.second)
-            continue;
-        if (!words.empty()) words += ' ';
-        words += std::to_string(v.first) + '=' + shortest(v.second);
+        if (*p == ' ' || *p == ',' || *p == '\0')
+        {
+            if (!word.empty())
+            {
+                const size_t eq = word.find('=');
+                if (eq == std::string::npos) return false;
+                out.emplace_back(std::atoi(word.c_str()), std::strtof(word.c_str() + eq + 1, nullptr));
+                word.clear();
+            }
+            if (*p == '\0') return true;
+        }
+        else
+            word += *p;
     }
-    return words.empty() ? "(defaults)" : words;
 }
 } // namespace bench
