@@ -315,13 +315,14 @@ void shelfBand(OneSection, V* buffer, int count, Cut cut, Keep keep, Band&... ba
     subtractPerLane(buffer, count, cut, keep, bands...);
 }
 
-void clearMemory(ShelfBand& b) noexcept
+// Used only where lanes pair modules: a build without lane pairs never calls them.
+[[maybe_unused]] void clearMemory(ShelfBand& b) noexcept
 {
     b.main.clear();
     b.second.clear();
 }
 
-void clearMemory(BellBand& b) noexcept
+[[maybe_unused]] void clearMemory(BellBand& b) noexcept
 {
     b.bandPass.clear();
     b.lowPass.clear();
