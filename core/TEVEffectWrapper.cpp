@@ -4,6 +4,8 @@
 #include "core/TEVEditorWrapper.h"
 #include "platform/vst2/AEffEditor.h"
 
+#include <algorithm>
+#include <iterator>
 #include <cmath>
 #include <new>
 #include <cstdio>
@@ -59,6 +61,7 @@ bool fillPin(VstInt32 index, VstPinProperties* properties, const char* direction
 
 TEVEffectWrapper::TEVEffectWrapper(audioMasterCallback host) : AudioEffectX(host, 1, kNumParameters)
 {
+    std::fill(std::begin(gesturePartner), std::end(gesturePartner), -1);
     setUniqueID(vstFourCC('T', 'O', 'r', 'o'));
     programsAreChunks(true);
     canProcessReplacing(true);
@@ -329,17 +332,42 @@ VstInt32 TEVEffectWrapper::getPlugCategory()
     return kPlugCategMastering;
 }
 
+void TEVEffectWrapper::sendGesture(ParamID id, bool begin)
+{
+    if (id < static_cast<ParamID>(kNumParameters))
+    {
+        if (begin)
+            AudioEffectX::beginEdit(static_cast<VstInt32>(id));
+        else
+            AudioEffectX::endEdit(static_cast<VstInt32>(id));
+    }
+    if (!getComponentHandler()) return;
+    if (begin)
+        EditControllerEx1::beginEdit(id);
+    else
+        EditControllerEx1::endEdit(id);
+}
+
+// A host writing touch automation records a parameter only inside a gesture on it: the linked
+// partner, which the edit moves and reports too, gets a gesture of its own, ended with the first.
 tresult TEVEffectWrapper::beginEdit(ParamID id)
 {
-    if (id < static_cast<ParamID>(kNumParameters)) AudioEffectX::beginEdit(static_cast<VstInt32>(id));
-    if (getComponentHandler()) EditControllerEx1::beginEdit(id);
+    sendGesture(id, true);
+    if (id >= static_cast<ParamID>(kNumParameters)) return kResultOk;
+    const int partner = linkedPartnerOf(id);
+    gesturePartner[id] = partner;
+    if (partner >= 0) sendGesture(static_cast<ParamID>(partner), true);
     return kResultOk;
 }
 
 tresult TEVEffectWrapper::endEdit(ParamID id)
 {
-    if (id < static_cast<ParamID>(kNumParameters)) AudioEffectX::endEdit(static_cast<VstInt32>(id));
-    if (getComponentHandler()) EditControllerEx1::endEdit(id);
+    if (id < static_cast<ParamID>(kNumParameters) && gesturePartner[id] >= 0)
+    {
+        sendGesture(static_cast<ParamID>(gesturePartner[id]), false);
+        gesturePartner[id] = -1;
+    }
+    sendGesture(id, false);
     return kResultOk;
 }
 

@@ -96,6 +96,11 @@ class TEVEffectWrapper : public AudioEffectX, public TemplateController3, public
     void passUnchangedPartner(Steinberg::Vst::ParamID id, Steinberg::Vst::ParamValue value) override;
 
   private:
+    // One gesture request to the host (ids below 58) and to the component handler.
+    void sendGesture(Steinberg::Vst::ParamID id, bool begin);
+    // The partner each open gesture brought into its own gesture, or -1; user-interface thread.
+    int gesturePartner[kNumParameters];
+
     void drainParameterQueue() noexcept;
     // The index-th parameter in registration order, or null.
     Steinberg::Vst::Parameter* registeredParameter(VstInt32 index);

@@ -306,6 +306,13 @@ int TemplateController3::getLinkState()
     return linkState;
 }
 
+int TemplateController3::linkedPartnerOf(ParamID id)
+{
+    if (ParameterTable::linkPairOf(static_cast<int>(id)) < 0) return -1;
+    std::lock_guard<std::mutex> guard(stateLock);
+    return linkState == 0 ? -1 : ParameterTable::linkPartner(static_cast<int>(id));
+}
+
 int TemplateController3::getOpenEditorCount()
 {
     std::lock_guard<std::mutex> guard(editorListLock);

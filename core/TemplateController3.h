@@ -71,6 +71,8 @@ class TemplateController3 : public TEVPresetSystemController3
     void clearLinkOffset(Steinberg::Vst::ParamID id);
     // 1 while the channels are linked, else 0.
     int getLinkState();
+    // The parameter an editor gesture on id moves too (its linked partner while Link is on), or -1.
+    int linkedPartnerOf(Steinberg::Vst::ParamID id);
     // Number of editors in the open-editor list.
     int getOpenEditorCount();
 

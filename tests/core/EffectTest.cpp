@@ -213,6 +213,47 @@ TEST(EffectRequests, EditorChangesGestureAndProgramNotices)
     EXPECT_EQ(probe.host->getProgramName(), "Vox");
 }
 
+// A host writing touch automation (Ardour in Touch) records only parameters inside a gesture: a drag
+// on a linked knob brackets its partner's report in a gesture too, and the end matches the begin even
+// when Link changes in between.
+TEST(EffectRequests, LinkedDragGivesThePartnerItsOwnGesture)
+{
+    using Requests = std::vector<std::pair<VstInt32, VstInt32>>;
+    HostedProbe probe;
+    ProbeEffect& fx = *probe.effect;
+    probe.host->clearRequests();
+
+    fx.beginEdit(8);
+    fx.setParamNormalized(8, 0.7); // the editor's change reports both channels
+    fx.endEdit(8);
+    EXPECT_EQ(requestsOf(*probe.host), (Requests{{audioMasterBeginEdit, 8},
+                                                 {audioMasterBeginEdit, 9},
+                                                 {audioMasterAutomate, 9},
+                                                 {audioMasterAutomate, 8},
+                                                 {audioMasterEndEdit, 9},
+                                                 {audioMasterEndEdit, 8}}));
+    probe.host->clearRequests();
+
+    fx.beginEdit(9); // the right knob: its partner is the left one
+    probe.host->setParameter(7, 0.0f);
+    fx.endEdit(9);
+    EXPECT_EQ(requestsOf(*probe.host), (Requests{{audioMasterBeginEdit, 9},
+                                                 {audioMasterBeginEdit, 8},
+                                                 {audioMasterEndEdit, 8},
+                                                 {audioMasterEndEdit, 9}}));
+    probe.host->clearRequests();
+
+    fx.beginEdit(8); // Link off: its own gesture only
+    fx.endEdit(8);
+    fx.beginEdit(3); // no linked pair
+    fx.endEdit(3);
+    probe.host->setParameter(7, 1.0f);
+    probe.host->clearRequests();
+    fx.beginEdit(3);
+    fx.endEdit(3);
+    EXPECT_EQ(requestsOf(*probe.host), (Requests{{audioMasterBeginEdit, 3}, {audioMasterEndEdit, 3}}));
+}
+
 // The latency the idle reports and the program-bar notices are no host parameters: a host that maps
 // automation indexes onto its own parameters must never receive them.
 TEST(EffectRequests, OnlyHostParametersReachTheHostAsAutomation)
