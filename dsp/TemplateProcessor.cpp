@@ -32,9 +32,9 @@ static_assert(4 * kSubBlock <= OroModule::maxBlock && 4 * kSubBlock <= KeloModul
               "the modules take a whole sub-block at four times the host rate in one piece");
 static_assert(OroModule::maxBlock % (kPolaritySpan << 2) == 0, "pieces of whole polarity spans");
 static_assert(kSubBlock <= Oversampler::maxHostBlock, "the oversampler's buffers hold a sub-block");
-// Internal-rate samples from which one channel's two equaliser modules run in the lanes of two
-// channels (where the one pipeline of both modules pays for its fixed cost).
-constexpr int kBothModulesInLanes = 64;
+// Internal-rate samples below which one channel's two equaliser modules never run at once (the
+// shortest piece of their one pipeline): shorter blocks skip the question.
+constexpr int kBothModulesAtOnce = 64;
 
 // True when no sample is NaN or infinite: x - x is a zero for a finite x and NaN otherwise, so
 // only a NaN sets a bit besides the sign. Or-ed together in vector lanes, four samples a step, with
@@ -338,10 +338,9 @@ void TemplateProcessor::applyPolarityInSpans(KeloModule& kelo, double* x, int co
 bool TemplateProcessor::equaliseAlone(OroModule& first, OroModule& second, double* x, int count) noexcept
 {
 #ifdef TEV_LANE_PAIR
-    // Only where both modules can run as one pipeline: elsewhere one lane alone costs less. A ramp
-    // would advance once per lane.
-    const auto ramping = [](const OroModule& m) { return m.state().proc != 0 && m.state().rampCount > 0; };
-    if (secondOroOn != 1 || count < kBothModulesInLanes || ramping(first) || ramping(second)) return false;
+    // Only where both modules then run at once: elsewhere one lane alone costs less.
+    if (secondOroOn != 1 || count < kBothModulesAtOnce || !OroModule::twoAtOnce(first, first, second, second, count))
+        return false;
     using L = Lanes<LanePair>;
     LanePair lanes[OroModule::maxBlock];
     for (int i = 0; i < count; ++i)

@@ -205,6 +205,51 @@ void decimateEach(const PairValue* e, const PairValue* o, const PairValue* taps,
     }
 }
 
+// The groups of four outputs in pairs (SSE2), as interpolateBy and decimateBy but with the tap loop
+// left a loop: the short blocks these take (hosts' few samples) pay more for unrolled code's size
+// than they gain. The same sums in the same order.
+inline int interpolatePairs(const PairValue* h, const PairValue* taps, double centre, double* outL,
+                            double* outR, int j, int m) noexcept
+{
+    for (; j + 4 <= m; j += 4)
+    {
+        PairValue a[4];
+        for (int q = 0; q < 4; ++q)
+            a[q] = taps[0] * (h[63 + j + q] + h[62 + j + q]);
+        for (int t = 1; t < 32; ++t)
+            for (int q = 0; q < 4; ++q)
+                a[q] += taps[t] * (h[j + q + t - 1] + h[62 + j + q - t]);
+        for (int q = 0; q < 4; ++q)
+            Stores<PairValue>::interleaved(a[q], centre * h[31 + j + q], outL + 2 * (j + q),
+                                           outR ? outR + 2 * (j + q) : nullptr);
+    }
+    return j;
+}
+
+template <int N>
+int decimatePairs(const PairValue* e, const PairValue* o, const PairValue* taps, double centre, double* outL,
+                  double* outR, int k, int half) noexcept
+{
+    constexpr int pairs = N / 4, back = N / 2 - 1;
+    const double gain = decimatorGain(N);
+    for (; k + 4 <= half; k += 4)
+    {
+        PairValue a[4];
+        for (int q = 0; q < 4; ++q)
+            a[q] = taps[0] * (e[k + q - back] + e[k + q]);
+        for (int t = 1; t < pairs; ++t)
+            for (int q = 0; q < 4; ++q)
+                a[q] += taps[t] * (e[k + q - back + t] + e[k + q - t]);
+        for (int q = 0; q < 4; ++q)
+        {
+            const PairValue y = (a[q] + centre * o[k + q - pairs]) * gain;
+            outL[k + q] = y[0];
+            if (outR) outR[k + q] = y[1];
+        }
+    }
+    return k;
+}
+
 // Outputs per group in the narrowest wide register (a lane quad holds two pairs).
 constexpr int kFewest = 4 * 2;
 
@@ -241,7 +286,7 @@ void interpolateAll(Arch, Registers<Vecs...>, const PairValue* h, const double* 
             ((at = interpolateBy<Vecs>(h, tapsFor<Vecs>(taps, tapPairs), centre, outL, outR, at, m)), ...);
             return at;
         });
-    j = interpolateBy<PairValue>(h, tapPairs, centre, outL, outR, j, m);
+    j = interpolatePairs(h, tapPairs, centre, outL, outR, j, m);
     interpolateEach(h, tapPairs, centre, outL, outR, j, m);
 }
 
@@ -257,7 +302,7 @@ void decimateAll(Arch, Registers<Vecs...>, const PairValue* e, const PairValue* 
              ...);
             return at;
         });
-    k = decimateBy<N, PairValue>(e, o, tapPairs, centre, outL, outR, k, half);
+    k = decimatePairs<N>(e, o, tapPairs, centre, outL, outR, k, half);
     decimateEach<N>(e, o, tapPairs, centre, outL, outR, k, half);
 }
 

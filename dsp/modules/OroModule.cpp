@@ -197,4 +197,10 @@ void OroModule::processTwoLanePairs(OroModule& left, OroModule& right, OroModule
 {
     OroModuleKernels::processTwoLanePairs(left, right, nextLeft, nextRight, x, count);
 }
+
+bool OroModule::twoAtOnce(const OroModule& left, const OroModule& right, const OroModule& nextLeft,
+                          const OroModule& nextRight, int count) noexcept
+{
+    return OroModuleKernels::twoAtOnce(left, right, nextLeft, nextRight, count);
+}
 #endif

@@ -65,6 +65,10 @@ class OroModule : private OroState
     // the results are the same bit for bit.
     static void processTwoLanePairs(OroModule& left, OroModule& right, OroModule& nextLeft,
                                     OroModule& nextRight, LanePair* x, int count) noexcept;
+    // True when processTwoLanePairs over count samples runs the two modules at once (on this
+    // processor, as the modules now stand); elsewhere it costs what the modules in turn cost.
+    static bool twoAtOnce(const OroModule& left, const OroModule& right, const OroModule& nextLeft,
+                          const OroModule& nextRight, int count) noexcept;
 #endif
 
   private:

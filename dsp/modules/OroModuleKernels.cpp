@@ -923,6 +923,16 @@ struct Chain
         return count >= fusedMinimum &&
                (bandsOf(left) | bandsOf(right) | bandsOf(nextLeft) | bandsOf(nextRight)) != 0;
     }
+    // With AVX alone (16 registers), where each pair's channels select the same bands and a shelf
+    // is on in one pair only, that shelf's masked pipeline over four lanes costs about three times
+    // its plain one over two, more than the lanes save: the pairs then run in turns.
+    static bool quadsPay(const OroState& left, const OroState& right, const OroState& nextLeft,
+                         const OroState& nextRight) noexcept
+    {
+        constexpr int shelves = BandCode::LowShelf | BandCode::HighShelf;
+        const int first = bandsOf(left), second = bandsOf(nextLeft);
+        return first != bandsOf(right) || second != bandsOf(nextRight) || ((first ^ second) & shelves) == 0;
+    }
     // f(q, n) on n lane quads packed from x[lead ..] (lanes 0, 1) and x[lag ..] (lanes 2, 3), unpacked
     // after.
     template <typename F> static void onQuads(LanePair* x, int lead, int lag, int n, F&& f) noexcept
@@ -1149,7 +1159,7 @@ void Chain::processTwoLanePairs(OroState& left, OroState& right, OroState& nextL
                                          worthFusing(left, right, nextLeft, nextRight, n) &&
                                          fusedQuads(left, right, nextLeft, nextRight, x + at, n))
                                          return;
-                                     if (n > quadLag)
+                                     if (n > quadLag && quadsPay(left, right, nextLeft, nextRight))
                                      {
                                          processQuads(arch, left, right, nextLeft, nextRight, x + at, n);
                                          return;
@@ -1627,6 +1637,25 @@ void processTwoLanePairs(OroState& left, OroState& right, OroState& nextLeft, Or
                          int count) noexcept
 {
     Chain::processTwoLanePairs(left, right, nextLeft, nextRight, x, count);
+}
+
+bool twoAtOnce(const OroState& left, const OroState& right, const OroState& nextLeft, const OroState& nextRight,
+               int count) noexcept
+{
+#ifdef TEV_WIDE_REGISTERS
+    // As processTwoLanePairs chooses (one piece: count <= maxBlock).
+    if (count > maxBlock || !CpuFeatures::wideVectors() || !Chain::quadable(left, right, nextLeft, nextRight))
+        return false;
+    if (CpuFeatures::widestVectors() && Chain::worthFusing(left, right, nextLeft, nextRight, count)) return true;
+    return count > Chain::quadLag && Chain::quadsPay(left, right, nextLeft, nextRight);
+#else
+    (void)left;
+    (void)right;
+    (void)nextLeft;
+    (void)nextRight;
+    (void)count;
+    return false;
+#endif
 }
 #endif
 } // namespace OroModuleKernels

@@ -22,5 +22,8 @@ void processLanePairs(OroState& left, OroState& right, LanePair* x, int count) n
 // registers (the second pair a fixed lag behind the first).
 void processTwoLanePairs(OroState& left, OroState& right, OroState& nextLeft, OroState& nextRight, LanePair* x,
                          int count) noexcept;
+// True when processTwoLanePairs over count samples runs both pairs at once.
+bool twoAtOnce(const OroState& left, const OroState& right, const OroState& nextLeft, const OroState& nextRight,
+               int count) noexcept;
 #endif
 } // namespace OroModuleKernels
