@@ -2,6 +2,7 @@
 // read them. The first byte picks the value; the rest is its content.
 #include "fuzz/FuzzSupport.h"
 
+#include "core/PresetPaths.h"
 #include "core/UserManual.h"
 #include "platform/os/DocumentOpener.h"
 #include "platform/os/MessageDialog.h"
@@ -37,7 +38,13 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
     fuzz::checkPrograms(*controller);
     for (char* buffer :
          {controller->getCurrentDirectory(), controller->getBankFileName(), controller->getPresetFileName()})
-        if (__builtin_strlen(buffer) > 256) std::abort();
+    {
+        // At most 256 characters of UTF-8, within the buffer.
+        const std::size_t bytes = __builtin_strlen(buffer);
+        if (bytes >= PresetPaths::kBufferSize ||
+            PresetPaths::characterCount(buffer, bytes) > PresetPaths::kMaxCharacters)
+            std::abort();
+    }
     controller->recallMemoA();
     controller->recallMemoB();
     fuzz::checkPrograms(*controller);
