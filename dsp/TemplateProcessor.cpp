@@ -366,7 +366,8 @@ void TemplateProcessor::processChannel(KeloModule& kelo, OroModule& first, OroMo
         if (!polarityDoneAtBaseRate) applyPolarityInSpans(kelo, x, count);
         kelo.processPre(x, count);
     }
-    if (!equaliseAlone(first, second, x, count))
+    // Short blocks skip the question (and its call).
+    if (count < kBothModulesAtOnce || !equaliseAlone(first, second, x, count))
     {
         first.process(x, count);
         if (secondOroOn == 1) second.process(x, count);

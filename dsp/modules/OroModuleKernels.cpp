@@ -830,6 +830,9 @@ template <typename Band> struct QuadBands
 struct Chain
 {
     static void process(OroState& m, double* buffer, int count) noexcept;
+    // One channel's blocks of at most this many samples: process as one function.
+    static constexpr int fewSamples = 32;
+    static void processFew(OroState& m, double* buffer, int count) noexcept;
     static void processPair(OroState& left, OroState& right, double* l, double* r, int count) noexcept;
 #ifdef TEV_LANE_PAIR
     static bool pairable(const OroState& left, const OroState& right) noexcept;
@@ -1102,8 +1105,31 @@ void Chain::rampedBands(Arch arch, V* buffer, int count, Module&... m) noexcept
 
 void Chain::process(OroState& m, double* buffer, int count) noexcept
 {
+    if (count <= fewSamples)
+    {
+        processFew(m, buffer, count);
+        return;
+    }
     // One channel at a time takes no wider registers.
     forEachPiece(count, maxBlock, [&](int at, int n) { processLanes(Sse2{}, buffer + at, n, m); });
+}
+
+// The front and the back each inlined into one function: at a few samples the calls between their
+// pipelines cost more than the pipelines' steps (longer blocks run faster with the pipelines apart).
+void Chain::processFew(OroState& m, double* buffer, int count) noexcept
+{
+    if (count <= 0) return;
+    const auto front = [](OroState& module, double* x, int n) __attribute__((flatten, noinline))
+    {
+        if (!processFront(Sse2{}, x, n, module)) processFrontSections(module, x, n);
+    };
+    const auto back = [](OroState& module, double* x, int n) __attribute__((flatten, noinline))
+    {
+        if (!processBack(Sse2{}, x, n, module)) processBackSections(module, x, n);
+    };
+    front(m, buffer, count);
+    bandsByCode(Sse2{}, buffer, count, m);
+    back(m, buffer, count);
 }
 
 void Chain::processPair(OroState& left, OroState& right, double* l, double* r, int count) noexcept
