@@ -252,6 +252,9 @@ int decimatePairs(const PairValue* e, const PairValue* o, const PairValue* taps,
 
 // Outputs per group in the narrowest wide register (a lane quad holds two pairs).
 constexpr int kFewest = 4 * 2;
+// Without wide registers (SSE2), from this many outputs on the pairs take the unrolled groups, which
+// pay for their size over long blocks; fewer (and what the wide groups leave) take the tap loop.
+constexpr int kUnrolledPairsFrom = 128;
 
 // The registers each instruction set gives the groups, widest first: AVX-512 octs then quads, AVX
 // quads, SSE2 none (pairs alone).
@@ -286,6 +289,8 @@ void interpolateAll(Arch, Registers<Vecs...>, const PairValue* h, const double* 
             ((at = interpolateBy<Vecs>(h, tapsFor<Vecs>(taps, tapPairs), centre, outL, outR, at, m)), ...);
             return at;
         });
+    if (sizeof...(Vecs) == 0 && m >= kUnrolledPairsFrom)
+        j = interpolateBy<PairValue>(h, tapPairs, centre, outL, outR, j, m);
     j = interpolatePairs(h, tapPairs, centre, outL, outR, j, m);
     interpolateEach(h, tapPairs, centre, outL, outR, j, m);
 }
@@ -302,6 +307,8 @@ void decimateAll(Arch, Registers<Vecs...>, const PairValue* e, const PairValue* 
              ...);
             return at;
         });
+    if (sizeof...(Vecs) == 0 && half >= kUnrolledPairsFrom)
+        k = decimateBy<N, PairValue>(e, o, tapPairs, centre, outL, outR, k, half);
     k = decimatePairs<N>(e, o, tapPairs, centre, outL, outR, k, half);
     decimateEach<N>(e, o, tapPairs, centre, outL, outR, k, half);
 }

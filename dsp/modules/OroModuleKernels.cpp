@@ -928,12 +928,15 @@ struct Chain
     }
     // With AVX alone (16 registers), where each pair's channels select the same bands and a shelf
     // is on in one pair only, that shelf's masked pipeline over four lanes costs about three times
-    // its plain one over two, more than the lanes save: the pairs then run in turns.
+    // its plain one over two, more than the lanes save: the pairs then run in turns. So do pairs of
+    // which only one selects any band: its bands over four lanes cost more than the shared stages
+    // save.
     static bool quadsPay(const OroState& left, const OroState& right, const OroState& nextLeft,
                          const OroState& nextRight) noexcept
     {
         constexpr int shelves = BandCode::LowShelf | BandCode::HighShelf;
         const int first = bandsOf(left), second = bandsOf(nextLeft);
+        if ((first == 0) != (second == 0)) return false;
         return first != bandsOf(right) || second != bandsOf(nextRight) || ((first ^ second) & shelves) == 0;
     }
     // f(q, n) on n lane quads packed from x[lead ..] (lanes 0, 1) and x[lag ..] (lanes 2, 3), unpacked
