@@ -32,9 +32,11 @@ static_assert(4 * kSubBlock <= OroModule::maxBlock && 4 * kSubBlock <= KeloModul
               "the modules take a whole sub-block at four times the host rate in one piece");
 static_assert(OroModule::maxBlock % (kPolaritySpan << 2) == 0, "pieces of whole polarity spans");
 static_assert(kSubBlock <= Oversampler::maxHostBlock, "the oversampler's buffers hold a sub-block");
-// Internal-rate samples below which one channel's two equaliser modules never run at once (the
-// shortest piece of their one pipeline): shorter blocks skip the question.
-constexpr int kBothModulesAtOnce = 64;
+// Internal-rate samples below which one channel's two equaliser modules never run at once: the
+// channel fills both lanes of the pair, and below this the doubled work and the pipeline's filling
+// and draining cost more than running the modules at once saves (random settings at 64 and 128
+// samples ran up to 30% slower than the modules in turns).
+constexpr int kBothModulesAtOnce = 256;
 
 // True when no sample is NaN or infinite: x - x is a zero for a finite x and NaN otherwise, so
 // only a NaN sets a bit besides the sign. Or-ed together in vector lanes, four samples a step, with

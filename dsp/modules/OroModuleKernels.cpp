@@ -833,6 +833,13 @@ struct Chain
     // One channel's blocks of at most this many samples: process as one function.
     static constexpr int fewSamples = 32;
     static void processFew(OroState& m, double* buffer, int count) noexcept;
+#ifdef TEV_LANE_PAIR
+    // Lane pairs of at most this many samples whose modules select different bands run each
+    // channel alone: the pairs' bands would go a lane at a time anyway.
+    static constexpr int fewApart = 4;
+    template <typename Arch>
+    static void pairOrApart(Arch arch, LanePair* x, int count, OroState& left, OroState& right) noexcept;
+#endif
     static void processPair(OroState& left, OroState& right, double* l, double* r, int count) noexcept;
 #ifdef TEV_LANE_PAIR
     static bool pairable(const OroState& left, const OroState& right) noexcept;
@@ -1166,8 +1173,17 @@ void Chain::processLanePairs(OroState& left, OroState& right, LanePair* x, int c
 {
     CpuFeatures::dispatch(
         [&](auto arch) {
-            forEachPiece(count, maxBlock, [&](int at, int n) { processLanes(arch, x + at, n, left, right); });
+            forEachPiece(count, maxBlock, [&](int at, int n) { pairOrApart(arch, x + at, n, left, right); });
         });
+}
+
+template <typename Arch>
+void Chain::pairOrApart(Arch arch, LanePair* x, int count, OroState& left, OroState& right) noexcept
+{
+    if (count <= fewApart && bandsOf(left) != bandsOf(right))
+        eachLane(x, x, count, [](const double*, double* y, int n, OroState& m) { process(m, y, n); }, left, right);
+    else
+        processLanes(arch, x, count, left, right);
 }
 
 void Chain::processTwoLanePairs(OroState& left, OroState& right, OroState& nextLeft,
@@ -1195,8 +1211,8 @@ void Chain::processTwoLanePairs(OroState& left, OroState& right, OroState& nextL
                                      }
                                  }
 #endif
-                             processLanes(arch, x + at, n, left, right);
-                             processLanes(arch, x + at, n, nextLeft, nextRight);
+                             pairOrApart(arch, x + at, n, left, right);
+                             pairOrApart(arch, x + at, n, nextLeft, nextRight);
                          });
         });
 }
