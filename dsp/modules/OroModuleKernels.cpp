@@ -925,8 +925,9 @@ struct Chain
                            LanePair* x, int count) noexcept;
     // Where the one pipeline beats the modules in turns: its fixed cost (19 steps of filling and
     // draining, the loads and stores of every stage) pays only over enough samples with some band
-    // to run; with no band selected the turns are cheaper at every length.
-    static constexpr int fusedMinimum = 64;
+    // to run; with no band selected the turns are cheaper at every length. Random settings ran up
+    // to 25% slower than the turns at 64 samples and some still slower at 128.
+    static constexpr int fusedMinimum = 256;
     static bool worthFusing(const OroState& left, const OroState& right, const OroState& nextLeft,
                             const OroState& nextRight, int count) noexcept
     {
