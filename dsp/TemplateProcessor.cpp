@@ -66,13 +66,55 @@ bool allFinite(const double* x, int n) noexcept
     return (bits & 0x7fffffffffffffffULL) == 0;
 }
 
-// True when every sample's magnitude is at most kSafeInput (false for NaN).
-template <typename Sample> bool withinSafeRange(const Sample* x, int n) noexcept
+// True when every sample's magnitude is at most kSafeInput (false for NaN), two samples a step. The
+// hosts' blocks are tested whole before they are processed: at 192 kHz with little to do, a test
+// per sample cost as much as the rest.
+bool withinSafeRange(const double* x, int n) noexcept
 {
-    int outside = 0;
-    for (int i = 0; i < n; ++i)
-        outside |= !(std::fabs(static_cast<double>(x[i])) <= kSafeInput);
-    return outside == 0;
+    bool outside = false;
+    int i = 0;
+#if defined(__GNUC__)
+    PairMask lanes = {0, 0};
+    const PairMask magnitude = {0x7fffffffffffffffLL, 0x7fffffffffffffffLL};
+    for (; i + 2 <= n; i += 2)
+    {
+        PairValue a;
+        std::memcpy(&a, x + i, sizeof a);
+        lanes |= ~((PairValue)((PairMask)a & magnitude) <= kSafeInput);
+    }
+    outside = (lanes[0] | lanes[1]) != 0;
+#endif
+    for (; i < n; ++i)
+        outside |= !(std::fabs(x[i]) <= kSafeInput);
+    return !outside;
+}
+
+// Every finite float is within the range: the test is that none is infinite or NaN, as allFinite.
+static_assert(3.5e38 < kSafeInput, "every finite float is a safe input");
+bool withinSafeRange(const float* x, int n) noexcept
+{
+    unsigned bits = 0;
+    int i = 0;
+#if defined(__GNUC__)
+    typedef float Floats __attribute__((vector_size(16)));
+    typedef unsigned FloatBits __attribute__((vector_size(16)));
+    FloatBits lanes = {0, 0, 0, 0};
+    for (; i + 4 <= n; i += 4)
+    {
+        Floats a;
+        std::memcpy(&a, x + i, sizeof a);
+        lanes |= (FloatBits)(a - a);
+    }
+    bits = lanes[0] | lanes[1] | lanes[2] | lanes[3];
+#endif
+    for (; i < n; ++i)
+    {
+        const float d = x[i] - x[i];
+        unsigned b;
+        std::memcpy(&b, &d, sizeof b);
+        bits |= b;
+    }
+    return (bits & 0x7fffffffu) == 0;
 }
 
 // Zero in place of every NaN or infinite sample.
@@ -512,11 +554,14 @@ void TemplateProcessor::runStereo(Sample** inputs, Sample** outputs, int n) noex
         oversampler.down(oversamplingMode, true, m);
         const double* const hostL = oversampler.hostLeft();
         const double* const hostR = oversampler.hostRight();
-        for (int at = 0; at < m; at += kCheckSpan)
-        {
-            const int span = m - at < kCheckSpan ? m - at : kCheckSpan;
-            if (!allFinite(hostL + at, span) || !allFinite(hostR + at, span)) recoverFromNonFinite(at, span, true);
-        }
+        // The whole sub-block first: span by span only where something is not finite.
+        if (!allFinite(hostL, m) || !allFinite(hostR, m))
+            for (int at = 0; at < m; at += kCheckSpan)
+            {
+                const int span = m - at < kCheckSpan ? m - at : kCheckSpan;
+                if (!allFinite(hostL + at, span) || !allFinite(hostR + at, span))
+                    recoverFromNonFinite(at, span, true);
+            }
 
         Sample* const oL = outL + start;
         Sample* const oR = outR + start;
@@ -583,11 +628,12 @@ template <typename Sample> void TemplateProcessor::runMono(Sample** inputs, Samp
 
         oversampler.down(oversamplingMode, false, m);
         const double* const host = oversampler.hostLeft();
-        for (int at = 0; at < m; at += kCheckSpan)
-        {
-            const int span = m - at < kCheckSpan ? m - at : kCheckSpan;
-            if (!allFinite(host + at, span)) recoverFromNonFinite(at, span, false);
-        }
+        if (!allFinite(host, m))
+            for (int at = 0; at < m; at += kCheckSpan)
+            {
+                const int span = m - at < kCheckSpan ? m - at : kCheckSpan;
+                if (!allFinite(host + at, span)) recoverFromNonFinite(at, span, false);
+            }
 
         Sample* const o = out + start;
         const int mode = power == 0 ? 2 : channelMode;
