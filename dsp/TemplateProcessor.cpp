@@ -194,10 +194,10 @@ void applyToEq(OroModule& oro, ParameterTable::Control control, int position) no
 } // namespace
 
 TemplateProcessor::TemplateProcessor()
-    : latencyChanged(false), inputStereo(true), outputStereo(true), power(1), channelOnLeft(1), channelOnRight(1),
-      secondOroOn(0), keloOn(0), polarityDoneAtBaseRate(0), midSide(0), channelMode(2), transformerDisable(0),
-      ampDisable(0), oversamplingMode(2), internalRate(176400.0), latencySamples(120), latencyMs(2.7210884f),
-      lastReportedLatencyMs(-1.0f)
+    : latencyChanged(false), inputStereo(true), outputStereo(true), power(1), channelOnLeft(1),
+      channelOnRight(1), secondOroOn(0), keloOn(0), polarityDoneAtBaseRate(0), midSide(0), channelMode(2),
+      transformerDisable(0), ampDisable(0), oversamplingMode(2), internalRate(176400.0), latencySamples(120),
+      latencyMs(2.7210884f), lastReportedLatencyMs(-1.0f)
 {
     // The oversampler's half-band stages design their own tables as they are constructed.
     updateRouting();
@@ -376,14 +376,16 @@ void TemplateProcessor::applyPolarityInSpans(double* left, double* right, int co
 
 void TemplateProcessor::applyPolarityInSpans(KeloModule& kelo, double* x, int count) noexcept
 {
-    forEachPiece(count, kPolaritySpan << oversamplingMode, [&](int at, int n) { kelo.applyPolarity(x + at, n); });
+    forEachPiece(count, kPolaritySpan << oversamplingMode,
+                 [&](int at, int n) { kelo.applyPolarity(x + at, n); });
 }
 
 bool TemplateProcessor::equaliseAlone(OroModule& first, OroModule& second, double* x, int count) noexcept
 {
 #ifdef TEV_LANE_PAIR
     // Only where both modules then run at once: elsewhere one lane alone costs less.
-    if (secondOroOn != 1 || count < kBothModulesAtOnce || !OroModule::twoAtOnce(first, first, second, second, count))
+    if (secondOroOn != 1 || count < kBothModulesAtOnce ||
+        !OroModule::twoAtOnce(first, first, second, second, count))
         return false;
     using L = Lanes<LanePair>;
     LanePair lanes[OroModule::maxBlock];
@@ -527,10 +529,15 @@ void TemplateProcessor::runStereo(Sample** inputs, Sample** outputs, int n) noex
         if (power == 1 && keloOn == 1) applyPolarityRule(inputs[0], inputs[1], n);
     }
 
+    // Without oversampling and with no channel's chain running, nothing keeps a memory across
+    // samples: long sub-blocks give what spans would, and the input needs no test first.
+    const bool spansMatter =
+        oversamplingMode != 0 || (power == 1 && (channelOnLeft == 1 || channelOnRight == 1));
     for (int start = 0, m = 0; start < n; start += m)
     {
         m = n - start < kSubBlock ? n - start : kSubBlock;
-        if (m > kCheckSpan && !(withinSafeRange(inL + start, m) && withinSafeRange(inR + start, m)))
+        if (spansMatter && m > kCheckSpan &&
+            !(withinSafeRange(inL + start, m) && withinSafeRange(inR + start, m)))
             m = kCheckSpan;
         const int c = oversampler.up(oversamplingMode, inL + start, inR + start, m);
         double* const l = oversampler.left();
@@ -608,10 +615,11 @@ template <typename Sample> void TemplateProcessor::runMono(Sample** inputs, Samp
     }
 
     const Sample* const none = nullptr;
+    const bool spansMatter = oversamplingMode != 0 || (power == 1 && channelOnLeft == 1); // as in runStereo
     for (int start = 0, m = 0; start < n; start += m)
     {
         m = n - start < kSubBlock ? n - start : kSubBlock;
-        if (m > kCheckSpan && !withinSafeRange(in + start, m)) m = kCheckSpan;
+        if (spansMatter && m > kCheckSpan && !withinSafeRange(in + start, m)) m = kCheckSpan;
         const int c = oversampler.up(oversamplingMode, in + start, none, m);
         double* const x = oversampler.left();
 
