@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
+#include <type_traits>
 
 namespace
 {
@@ -39,31 +40,37 @@ static_assert(kSubBlock <= Oversampler::maxHostBlock, "the oversampler's buffers
 constexpr int kBothModulesAtOnce = 256;
 
 // True when no sample is NaN or infinite: x - x is a zero for a finite x and NaN otherwise, so
-// only a NaN sets a bit besides the sign. Or-ed together in vector lanes, four samples a step, with
+// only a NaN sets a bit besides the sign. Or-ed together in vector lanes, two registers a step, with
 // no compare and no chain of additions per sample: the test stays a small fraction of the block.
-bool allFinite(const double* x, int n) noexcept
+template <typename T> bool allFinite(const T* x, int n) noexcept
 {
-    unsigned long long bits = 0;
+    using Bits = std::conditional_t<sizeof(T) == 8, unsigned long long, unsigned>;
+    constexpr Bits magnitude = ~Bits(0) >> 1;
+    Bits bits = 0;
     int i = 0;
 #if defined(__GNUC__)
-    PairMask lanes = {0, 0};
-    for (; i + 4 <= n; i += 4)
+    typedef T Values __attribute__((vector_size(16)));
+    typedef Bits Masks __attribute__((vector_size(16)));
+    constexpr int lanes = 16 / sizeof(T);
+    Masks any = {};
+    for (; i + 2 * lanes <= n; i += 2 * lanes)
     {
-        PairValue a, b;
+        Values a, b;
         std::memcpy(&a, x + i, sizeof a);
-        std::memcpy(&b, x + i + 2, sizeof b);
-        lanes |= (PairMask)(a - a) | (PairMask)(b - b);
+        std::memcpy(&b, x + i + lanes, sizeof b);
+        any |= (Masks)(a - a) | (Masks)(b - b);
     }
-    bits = static_cast<unsigned long long>(lanes[0] | lanes[1]);
+    for (int k = 0; k < lanes; ++k)
+        bits |= any[k];
 #endif
     for (; i < n; ++i)
     {
-        const double d = x[i] - x[i];
-        unsigned long long b;
+        const T d = x[i] - x[i];
+        Bits b;
         std::memcpy(&b, &d, sizeof b);
         bits |= b;
     }
-    return (bits & 0x7fffffffffffffffULL) == 0;
+    return (bits & magnitude) == 0;
 }
 
 // True when every sample's magnitude is at most kSafeInput (false for NaN), two samples a step. The
@@ -89,32 +96,11 @@ bool withinSafeRange(const double* x, int n) noexcept
     return !outside;
 }
 
-// Every finite float is within the range: the test is that none is infinite or NaN, as allFinite.
+// Every finite float is within the range: the test is that none is infinite or NaN.
 static_assert(3.5e38 < kSafeInput, "every finite float is a safe input");
 bool withinSafeRange(const float* x, int n) noexcept
 {
-    unsigned bits = 0;
-    int i = 0;
-#if defined(__GNUC__)
-    typedef float Floats __attribute__((vector_size(16)));
-    typedef unsigned FloatBits __attribute__((vector_size(16)));
-    FloatBits lanes = {0, 0, 0, 0};
-    for (; i + 4 <= n; i += 4)
-    {
-        Floats a;
-        std::memcpy(&a, x + i, sizeof a);
-        lanes |= (FloatBits)(a - a);
-    }
-    bits = lanes[0] | lanes[1] | lanes[2] | lanes[3];
-#endif
-    for (; i < n; ++i)
-    {
-        const float d = x[i] - x[i];
-        unsigned b;
-        std::memcpy(&b, &d, sizeof b);
-        bits |= b;
-    }
-    return (bits & 0x7fffffffu) == 0;
+    return allFinite(x, n);
 }
 
 // Zero in place of every NaN or infinite sample.
@@ -384,9 +370,8 @@ bool TemplateProcessor::equaliseAlone(OroModule& first, OroModule& second, doubl
 {
 #ifdef TEV_LANE_PAIR
     // Only where both modules then run at once: elsewhere one lane alone costs less.
-    if (secondOroOn != 1 || count < kBothModulesAtOnce ||
-        !OroModule::twoAtOnce(first, first, second, second, count))
-        return false;
+    assert(count >= kBothModulesAtOnce);
+    if (secondOroOn != 1 || !OroModule::twoAtOnce(first, first, second, second, count)) return false;
     using L = Lanes<LanePair>;
     LanePair lanes[OroModule::maxBlock];
     for (int i = 0; i < count; ++i)
@@ -412,7 +397,7 @@ void TemplateProcessor::processChannel(KeloModule& kelo, OroModule& first, OroMo
         if (!polarityDoneAtBaseRate) applyPolarityInSpans(kelo, x, count);
         kelo.processPre(x, count);
     }
-    // Short blocks skip the question (and its call).
+    // Short blocks never run both modules at once: they skip the question.
     if (count < kBothModulesAtOnce || !equaliseAlone(first, second, x, count))
     {
         first.process(x, count);
@@ -510,6 +495,11 @@ void TemplateProcessor::processChainMono(double* x, int count) noexcept
     processChannel(keloLeft, oroLeft, secondOroLeft, x, count);
 }
 
+bool TemplateProcessor::memoryAcrossSamples(bool stereo) const noexcept
+{
+    return oversamplingMode != 0 || (power == 1 && (channelOnLeft == 1 || (stereo && channelOnRight == 1)));
+}
+
 template <typename Sample>
 void TemplateProcessor::runStereo(Sample** inputs, Sample** outputs, int n) noexcept
 {
@@ -529,10 +519,7 @@ void TemplateProcessor::runStereo(Sample** inputs, Sample** outputs, int n) noex
         if (power == 1 && keloOn == 1) applyPolarityRule(inputs[0], inputs[1], n);
     }
 
-    // Without oversampling and with no channel's chain running, nothing keeps a memory across
-    // samples: long sub-blocks give what spans would, and the input needs no test first.
-    const bool spansMatter =
-        oversamplingMode != 0 || (power == 1 && (channelOnLeft == 1 || channelOnRight == 1));
+    const bool spansMatter = memoryAcrossSamples(true);
     for (int start = 0, m = 0; start < n; start += m)
     {
         m = n - start < kSubBlock ? n - start : kSubBlock;
@@ -615,7 +602,7 @@ template <typename Sample> void TemplateProcessor::runMono(Sample** inputs, Samp
     }
 
     const Sample* const none = nullptr;
-    const bool spansMatter = oversamplingMode != 0 || (power == 1 && channelOnLeft == 1); // as in runStereo
+    const bool spansMatter = memoryAcrossSamples(false);
     for (int start = 0, m = 0; start < n; start += m)
     {
         m = n - start < kSubBlock ? n - start : kSubBlock;

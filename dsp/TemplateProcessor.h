@@ -130,9 +130,13 @@ class TemplateProcessor
     // One channel's first and second equaliser modules with its samples in both lanes of lane
     // pairs, so that they take the paths of two channels side by side (both modules in one
     // pipeline); the lanes give the same values, so every memory is stored twice with the same
-    // bits. False, with nothing done, for short blocks, the second modules off or a gain ramp
-    // running.
+    // bits. False, with nothing done, with the second modules off or a gain ramp running; count is
+    // at least kBothModulesAtOnce (the caller runs shorter blocks in turns without asking).
     bool equaliseAlone(OroModule& first, OroModule& second, double* x, int count) noexcept;
+    // Whether anything keeps a memory from one sample to the next (the oversampler's filters, a
+    // channel's chain): without, long sub-blocks give what spans would, and the input needs no test
+    // before them.
+    bool memoryAcrossSamples(bool stereo) const noexcept;
     void updateRouting() noexcept;
 #ifdef TEV_LANE_PAIR
     // True when every equaliser module of the stereo chain would run both channels side by side.

@@ -830,7 +830,7 @@ template <typename Band> struct QuadBands
 struct Chain
 {
     static void process(OroState& m, double* buffer, int count) noexcept;
-    // One channel's blocks of at most this many samples: process as one function.
+    // One channel's blocks of at most this many samples run processFew.
     static constexpr int fewSamples = 32;
     static void processFew(OroState& m, double* buffer, int count) noexcept;
 #ifdef TEV_LANE_PAIR
